@@ -1,0 +1,93 @@
+#include "agent/minesweeper.h"
+
+#include <cmath>
+
+#include "foundation/errors.h"
+#include "foundation/params.h"
+#include "foundation/random.h"
+
+TMinesweeper::TMinesweeper() : Scale(Params.iSweeperScale)
+{
+    Reset();
+}
+
+void TMinesweeper::Reset()
+{
+    Position.SetX(RandomUnit() * Params.WindowWidth);
+    Position.SetY(RandomUnit() * Params.WindowHeight);
+    Fitness = 0;
+    Rotation = RandomUnit() * Params.DoubleBaseAngle;
+}
+
+TSVector2D TMinesweeper::FindClosestMine(const TSVector2DList& Mines)
+{
+    double BestDistance = 99999;
+    TSVector2D Best;
+    for (int32_t i = 0; i < Mines.Count(); ++i) {
+        const TSVector2D& Mine = Mines.GetItem(i);
+        TSVector2D ToMine = Mine;
+        ToMine.Subtract(Position);
+        const double Distance = ToMine.Length();
+        if (Distance < BestDistance) {
+            BestDistance = Distance;
+            Best.Assign(Position);
+            Best.Subtract(Mine);
+            ClosestMine = i;
+        }
+    }
+    return Best;
+}
+
+void TMinesweeper::Update(const TSVector2DList& Mines)
+{
+    TSVector2D ToClosest = FindClosestMine(Mines);
+    ToClosest.Normalize();
+
+    FInputs.Clear();
+    FInputs.Add(ToClosest.X);
+    FInputs.Add(ToClosest.Y);
+    FInputs.Add(LookAt.X);
+    FInputs.Add(LookAt.Y);
+    Brain.Update(FInputs, FOutputs);
+    if (FOutputs.Count() < Params.iNumOutputs)
+        throw TMinebotsError(InvalidOutputCountMessage);
+    LeftTrack = FOutputs.GetValue(0);
+    RightTrack = FOutputs.GetValue(1);
+
+    double Turn = LeftTrack - RightTrack;
+    ClampValue(Turn, -Params.dMaxTurnRate, Params.dMaxTurnRate);
+    Rotation = Rotation + Turn;
+    Speed = LeftTrack + RightTrack;
+    LookAt = TSVector2D(-std::sin(Rotation), std::cos(Rotation));
+
+    TSVector2D Step = LookAt;
+    Step.Scale(Speed);
+    Position.Add(Step);
+
+    const double Width = Params.WindowWidth;
+    const double Height = Params.WindowHeight;
+    if (Position.X > Width)
+        Position.SetX(0);
+    if (Position.X < 0)
+        Position.SetX(Width);
+    if (Position.Y > Height)
+        Position.SetY(0);
+    if (Position.Y < 0)
+        Position.SetY(Height);
+}
+
+int32_t TMinesweeper::TouchedMine(const TSVector2DList& Mines, double Size) const
+{
+    TSVector2D Offset = Position;
+    Offset.Subtract(Mines.GetItem(ClosestMine));
+    return Offset.Length() < Size + 5 ? ClosestMine : -1;
+}
+
+void TMinesweeper::ShapeToWorld(std::span<TShapePoint> Points) const
+{
+    T2DMatrix Matrix;
+    Matrix.Scale(Scale, Scale);
+    Matrix.Rotate(Rotation);
+    Matrix.Translate(Position.X, Position.Y);
+    Matrix.TransformPoints(Points);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "foundation/vector.h"
+#include "geometry/matrix2d.h"
+#include "geometry/vector2d.h"
+#include "neural/neural_net.h"
+
+inline constexpr const char* InvalidOutputCountMessage = "Invalid output count returned from brain.update";
+
+// One vehicle: it senses the closest mine and its own heading, lets its
+// network drive its two tracks, and wraps around the edges of the field.
+class TMinesweeper {
+public:
+    TMinesweeper();
+
+    // A new random place and heading, and no fitness; nothing else changes.
+    void Reset();
+    // One frame; allocates nothing.
+    void Update(const TSVector2DList& Mines);
+    // The index of the mine touched at the current position, or -1.
+    int32_t TouchedMine(const TSVector2DList& Mines, double Size) const;
+    void AddFitness() { Fitness = Fitness + 1; }
+    int32_t WeightCount() const { return Brain.WeightCount(); }
+    void LoadWeights(const TVector& Weights) { Brain.LoadWeights(Weights); }
+    // Scales, turns and moves an outline from vehicle to field coordinates.
+    void ShapeToWorld(std::span<TShapePoint> Points) const;
+
+    TNeuralNet Brain;
+    TSVector2D Position;
+    TSVector2D LookAt; // the heading of the last Update; (0, 0) before the first
+    double Rotation = 0;
+    double Speed = 0;
+    double LeftTrack = 0.16;
+    double RightTrack = 0.16;
+    double Fitness = 0;
+    double Scale;
+    int32_t ClosestMine = 0;
+
+private:
+    // The vector from the closest mine to the vehicle; (0, 0) when there is no mine.
+    TSVector2D FindClosestMine(const TSVector2DList& Mines);
+
+    TVector FInputs;
+    TVector FOutputs;
+};

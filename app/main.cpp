@@ -1,0 +1,34 @@
+#include <QApplication>
+
+#include <iostream>
+#include <memory>
+
+#include "app/error_reporter.h"
+#include "app/main_window.h"
+#include "app/window_title.h"
+#include "foundation/params.h"
+#include "foundation/random.h"
+
+int main(int argc, char** argv)
+{
+    SeedRandomFromClock();
+    try {
+        Params = TParams::FromFile(DefaultParamsPath());
+    } catch (const std::exception& Error) {
+        std::cerr << Error.what() << '\n';
+        return 1;
+    }
+
+    QApplication Application(argc, argv);
+    QApplication::setApplicationName(WindowTitle);
+    TMessageBoxReporter Reporter;
+    std::unique_ptr<TMainWindow> Window;
+    try {
+        Window = std::make_unique<TMainWindow>(Reporter);
+    } catch (const std::exception& Error) {
+        Reporter.Report(Error.what());
+        return 1;
+    }
+    Window->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,82 @@
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "app/qt_canvas.h"
+#include "app/window_title.h"
+#include "foundation/params.h"
+
+TMainWindow::TMainWindow(TErrorReporter& Reporter)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      FReporter(Reporter)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The client area holds the whole field.
+    setFixedSize(Params.WindowWidth, Params.WindowHeight);
+    setWindowTitle(WindowTitle);
+    Timer = std::make_unique<TMSTimer>(static_cast<double>(Params.iFramesPerSecond));
+    Timer->Start();
+    Backbuffer = QImage(width(), height(), QImage::Format_RGB32);
+    Controller = std::make_unique<TController>();
+
+    // Ticks once the application's loop has shown the window.
+    GoTimer.setSingleShot(true);
+    GoTimer.setInterval(1);
+    connect(&GoTimer, &QTimer::timeout, this, &TMainWindow::GoTimerTimer);
+    GoTimer.start();
+}
+
+void TMainWindow::GoTimerTimer()
+{
+    GoTimer.stop();
+    // An error ends the simulation for good; the window stays open.
+    try {
+        RunLoop();
+    } catch (const std::exception& Error) {
+        FReporter.Report(Error.what());
+    }
+}
+
+void TMainWindow::RunLoop()
+{
+    while (!Finished) {
+        if (Timer->FrameDue() || Controller->FastMode) {
+            Controller->Update();
+            if (!Controller->FastMode || PictureChanged())
+                repaint();
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+bool TMainWindow::PictureChanged() const
+{
+    return Controller->Generations != PaintedGenerations || Controller->FastMode != PaintedFastMode;
+}
+
+void TMainWindow::paintEvent(QPaintEvent*)
+{
+    try {
+        PaintPicture(*Controller, Backbuffer);
+        PaintedGenerations = Controller->Generations;
+        PaintedFastMode = Controller->FastMode;
+        QPainter(this).drawImage(0, 0, Backbuffer);
+    } catch (const std::exception& Error) {
+        FReporter.Report(Error.what());
+    }
+}
+
+void TMainWindow::keyPressEvent(QKeyEvent* Event)
+{
+    if (Event->text() == "F" || Event->text() == "f")
+        Controller->ToggleFastMode();
+}
+
+void TMainWindow::closeEvent(QCloseEvent* Event)
+{
+    Finished = true;
+    Event->accept();
+}

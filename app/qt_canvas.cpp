@@ -1,0 +1,63 @@
+#include "app/qt_canvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+
+#include "simulation/controller.h"
+
+TQtCanvas::TQtCanvas(QPainter& Painter) : FPainter(Painter)
+{
+    FPainter.setRenderHint(QPainter::Antialiasing, false);
+    FPainter.setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+void TQtCanvas::SetFontBold()
+{
+    QFont Font = FPainter.font();
+    Font.setBold(true);
+    FPainter.setFont(Font);
+}
+
+void TQtCanvas::TextOut(int X, int Y, const std::string& Text)
+{
+    const QString String = QString::fromStdString(Text);
+    const QFontMetrics Metrics(FPainter.font());
+    FPainter.fillRect(X, Y, Metrics.horizontalAdvance(String), Metrics.height(), Qt::white);
+    // Text has a colour of its own; the pen keeps the lines' colour.
+    const QPen LinePen = FPainter.pen();
+    FPainter.setPen(Qt::black);
+    FPainter.drawText(X, Y + Metrics.ascent(), String);
+    FPainter.setPen(LinePen);
+}
+
+void TQtCanvas::SetPenColor(TColor Color)
+{
+    FPainter.setPen(QPen(QColor(Color.Red, Color.Green, Color.Blue), 1));
+}
+
+void TQtCanvas::MoveTo(int X, int Y)
+{
+    FPen = QPoint(X, Y);
+}
+
+void TQtCanvas::LineTo(int X, int Y)
+{
+    const QPoint To(X, Y);
+    FPainter.drawLine(FPen, To);
+    FPen = To;
+}
+
+void PaintPicture(const TController& Controller, QImage& Picture)
+{
+    Picture.fill(Qt::white);
+    QPainter Painter(&Picture);
+    TQtCanvas Canvas(Painter);
+    Controller.Render(Canvas);
+}
+
+QImage RenderPicture(const TController& Controller, int Width, int Height)
+{
+    QImage Picture(Width, Height, QImage::Format_RGB32);
+    PaintPicture(Controller, Picture);
+    return Picture;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPainter>
+
+#include "simulation/canvas.h"
+
+// The drawing surface of the window and the picture files: aliased one-pixel lines on a QPainter.
+class TQtCanvas : public TCanvas {
+public:
+    explicit TQtCanvas(QPainter& Painter);
+
+    void SetFontBold() override;
+    void TextOut(int X, int Y, const std::string& Text) override;
+    void SetPenColor(TColor Color) override;
+    void MoveTo(int X, int Y) override;
+    void LineTo(int X, int Y) override;
+
+private:
+    QPainter& FPainter;
+    QPoint FPen;
+};
+
+class TController;
+
+// The controller's picture on a white background, as the window shows it.
+void PaintPicture(const TController& Controller, QImage& Picture);
+QImage RenderPicture(const TController& Controller, int Width, int Height);

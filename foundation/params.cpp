@@ -1,0 +1,127 @@
+#include "foundation/params.h"
+
+#include <ini.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <variant>
+
+#include "foundation/errors.h"
+#include "foundation/ini_values.h"
+
+TParams Params;
+
+namespace {
+
+struct TKey {
+    const char* Name;
+    std::variant<int32_t TParams::*, double TParams::*> Field;
+};
+
+// In the order in which they are read.
+const TKey Keys[] = {
+    {"iFramesPerSecond", &TParams::iFramesPerSecond},
+    {"iNumInputs", &TParams::iNumInputs},
+    {"iNumHidden", &TParams::iNumHidden},
+    {"iNeuronsPerHiddenLayer", &TParams::iNeuronsPerHiddenLayer},
+    {"iNumOutputs", &TParams::iNumOutputs},
+    {"dActivationResponse", &TParams::dActivationResponse},
+    {"dBias", &TParams::dBias},
+    {"dMaxTurnRate", &TParams::dMaxTurnRate},
+    {"dMaxSpeed", &TParams::dMaxSpeed},
+    {"iSweeperScale", &TParams::iSweeperScale},
+    {"iNumMines", &TParams::iNumMines},
+    {"iNumSweepers", &TParams::iNumSweepers},
+    {"iNumTicks", &TParams::iNumTicks},
+    {"dMineScale", &TParams::dMineScale},
+    {"dCrossoverRate", &TParams::dCrossoverRate},
+    {"dMutationRate", &TParams::dMutationRate},
+    {"dMaxPerturbation", &TParams::dMaxPerturbation},
+    {"iNumElite", &TParams::iNumElite},
+    {"iNumCopiesElite", &TParams::iNumCopiesElite},
+};
+
+std::string Lowercase(std::string_view Text)
+{
+    std::string Result(Text);
+    std::ranges::transform(Result, Result.begin(), [](unsigned char C) { return std::tolower(C); });
+    return Result;
+}
+
+// Values of the section "Settings" by lowercase key; the first of repeated keys counts.
+using TSettingsValues = std::map<std::string, std::string>;
+
+int CollectSetting(void* User, const char* Section, const char* Name, const char* Value)
+{
+    if (Lowercase(Section) == "settings")
+        static_cast<TSettingsValues*>(User)->try_emplace(Lowercase(Name), Value);
+    return 1;
+}
+
+// Reads INI text line by line as fgets reads a file.
+struct TTextReader {
+    std::string_view Rest;
+
+    static char* ReadLine(char* Line, int Size, void* Stream)
+    {
+        auto& Reader = *static_cast<TTextReader*>(Stream);
+        if (Reader.Rest.empty())
+            return nullptr;
+        const size_t Room = static_cast<size_t>(Size - 1);
+        const size_t EndOfLine = Reader.Rest.find('\n');
+        const size_t Length = std::min(Room, EndOfLine == std::string_view::npos ? Reader.Rest.size() : EndOfLine + 1);
+        std::memcpy(Line, Reader.Rest.data(), Length);
+        Line[Length] = '\0';
+        Reader.Rest.remove_prefix(Length);
+        return Line;
+    }
+};
+
+}
+
+TParams TParams::FromText(std::string_view Text)
+{
+    TSettingsValues Values;
+    TTextReader Reader{Text};
+    ini_parse_stream(&TTextReader::ReadLine, &Reader, &CollectSetting, &Values);
+
+    TParams Result;
+    for (const TKey& Key : Keys) {
+        const auto Found = Values.find(Lowercase(Key.Name));
+        const std::string_view Value = Found == Values.end() ? std::string_view() : Found->second;
+        std::visit(
+            [&](auto Field) {
+                using TField = std::remove_reference_t<decltype(Result.*Field)>;
+                if constexpr (std::is_same_v<TField, int32_t>)
+                    Result.*Field = ParseIniInteger(Value);
+                else
+                    Result.*Field = ParseIniReal(Value);
+            },
+            Key.Field);
+    }
+    Result.DoubleBaseAngle = Result.BaseAngle * 2;
+    Result.WindowWidth = 400;
+    Result.WindowHeight = 400;
+    return Result;
+}
+
+TParams TParams::FromFile(const std::filesystem::path& Path)
+{
+    std::error_code Ignored;
+    std::ifstream File(Path, std::ios::binary);
+    if (!std::filesystem::is_regular_file(Path, Ignored) || !File)
+        throw TMinebotsError(MissingIniMessage);
+    std::ostringstream Text;
+    Text << File.rdbuf();
+    return FromText(Text.str());
+}
+
+std::filesystem::path DefaultParamsPath()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Params.ini";
+}

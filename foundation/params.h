@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <numbers>
+#include <string_view>
+
+inline constexpr const char* MissingIniMessage = "Couldn't find the ini file!!!!";
+
+// Every tunable quantity of the simulation. Fields read from the file are
+// named like their keys; a missing or unreadable key reads as 0.
+class TParams {
+public:
+    double dBias = 0;
+    double dActivationResponse = 0;
+    double dMutationRate = 0;
+    double dMaxPerturbation = 0;
+    double dCrossoverRate = 0;
+    double dMaxTurnRate = 0;
+    double dMaxSpeed = 0; // loaded, used by nothing
+    double DoubleBaseAngle = 2 * std::numbers::pi;
+    double dMineScale = 0;
+    double BaseAngle = std::numbers::pi; // start headings cover the full turn
+    int32_t iNumHidden = 0;
+    int32_t WindowWidth = 400;
+    int32_t iNumMines = 0;
+    int32_t iNumInputs = 0;
+    int32_t iFramesPerSecond = 0;
+    int32_t iNeuronsPerHiddenLayer = 0;
+    int32_t WindowHeight = 400;
+    int32_t iNumElite = 0;
+    int32_t iNumTicks = 0;
+    int32_t iSweeperScale = 0;
+    int32_t iNumCopiesElite = 0;
+    int32_t iNumOutputs = 0;
+    int32_t iNumSweepers = 0;
+
+    // Reads the section "Settings" of INI text.
+    static TParams FromText(std::string_view Text);
+
+    // Raises MissingIniMessage when there is no file at Path.
+    static TParams FromFile(const std::filesystem::path& Path);
+};
+
+// The settings of this run: loaded once at start-up, read-only afterwards.
+extern TParams Params;
+
+// The directory of the running executable plus "Params.ini".
+std::filesystem::path DefaultParamsPath();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// An ordered, growable sequence of doubles, handled by value.
+class TVector {
+public:
+    void Add(double Value) { FValues.push_back(Value); }
+    void Assign(const TVector& Source) { FValues = Source.FValues; }
+    void Clear() { FValues.clear(); }
+    int32_t Count() const { return static_cast<int32_t>(FValues.size()); }
+    double GetValue(int32_t Index) const;
+    void SetValue(int32_t Index, double Value);
+
+    // Read-only view for loops that have checked their bounds once.
+    std::span<const double> Values() const { return FValues; }
+
+    friend bool operator==(const TVector&, const TVector&) = default;
+
+private:
+    std::vector<double> FValues;
+};

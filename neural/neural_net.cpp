@@ -1,0 +1,129 @@
+#include "neural/neural_net.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "foundation/errors.h"
+#include "foundation/params.h"
+#include "foundation/random.h"
+
+namespace {
+
+struct TLayerShape {
+    int32_t NeuronCount;
+    int32_t InputsPerNeuron;
+};
+
+void CheckCount(const char* Setting, int32_t Value)
+{
+    if (Value < 0)
+        throw TMinebotsError(std::string(Setting) + " is " + std::to_string(Value) + ": a network count cannot be negative");
+}
+
+}
+
+TNeuronLayer::TNeuronLayer(int32_t NeuronCount, int32_t InputsPerNeuron, std::span<double> Weights)
+    : NeuronCount(NeuronCount), InputsPerNeuron(InputsPerNeuron), Weights(Weights)
+{
+}
+
+TNeuron TNeuronLayer::GetNeuron(int32_t Index) const
+{
+    CheckIndex(Index, NeuronCount);
+    const size_t Size = static_cast<size_t>(InputsPerNeuron) + 1;
+    return {InputsPerNeuron, Weights.subspan(static_cast<size_t>(Index) * Size, Size)};
+}
+
+TNeuralNet::TNeuralNet()
+    : InputCount(Params.iNumInputs),
+      OutputCount(Params.iNumOutputs),
+      HiddenLayerCount(Params.iNumHidden),
+      NeuronsPerHiddenLayer(Params.iNeuronsPerHiddenLayer)
+{
+    CheckCount("iNumInputs", InputCount);
+    CheckCount("iNumOutputs", OutputCount);
+    CheckCount("iNumHidden", HiddenLayerCount);
+    CheckCount("iNeuronsPerHiddenLayer", NeuronsPerHiddenLayer);
+    BuildLayers();
+}
+
+void TNeuralNet::BuildLayers()
+{
+    std::vector<TLayerShape> Shapes;
+    if (HiddenLayerCount > 0) {
+        Shapes.push_back({NeuronsPerHiddenLayer, InputCount});
+        for (int32_t i = 1; i < HiddenLayerCount; ++i)
+            Shapes.push_back({NeuronsPerHiddenLayer, NeuronsPerHiddenLayer});
+        Shapes.push_back({OutputCount, NeuronsPerHiddenLayer});
+    } else {
+        Shapes.push_back({OutputCount, InputCount});
+    }
+
+    int64_t Total = 0;
+    for (const TLayerShape& Shape : Shapes)
+        Total += int64_t{Shape.NeuronCount} * (int64_t{Shape.InputsPerNeuron} + 1);
+    if (Total > std::numeric_limits<int32_t>::max())
+        throw TMinebotsError("The network would have " + std::to_string(Total) + " weights, too many to hold");
+
+    // Every weight is drawn in flat order, as neurons built one after another draw them.
+    FWeights.reserve(static_cast<size_t>(Total));
+    for (int64_t i = 0; i < Total; ++i)
+        FWeights.push_back(RandomSigned());
+
+    size_t Offset = 0;
+    for (const TLayerShape& Shape : Shapes) {
+        const size_t Size = static_cast<size_t>(Shape.NeuronCount) * (static_cast<size_t>(Shape.InputsPerNeuron) + 1);
+        Layers.emplace_back(Shape.NeuronCount, Shape.InputsPerNeuron, std::span(FWeights).subspan(Offset, Size));
+        Offset += Size;
+    }
+}
+
+void TNeuralNet::CollectWeights(TVector& Target) const
+{
+    Target.Clear();
+    for (double Weight : FWeights)
+        Target.Add(Weight);
+}
+
+void TNeuralNet::LoadWeights(const TVector& Source)
+{
+    // Overwrites in flat order until Source runs out, then raises its index error.
+    for (size_t k = 0; k < FWeights.size(); ++k)
+        FWeights[k] = Source.GetValue(static_cast<int32_t>(k));
+}
+
+double TNeuralNet::Sigmoid(double NetInput, double Response)
+{
+    if (std::isnan(NetInput))
+        throw TMinebotsError(InvalidOperationMessage);
+    if (Response == 0)
+        RaiseDivisionError(NetInput);
+    // A large |NetInput| saturates to 0 or 1: exp overflows to infinity, which is harmless here.
+    return 1 / (1 + std::exp(-NetInput / Response));
+}
+
+void TNeuralNet::Update(const TVector& Inputs, TVector& Outputs)
+{
+    if (Inputs.Count() != InputCount)
+        throw TMinebotsError(InvalidInputCountMessage);
+    const double Bias = Params.dBias;
+    const double Response = Params.dActivationResponse;
+
+    FLayerInputs.assign(Inputs.Values().begin(), Inputs.Values().end());
+    for (size_t i = 0; i < Layers.size(); ++i) {
+        if (i > 0)
+            FLayerInputs.assign(Outputs.Values().begin(), Outputs.Values().end());
+        Outputs.Clear();
+        const TNeuronLayer& Layer = Layers[i];
+        const double* Weight = Layer.Weights.data();
+        for (int32_t n = 0; n < Layer.NeuronCount; ++n) {
+            double Net = 0;
+            for (int32_t k = 0; k < Layer.InputsPerNeuron; ++k)
+                Net += FLayerInputs[static_cast<size_t>(k)] * Weight[k];
+            Net += Weight[Layer.InputsPerNeuron] * Bias;
+            Weight += Layer.InputsPerNeuron + 1;
+            Outputs.Add(Sigmoid(Net, Response));
+        }
+    }
+}

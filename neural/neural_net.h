@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "foundation/vector.h"
+
+inline constexpr const char* InvalidInputCountMessage = "Invalid number of inputs passed to TNeuralNet.Update!!!";
+
+// One neuron: a view of its weights in the network's flat array, bias weight last.
+struct TNeuron {
+    int32_t InputCount;
+    std::span<double> Weights;
+};
+
+// One layer: a view of its neurons' weights, neuron after neuron.
+class TNeuronLayer {
+public:
+    TNeuronLayer(int32_t NeuronCount, int32_t InputsPerNeuron, std::span<double> Weights);
+
+    TNeuron GetNeuron(int32_t Index) const;
+
+    int32_t NeuronCount;
+    int32_t InputsPerNeuron;
+    std::span<double> Weights;
+};
+
+// A fully connected feed-forward network of sigmoid neurons, shaped by the
+// settings. All weights live in one array in flat order: layer by layer,
+// neuron by neuron, each neuron's bias weight last.
+class TNeuralNet {
+public:
+    TNeuralNet();
+    TNeuralNet(const TNeuralNet&) = delete;
+    TNeuralNet& operator=(const TNeuralNet&) = delete;
+    TNeuralNet(TNeuralNet&&) = default; // the layers' views move with the array
+    TNeuralNet& operator=(TNeuralNet&&) = default;
+
+    int32_t WeightCount() const { return static_cast<int32_t>(FWeights.size()); }
+    void CollectWeights(TVector& Target) const;
+    void LoadWeights(const TVector& Source);
+    static double Sigmoid(double NetInput, double Response);
+    // Allocates nothing once Outputs has held a result.
+    void Update(const TVector& Inputs, TVector& Outputs);
+
+    int32_t InputCount;
+    int32_t OutputCount;
+    int32_t HiddenLayerCount;
+    int32_t NeuronsPerHiddenLayer;
+    std::vector<TNeuronLayer> Layers;
+
+private:
+    void BuildLayers();
+
+    std::vector<double> FWeights;
+    std::vector<double> FLayerInputs;
+};

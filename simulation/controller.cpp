@@ -1,0 +1,96 @@
+#include "simulation/controller.h"
+
+#include <string>
+
+#include "foundation/errors.h"
+#include "foundation/params.h"
+#include "foundation/random.h"
+
+namespace {
+
+std::vector<TMinesweeper> CreateSweepers(int32_t Count)
+{
+    if (Count < 1)
+        throw TMinebotsError("iNumSweepers is " + std::to_string(Count) + ": at least one sweeper is needed");
+    std::vector<TMinesweeper> Sweepers;
+    Sweepers.reserve(static_cast<size_t>(Count));
+    for (int32_t i = 0; i < Count; ++i)
+        Sweepers.emplace_back();
+    return Sweepers;
+}
+
+int32_t CountWeights(const TMinesweeper& Sweeper)
+{
+    const int32_t Count = Sweeper.WeightCount();
+    if (Count < 1)
+        throw TMinebotsError("The network has no weights: iNumOutputs is " + std::to_string(Params.iNumOutputs));
+    return Count;
+}
+
+}
+
+TController::TController()
+    : SweeperCount(Params.iNumSweepers),
+      MineCount(Params.iNumMines),
+      Sweepers(CreateSweepers(SweeperCount)),
+      WeightsPerSweeper(CountWeights(Sweepers.front())),
+      GA(SweeperCount, Params.dMutationRate, Params.dCrossoverRate, WeightsPerSweeper),
+      FieldWidth(Params.WindowWidth),
+      FieldHeight(Params.WindowHeight)
+{
+    for (int32_t i = 0; i < SweeperCount; ++i)
+        Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
+    for (int32_t i = 0; i < MineCount; ++i)
+        PlaceMine(Mines.AddNew());
+}
+
+void TController::PlaceMine(TSVector2D& Mine) const
+{
+    Mine.SetX(RandomUnit() * FieldWidth);
+    Mine.SetY(RandomUnit() * FieldHeight);
+}
+
+bool TController::AtGenerationEnd() const
+{
+    return Ticks >= Params.iNumTicks;
+}
+
+void TController::Update()
+{
+    if (AtGenerationEnd())
+        EndGeneration();
+    else
+        RunFrame();
+}
+
+void TController::RunFrame()
+{
+    for (int32_t i = 0; i < SweeperCount; ++i) {
+        TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
+        Sweeper.Update(Mines);
+        const int32_t Hit = Sweeper.TouchedMine(Mines, Params.dMineScale);
+        if (Hit >= 0) {
+            Sweeper.AddFitness();
+            PlaceMine(Mines.GetItem(Hit));
+            GA.Population.GetGenome(i).Fitness = Sweeper.Fitness;
+        }
+    }
+    Ticks = Ticks + 1;
+}
+
+void TController::EndGeneration()
+{
+    // Every genome breeds with what its sweeper earned, elite copies included.
+    for (int32_t i = 0; i < SweeperCount; ++i)
+        GA.Population.GetGenome(i).Fitness = Sweepers[static_cast<size_t>(i)].Fitness;
+    GA.NextGeneration();
+    AverageHistory.Add(GA.MeanFitness());
+    BestHistory.Add(GA.BestFitness);
+    Generations = Generations + 1;
+    Ticks = 0;
+    for (int32_t i = 0; i < SweeperCount; ++i) {
+        TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
+        Sweeper.LoadWeights(GA.Population.GetGenome(i).Weights);
+        Sweeper.Reset();
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "agent/minesweeper.h"
+#include "foundation/vector.h"
+#include "genetic/genetic_algorithm.h"
+#include "geometry/vector2d.h"
+#include "simulation/canvas.h"
+
+// The whole simulated world: the sweepers, the mines, the genetic algorithm
+// that breeds the sweepers' weights, and the fitness of every generation.
+class TController {
+public:
+    TController();
+
+    // One frame, or, after iNumTicks frames, the end of the generation.
+    void Update();
+    // True when the next Update ends the generation instead of moving the sweepers.
+    bool AtGenerationEnd() const;
+    void ToggleFastMode() { FastMode = !FastMode; }
+
+    // The field with its mines and sweepers, or in fast mode the fitness graph.
+    void Render(TCanvas& Canvas) const;
+    void DrawGraph(TCanvas& Canvas) const;
+    void MineToWorld(std::span<TShapePoint> Points, const TSVector2D& MinePosition) const;
+
+    int32_t SweeperCount;
+    int32_t MineCount;
+    std::vector<TMinesweeper> Sweepers;
+    int32_t WeightsPerSweeper;
+    TGeneticAlgorithm GA;
+    TSVector2DList Mines;
+    TVector AverageHistory; // entry k: the mean fitness of generation k + 1
+    TVector BestHistory;    // entry k: the best fitness of generation k + 1
+    bool FastMode = false;
+    int32_t Ticks = 0;
+    int32_t Generations = 0;
+    int32_t FieldWidth;
+    int32_t FieldHeight;
+
+private:
+    void RunFrame();
+    void EndGeneration();
+    void PlaceMine(TSVector2D& Mine) const;
+};

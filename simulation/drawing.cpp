@@ -1,0 +1,106 @@
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include "foundation/params.h"
+#include "simulation/controller.h"
+#include "simulation/shapes.h"
+
+namespace {
+
+// Nearest pixel, halves to the even neighbour; far-off points stay far off.
+int ToPixel(double Coordinate)
+{
+    return static_cast<int>(std::clamp(std::nearbyint(Coordinate), -1e9, 1e9));
+}
+
+void MoveTo(TCanvas& Canvas, const TShapePoint& Point)
+{
+    Canvas.MoveTo(ToPixel(Point.X), ToPixel(Point.Y));
+}
+
+void LineTo(TCanvas& Canvas, const TShapePoint& Point)
+{
+    Canvas.LineTo(ToPixel(Point.X), ToPixel(Point.Y));
+}
+
+// Moves to the first point and draws through the others.
+template <size_t N>
+void DrawFigure(TCanvas& Canvas, const std::array<TShapePoint, N>& Points, std::initializer_list<int> Indices)
+{
+    MoveTo(Canvas, Points[static_cast<size_t>(*Indices.begin())]);
+    for (auto Index = Indices.begin() + 1; Index != Indices.end(); ++Index)
+        LineTo(Canvas, Points[static_cast<size_t>(*Index)]);
+}
+
+// The general format: at most 15 significant digits, no trailing zeros, '.' as the point.
+std::string NumberText(double Value)
+{
+    char Text[32];
+    const auto Result = std::to_chars(Text, Text + sizeof(Text), Value, std::chars_format::general, 15);
+    return std::string(Text, Result.ptr);
+}
+
+void DrawCurve(TCanvas& Canvas, TColor Color, const TVector& History, double Step, double Scale, int32_t Height)
+{
+    Canvas.SetPenColor(Color);
+    double X = 0;
+    Canvas.MoveTo(0, Height);
+    for (double Value : History.Values()) {
+        Canvas.LineTo(ToPixel(X), ToPixel(Height - Value * Scale));
+        X = X + Step;
+    }
+}
+
+}
+
+void TController::Render(TCanvas& Canvas) const
+{
+    Canvas.SetFontBold();
+    Canvas.TextOut(5, 0, "Generation:          " + std::to_string(Generations));
+    if (FastMode) {
+        DrawGraph(Canvas);
+        return;
+    }
+
+    Canvas.SetPenColor(Green);
+    for (int32_t i = 0; i < MineCount; ++i) {
+        auto Mine = MineShape;
+        MineToWorld(Mine, Mines.GetItem(i));
+        DrawFigure(Canvas, Mine, {0, 1, 2, 3, 0});
+    }
+
+    Canvas.SetPenColor(Red);
+    for (int32_t i = 0; i < SweeperCount; ++i) {
+        if (i == Params.iNumElite)
+            Canvas.SetPenColor(Black);
+        auto Sweeper = SweeperShape;
+        Sweepers[static_cast<size_t>(i)].ShapeToWorld(Sweeper);
+        DrawFigure(Canvas, Sweeper, {0, 1, 2, 3, 0});
+        DrawFigure(Canvas, Sweeper, {4, 5, 6, 7, 4});
+        DrawFigure(Canvas, Sweeper, {8, 9});
+        DrawFigure(Canvas, Sweeper, {10, 11, 12, 13, 14, 15});
+    }
+}
+
+void TController::DrawGraph(TCanvas& Canvas) const
+{
+    const double Best = GA.BestFitness;
+    Canvas.TextOut(5, 20, "Best Fitness:        " + NumberText(Best));
+    Canvas.TextOut(5, 40, "Average Fitness:     " + NumberText(GA.MeanFitness()));
+
+    const double Step = static_cast<double>(FieldWidth) / (Generations + 1);
+    const double Scale = FieldHeight / ((Best + 1.0) * 2.0);
+    DrawCurve(Canvas, Red, BestHistory, Step, Scale, FieldHeight);
+    DrawCurve(Canvas, Blue, AverageHistory, Step, Scale, FieldHeight);
+}
+
+void TController::MineToWorld(std::span<TShapePoint> Points, const TSVector2D& MinePosition) const
+{
+    T2DMatrix Matrix;
+    Matrix.Scale(Params.dMineScale, Params.dMineScale);
+    Matrix.Translate(MinePosition.X, MinePosition.Y);
+    Matrix.TransformPoints(Points);
+}
