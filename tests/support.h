@@ -1,0 +1,35 @@
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "foundation/errors.h"
+#include "foundation/params.h"
+#include "foundation/random.h"
+
+// The statement raises the program's error with exactly this message.
+#define EXPECT_ERROR(Statement, Message) \
+    EXPECT_THAT([&] { Statement; }, ::testing::ThrowsMessage<TMinebotsError>(::testing::StrEq(Message)))
+
+// Every test starts from the shipped Params.ini and a fixed seed.
+class TSeededTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Params = TParams::FromFile(DefaultParamsPath());
+        SeedRandom(1);
+    }
+};
+
+// How many engine words a call takes: the engine must stand where Calls further words would leave it.
+template <typename TCall>
+int EngineCallsOf(TCall&& Call)
+{
+    const std::mt19937_64 Before = RandomEngine();
+    Call();
+    std::mt19937_64 Probe = Before;
+    for (int Calls = 0; Calls < 1000; ++Calls, Probe.discard(1))
+        if (Probe == RandomEngine())
+            return Calls;
+    return -1;
+}
