@@ -1,0 +1,194 @@
+#include "simulation/controller.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "support.h"
+
+namespace {
+
+class ControllerTest : public TSeededTest {
+protected:
+    static double SweeperFitness(const TController& Controller, double (*Combine)(double, double))
+    {
+        double Result = 0;
+        for (const TMinesweeper& Sweeper : Controller.Sweepers)
+            Result = Combine(Result, Sweeper.Fitness);
+        return Result;
+    }
+
+    static void RunToGenerationEnd(TController& Controller)
+    {
+        while (!Controller.AtGenerationEnd())
+            Controller.Update();
+    }
+
+    static void ExpectSweepersCarryTheirGenomes(const TController& Controller)
+    {
+        for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
+            TVector Weights;
+            Controller.Sweepers[static_cast<size_t>(i)].Brain.CollectWeights(Weights);
+            EXPECT_EQ(Weights, Controller.GA.Population.GetGenome(i).Weights) << "sweeper " << i;
+        }
+    }
+};
+
+}
+
+TEST_F(ControllerTest, ConstructionDrawsSweepersThenGenomesThenMines)
+{
+    Params.iNumSweepers = 3;
+    Params.iNumMines = 4;
+    const std::mt19937_64 Start = RandomEngine();
+    const TController Controller;
+
+    RandomEngine() = Start;
+    std::vector<TMinesweeper> Sweepers(3);
+    const TGeneticAlgorithm GA(3, Params.dMutationRate, Params.dCrossoverRate, 44);
+    for (int32_t i = 0; i < 4; ++i) {
+        const double X = RandomUnit() * 400;
+        const double Y = RandomUnit() * 400;
+        EXPECT_EQ(Controller.Mines.GetItem(i).X, X) << "mine " << i;
+        EXPECT_EQ(Controller.Mines.GetItem(i).Y, Y) << "mine " << i;
+    }
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Controller.Sweepers[static_cast<size_t>(i)].Position.X, Sweepers[static_cast<size_t>(i)].Position.X);
+        EXPECT_EQ(Controller.GA.Population.GetGenome(i).Weights, GA.Population.GetGenome(i).Weights);
+    }
+    ExpectSweepersCarryTheirGenomes(Controller);
+    EXPECT_EQ(Controller.WeightsPerSweeper, 44);
+    EXPECT_EQ(Controller.Generations, 0);
+    EXPECT_EQ(Controller.Ticks, 0);
+    EXPECT_FALSE(Controller.FastMode);
+    EXPECT_EQ(Controller.FieldWidth, 400);
+}
+
+TEST_F(ControllerTest, TooFewSweepersOrWeightsAreNamed)
+{
+    Params.iNumSweepers = 0;
+    EXPECT_ERROR(TController(), "iNumSweepers is 0: at least one sweeper is needed");
+    Params.iNumSweepers = -4;
+    EXPECT_ERROR(TController(), "iNumSweepers is -4: at least one sweeper is needed");
+    Params.iNumSweepers = 2;
+    Params.iNumHidden = 0;
+    Params.iNumOutputs = 0;
+    EXPECT_ERROR(TController(), "The network has no weights: iNumOutputs is 0");
+}
+
+TEST_F(ControllerTest, AGenerationIsTicksFramesAndOneBreedingCall)
+{
+    Params.iNumTicks = 50;
+    TController Controller;
+    for (int Call = 1; Call <= 50; ++Call) {
+        EXPECT_FALSE(Controller.AtGenerationEnd());
+        Controller.Update();
+        EXPECT_EQ(Controller.Ticks, Call);
+    }
+    ASSERT_TRUE(Controller.AtGenerationEnd());
+    const double Best = SweeperFitness(Controller, [](double A, double B) { return std::max(A, B); });
+    const double Total = SweeperFitness(Controller, [](double A, double B) { return A + B; });
+    const TSVector2D Place = Controller.Sweepers[0].Position;
+    Controller.Update();
+    EXPECT_EQ(Controller.Generations, 1);
+    EXPECT_EQ(Controller.Ticks, 0);
+    ASSERT_EQ(Controller.BestHistory.Count(), 1);
+    ASSERT_EQ(Controller.AverageHistory.Count(), 1);
+    EXPECT_GT(Best, 0) << "a seeded run of 50 frames collects something";
+    EXPECT_EQ(Controller.BestHistory.GetValue(0), Best);
+    EXPECT_EQ(Controller.AverageHistory.GetValue(0), Total / 30);
+    EXPECT_NE(Controller.Sweepers[0].Position.X, Place.X) << "every sweeper is reset";
+    for (const TMinesweeper& Sweeper : Controller.Sweepers)
+        EXPECT_EQ(Sweeper.Fitness, 0);
+    ExpectSweepersCarryTheirGenomes(Controller);
+}
+
+TEST_F(ControllerTest, EveryGenerationIsRecordedWithWhatItsSweepersEarned)
+{
+    // Elite copies must not carry last generation's fitness into the statistics.
+    Params.iNumTicks = 40;
+    Params.iNumSweepers = 10;
+    Params.iNumElite = 4;
+    TController Controller;
+    for (int32_t Generation = 0; Generation < 6; ++Generation) {
+        RunToGenerationEnd(Controller);
+        const double Best = SweeperFitness(Controller, [](double A, double B) { return std::max(A, B); });
+        const double Total = SweeperFitness(Controller, [](double A, double B) { return A + B; });
+        Controller.Update();
+        EXPECT_EQ(Controller.BestHistory.GetValue(Generation), Best) << "generation " << Generation + 1;
+        EXPECT_EQ(Controller.AverageHistory.GetValue(Generation), Total / 10) << "generation " << Generation + 1;
+        EXPECT_EQ(Controller.GA.BestFitness, Best);
+    }
+    EXPECT_EQ(Controller.BestHistory.Count(), 6);
+    EXPECT_EQ(Controller.AverageHistory.Count(), 6);
+}
+
+TEST_F(ControllerTest, WithoutTicksEveryCallEndsAGeneration)
+{
+    for (int32_t Ticks : {0, -5}) {
+        Params.iNumTicks = Ticks;
+        TController Controller;
+        for (int Call = 1; Call <= 4; ++Call) {
+            const TSVector2D Mine = Controller.Mines.GetItem(0);
+            Controller.Update();
+            EXPECT_EQ(Controller.Generations, Call);
+            EXPECT_EQ(Controller.Ticks, 0);
+            EXPECT_EQ(Controller.Mines.GetItem(0).X, Mine.X);
+        }
+        EXPECT_EQ(Controller.BestHistory.Values().size(), 4u);
+        for (double Value : Controller.BestHistory.Values())
+            EXPECT_EQ(Value, 0);
+        for (double Value : Controller.AverageHistory.Values())
+            EXPECT_EQ(Value, 0);
+    }
+}
+
+TEST_F(ControllerTest, ACollectedMineMovesBeforeTheNextSweeperActs)
+{
+    Params.iNumSweepers = 2;
+    Params.iNumMines = 1;
+    TController Controller;
+    Controller.Mines.GetItem(0) = TSVector2D(200, 200);
+    for (TMinesweeper& Sweeper : Controller.Sweepers) {
+        Sweeper.Position = TSVector2D(201, 200);
+        Sweeper.Rotation = 0;
+    }
+    const std::mt19937_64 Start = RandomEngine();
+    Controller.Update();
+
+    RandomEngine() = Start;
+    const double X = RandomUnit() * 400;
+    const double Y = RandomUnit() * 400;
+    EXPECT_EQ(Controller.Mines.GetItem(0).X, X);
+    EXPECT_EQ(Controller.Mines.GetItem(0).Y, Y);
+    EXPECT_EQ(Controller.Sweepers[0].Fitness, 1);
+    EXPECT_EQ(Controller.GA.Population.GetGenome(0).Fitness, 1);
+    EXPECT_EQ(Controller.Sweepers[1].Fitness, 0) << "the second sweeper sensed the mine at its new place";
+    EXPECT_EQ(Controller.GA.Population.GetGenome(1).Fitness, 0);
+}
+
+TEST_F(ControllerTest, AnErrorLeavesTheFrameWhereItStopped)
+{
+    Params.iNumSweepers = 3;
+    TController Controller;
+    Controller.Sweepers[1].Position = Controller.Mines.GetItem(0); // standing on a mine, it has no direction to it
+    const TSVector2D Untouched = Controller.Sweepers[2].Position;
+    const TSVector2D First = Controller.Sweepers[0].Position;
+    EXPECT_ERROR(Controller.Update(), "Invalid floating point operation");
+    EXPECT_EQ(Controller.Ticks, 0);
+    EXPECT_NE(Controller.Sweepers[0].Position.X, First.X);
+    EXPECT_EQ(Controller.Sweepers[2].Position.X, Untouched.X);
+}
+
+TEST_F(ControllerTest, FastModeTogglesAndChangesNothingElse)
+{
+    TController Controller;
+    Controller.Update();
+    const TSVector2D Place = Controller.Sweepers[0].Position;
+    Controller.ToggleFastMode();
+    EXPECT_TRUE(Controller.FastMode);
+    Controller.ToggleFastMode();
+    EXPECT_FALSE(Controller.FastMode);
+    EXPECT_EQ(Controller.Ticks, 1);
+    EXPECT_EQ(Controller.Generations, 0);
+    EXPECT_EQ(Controller.Sweepers[0].Position.X, Place.X);
+}
