@@ -22,13 +22,19 @@ void TMinesweeper::Reset()
 TSVector2D TMinesweeper::FindClosestMine(const TSVector2DList& Mines)
 {
     double BestDistance = 99999;
+    // The square root is monotonic, so a squared length at least the best one's cannot be closer.
+    double BestSquared = INFINITY;
     TSVector2D Best;
     for (int32_t i = 0; i < Mines.Count(); ++i) {
         const TSVector2D& Mine = Mines.GetItem(i);
         TSVector2D ToMine = Mine;
         ToMine.Subtract(Position);
-        const double Distance = ToMine.Length();
+        const double Squared = ToMine.SquaredLength();
+        if (Squared >= BestSquared)
+            continue;
+        const double Distance = std::sqrt(Squared);
         if (Distance < BestDistance) {
+            BestSquared = Squared;
             BestDistance = Distance;
             Best.Assign(Position);
             Best.Subtract(Mine);

@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "foundation/errors.h"
+
 // An ordered, growable sequence of doubles, handled by value.
 class TVector {
 public:
@@ -11,8 +13,16 @@ public:
     void Assign(const TVector& Source) { FValues = Source.FValues; }
     void Clear() { FValues.clear(); }
     int32_t Count() const { return static_cast<int32_t>(FValues.size()); }
-    double GetValue(int32_t Index) const;
-    void SetValue(int32_t Index, double Value);
+    double GetValue(int32_t Index) const
+    {
+        CheckIndex(Index, Count());
+        return FValues[static_cast<size_t>(Index)];
+    }
+    void SetValue(int32_t Index, double Value)
+    {
+        CheckIndex(Index, Count());
+        FValues[static_cast<size_t>(Index)] = Value;
+    }
 
     // Read-only view for loops that have checked their bounds once.
     std::span<const double> Values() const { return FValues; }

@@ -115,14 +115,17 @@ void TNeuralNet::Update(const TVector& Inputs, TVector& Outputs)
         if (i > 0)
             FLayerInputs.assign(Outputs.Values().begin(), Outputs.Values().end());
         Outputs.Clear();
+        // Locals, so that appending to Outputs does not make the compiler reload them.
         const TNeuronLayer& Layer = Layers[i];
+        const int32_t InputsPerNeuron = Layer.InputsPerNeuron;
+        const double* LayerInputs = FLayerInputs.data();
         const double* Weight = Layer.Weights.data();
         for (int32_t n = 0; n < Layer.NeuronCount; ++n) {
             double Net = 0;
-            for (int32_t k = 0; k < Layer.InputsPerNeuron; ++k)
-                Net += FLayerInputs[static_cast<size_t>(k)] * Weight[k];
-            Net += Weight[Layer.InputsPerNeuron] * Bias;
-            Weight += Layer.InputsPerNeuron + 1;
+            for (int32_t k = 0; k < InputsPerNeuron; ++k)
+                Net += LayerInputs[k] * Weight[k];
+            Net += Weight[InputsPerNeuron] * Bias;
+            Weight += InputsPerNeuron + 1;
             Outputs.Add(Sigmoid(Net, Response));
         }
     }

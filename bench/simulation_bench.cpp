@@ -1,0 +1,110 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "bench_params.h"
+#include "simulation/controller.h"
+
+namespace {
+
+// Frames only: a generation end is never reached.
+void SweeperFrame(benchmark::State& State)
+{
+    UseShippedParams();
+    Params.iNumTicks = 1 << 30;
+    TController Controller;
+    for (auto _ : State)
+        Controller.Update();
+    State.SetItemsProcessed(State.iterations() * Controller.SweeperCount);
+    State.counters["ns_per_sweeper_frame"] = benchmark::Counter(
+        static_cast<double>(State.iterations() * Controller.SweeperCount), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(SweeperFrame)->Unit(benchmark::kMicrosecond);
+
+// One sweeper-frame's arithmetic over flat arrays: the floor to compare with.
+void BareSweeperFrame(benchmark::State& State)
+{
+    UseShippedParams();
+    const int Sweepers = 30;
+    const int Mines = 40;
+    std::vector<double> MineX(Mines), MineY(Mines), X(Sweepers), Y(Sweepers), Rotation(Sweepers, 0), LookX(Sweepers, 0),
+        LookY(Sweepers, 0), Weights(Sweepers * 44);
+    for (int i = 0; i < Mines; ++i) {
+        MineX[i] = RandomUnit() * 400;
+        MineY[i] = RandomUnit() * 400;
+    }
+    for (int i = 0; i < Sweepers; ++i) {
+        X[i] = RandomUnit() * 400;
+        Y[i] = RandomUnit() * 400;
+    }
+    for (double& Weight : Weights)
+        Weight = RandomSigned();
+    auto Neuron = [](const double*& Weight, const double* Inputs, int Count) {
+        double Net = 0;
+        for (int k = 0; k < Count; ++k)
+            Net += Inputs[k] * *Weight++;
+        Net += *Weight++ * Params.dBias;
+        return 1 / (1 + std::exp(-Net / Params.dActivationResponse));
+    };
+    for (auto _ : State) {
+        for (int s = 0; s < Sweepers; ++s) {
+            double Best = 99999, BestX = 0, BestY = 0;
+            int Closest = 0;
+            for (int m = 0; m < Mines; ++m) {
+                const double Dx = MineX[m] - X[s];
+                const double Dy = MineY[m] - Y[s];
+                const double Distance = std::sqrt(Dx * Dx + Dy * Dy);
+                if (Distance < Best) {
+                    Best = Distance;
+                    BestX = -Dx;
+                    BestY = -Dy;
+                    Closest = m;
+                }
+            }
+            const double Length = std::sqrt(BestX * BestX + BestY * BestY);
+            const double Inputs[4] = {BestX / Length, BestY / Length, LookX[s], LookY[s]};
+            const double* Weight = &Weights[static_cast<size_t>(s) * 44];
+            double Hidden[6];
+            for (double& Out : Hidden)
+                Out = Neuron(Weight, Inputs, 4);
+            const double Left = Neuron(Weight, Hidden, 6);
+            const double Right = Neuron(Weight, Hidden, 6);
+            double Turn = Left - Right;
+            Turn = Turn < -0.3 ? -0.3 : (Turn > 0.3 ? 0.3 : Turn);
+            Rotation[s] += Turn;
+            const double Speed = Left + Right;
+            LookX[s] = -std::sin(Rotation[s]);
+            LookY[s] = std::cos(Rotation[s]);
+            X[s] += LookX[s] * Speed;
+            Y[s] += LookY[s] * Speed;
+            if (X[s] > 400) X[s] = 0;
+            if (X[s] < 0) X[s] = 400;
+            if (Y[s] > 400) Y[s] = 0;
+            if (Y[s] < 0) Y[s] = 400;
+            const double Dx = X[s] - MineX[Closest];
+            const double Dy = Y[s] - MineY[Closest];
+            if (std::sqrt(Dx * Dx + Dy * Dy) < 7) {
+                MineX[Closest] = RandomUnit() * 400;
+                MineY[Closest] = RandomUnit() * 400;
+            }
+        }
+        benchmark::DoNotOptimize(X.data());
+    }
+    State.counters["ns_per_sweeper_frame"] = benchmark::Counter(
+        static_cast<double>(State.iterations() * Sweepers), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BareSweeperFrame)->Unit(benchmark::kMicrosecond);
+
+// A whole generation: iNumTicks frames and the breeding call.
+void Generation(benchmark::State& State)
+{
+    UseShippedParams();
+    TController Controller;
+    for (auto _ : State)
+        for (int32_t Call = 0; Call <= Params.iNumTicks; ++Call)
+            Controller.Update();
+}
+BENCHMARK(Generation)->Unit(benchmark::kMillisecond);
+
+}
