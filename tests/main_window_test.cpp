@@ -1,0 +1,117 @@
+#include "app/main_window.h"
+
+#include <QTest>
+
+#include "app/qt_canvas.h"
+#include "support.h"
+#include "window_support.h"
+
+namespace {
+
+class MainWindowTest : public TSeededTest {
+protected:
+    TCapturingReporter Reporter;
+};
+
+}
+
+TEST_F(MainWindowTest, HasTheCaptionAndAClientAreaOfTheWholeField)
+{
+    TMainWindow Window(Reporter);
+    EXPECT_EQ(Window.windowTitle(), "Minebots v 1.0");
+    EXPECT_EQ(Window.size(), QSize(400, 400));
+    EXPECT_EQ(Window.minimumSize(), Window.maximumSize()) << "fixed size";
+    EXPECT_EQ(Window.GetBackbuffer().size(), QSize(400, 400));
+    EXPECT_TRUE(Window.testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_TRUE(Window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(Window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(Window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+TEST_F(MainWindowTest, BothFAndfToggleFastMode)
+{
+    TMainWindow Window(Reporter);
+    QTest::keyClicks(&Window, "F");
+    EXPECT_TRUE(Window.GetController().FastMode);
+    QTest::keyClicks(&Window, "f");
+    EXPECT_FALSE(Window.GetController().FastMode);
+    QTest::keyClicks(&Window, "gx ");
+    EXPECT_FALSE(Window.GetController().FastMode);
+    QTest::keyClicks(&Window, "fff");
+    EXPECT_TRUE(Window.GetController().FastMode);
+}
+
+TEST_F(MainWindowTest, PaintsWhiteWithGreenMineOutlines)
+{
+    Params.iNumSweepers = 1;
+    TMainWindow Window(Reporter);
+    const QImage Picture = Window.grab().toImage();
+    const TController& Controller = Window.GetController();
+    int White = 0;
+    for (int Y = 0; Y < 400; ++Y)
+        for (int X = 0; X < 400; ++X)
+            White += Picture.pixelColor(X, Y) == Qt::white;
+    EXPECT_GT(White, 400 * 400 * 9 / 10);
+    int Checked = 0;
+    for (int32_t i = 0; i < Controller.MineCount; ++i) {
+        const TSVector2D& Mine = Controller.Mines.GetItem(i);
+        TSVector2D FromSweeper = Mine;
+        FromSweeper.Subtract(Controller.Sweepers[0].Position);
+        if (Mine.Y < 20 || Mine.X < 2 || Mine.Y > 398 || Mine.X > 398 || FromSweeper.Length() < 15)
+            continue; // under the text, on an edge, or under the sweeper
+        ++Checked;
+        const QPoint Corner(static_cast<int>(std::nearbyint(Mine.X - 2)), static_cast<int>(std::nearbyint(Mine.Y - 2)));
+        EXPECT_EQ(Picture.pixelColor(Corner), QColor(0, 128, 0)) << "mine " << i;
+        EXPECT_EQ(Picture.pixelColor(Corner + QPoint(2, 2)), Qt::white) << "mine " << i << " is an outline";
+    }
+    EXPECT_GT(Checked, 20);
+    EXPECT_TRUE(Reporter.Messages.empty());
+}
+
+TEST_F(MainWindowTest, TheScreenShowsTheLastFrameInEitherMode)
+{
+    Params.iNumTicks = 20;
+    for (bool Fast : {false, true}) {
+        TMainWindow Window(Reporter);
+        if (Fast)
+            QTest::keyClicks(&Window, "f");
+        RunWindowFor(Window, 300);
+        const TController& Controller = Window.GetController();
+        EXPECT_GT(Controller.Generations * 21 + Controller.Ticks, Fast ? 100 : 5) << (Fast ? "fast" : "normal");
+        EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Controller, 400, 400)) << (Fast ? "fast" : "normal");
+    }
+    EXPECT_TRUE(Reporter.Messages.empty());
+}
+
+TEST_F(MainWindowTest, ClosingEndsTheLoop)
+{
+    TMainWindow Window(Reporter);
+    QTest::keyClicks(&Window, "f");
+    RunWindowFor(Window, 200);
+    const TController& Controller = Window.GetController();
+    const int32_t Ticks = Controller.Ticks;
+    const int32_t Generations = Controller.Generations;
+    EXPECT_GT(Ticks + Generations, 0);
+    QTest::qWait(100);
+    EXPECT_EQ(Controller.Ticks, Ticks);
+    EXPECT_EQ(Controller.Generations, Generations);
+}
+
+TEST_F(MainWindowTest, AFirstFrameErrorIsShownOnceAndTheWindowGoesOn)
+{
+    Params.iNumInputs = 5;
+    TMainWindow Window(Reporter);
+    RunWindowFor(Window, 300);
+    EXPECT_EQ(Reporter.Messages, std::vector<std::string>{"Invalid number of inputs passed to TNeuralNet.Update!!!"});
+    EXPECT_EQ(Window.GetController().Ticks, 0);
+    QTest::keyClicks(&Window, "f");
+    const QImage Picture = Window.grab().toImage();
+    EXPECT_EQ(Picture, RenderPicture(Window.GetController(), 400, 400)) << "the window still paints, now the graph";
+    EXPECT_EQ(Reporter.Messages.size(), 1u);
+}
+
+TEST_F(MainWindowTest, AWindowThatCannotBeMadeNamesTheSetting)
+{
+    Params.iNumSweepers = 0;
+    EXPECT_ERROR(TMainWindow{Reporter}, "iNumSweepers is 0: at least one sweeper is needed");
+}

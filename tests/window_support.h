@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+#include "app/error_reporter.h"
+#include "app/main_window.h"
+
+// Keeps the errors a window reports, instead of showing them.
+class TCapturingReporter : public TErrorReporter {
+public:
+    void Report(const std::string& Message) override { Messages.push_back(Message); }
+    std::vector<std::string> Messages;
+};
+
+// Shows the window, lets its run loop go for a while, then closes it.
+inline void RunWindowFor(TMainWindow& Window, int Milliseconds)
+{
+    Window.show();
+    QTimer::singleShot(Milliseconds, &Window, [&Window] { Window.close(); });
+    while (Window.isVisible())
+        QCoreApplication::processEvents();
+}
