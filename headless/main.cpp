@@ -103,13 +103,6 @@ int Run(const TOptions& Options)
     } catch (const TMinebotsError& Error) {
         throw std::runtime_error(Options.ParamsPath + ": " + Error.what());
     }
-    if (Options.Seed) {
-        SeedRandom(*Options.Seed);
-    } else {
-        const uint64_t Seed = SeedRandomFromClock();
-        std::cerr << ProgramName << ": seed " << Seed << " (repeat the run with --seed " << Seed << ")\n";
-    }
-
     std::unique_ptr<std::ofstream> CsvFile;
     if (Options.CsvPath != "-")
         CsvFile = OpenOutput(Options.CsvPath);
@@ -119,6 +112,13 @@ int Run(const TOptions& Options)
     for (const std::string& Path : {Options.FieldPicturePath, Options.GraphPicturePath})
         if (!Path.empty())
             OpenOutput(Path);
+
+    if (Options.Seed) {
+        SeedRandom(*Options.Seed);
+    } else {
+        const uint64_t Seed = SeedRandomFromClock();
+        std::cerr << ProgramName << ": seed " << Seed << " (repeat the run with --seed " << Seed << ")\n";
+    }
 
     TController Controller;
     std::optional<TProgressLine> Progress;
@@ -148,7 +148,8 @@ int main(int argc, char** argv)
                  "of every generation as CSV.",
                  ProgramName);
     App.add_option("--params", Options.ParamsPath, "Settings file (default: Params.ini beside this program)");
-    App.add_option("--seed", Options.Seed, "Seed of the random generator, for a repeatable run (default: from the clock, printed on stderr)");
+    App.add_option("--seed", Options.Seed, "Seed of the random generator, for a repeatable run (default: from the clock, printed on stderr)")
+        ->check(CLI::NonNegativeNumber);
     App.add_option("--generations", Options.Generations, "Number of generations to run")->check(CLI::NonNegativeNumber)->capture_default_str();
     App.add_option("--csv", Options.CsvPath, "Statistics CSV file; - is standard output")->capture_default_str();
     App.add_option("--agents", Options.AgentsPath, "Also write every sweeper's position, rotation and fitness at each generation end to this CSV file");

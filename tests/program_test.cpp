@@ -1,0 +1,243 @@
+// The two programs run as a user runs them.
+#include <cmath>
+#include <sstream>
+
+#include "bad_settings.h"
+#include "process.h"
+#include "support.h"
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+const std::string Headless = MINEBOTS_HEADLESS;
+const std::string Window = MINEBOTS_WINDOW;
+
+const char* const SmallSettings =
+    "[Settings]\niFramesPerSecond=60\niNumInputs=4\niNumHidden=1\niNeuronsPerHiddenLayer=6\niNumOutputs=2\n"
+    "dActivationResponse=1\ndBias=-1\ndMaxTurnRate=0.3\ndMaxSpeed=2\niSweeperScale=5\niNumMines=10\n"
+    "iNumSweepers=8\niNumTicks=100\ndMineScale=2\ndCrossoverRate=0.7\ndMutationRate=0.1\n"
+    "dMaxPerturbation=0.3\niNumElite=2\niNumCopiesElite=1\n";
+
+std::vector<std::vector<std::string>> Rows(const std::string& Csv)
+{
+    std::vector<std::vector<std::string>> Result;
+    std::istringstream Lines(Csv);
+    for (std::string Line; std::getline(Lines, Line);) {
+        std::vector<std::string> Fields;
+        std::istringstream Cells(Line);
+        for (std::string Cell; std::getline(Cells, Cell, ',');)
+            Fields.push_back(Cell);
+        Result.push_back(Fields);
+    }
+    return Result;
+}
+
+// Every field after the header is a finite number.
+void ExpectFiniteNumbers(const std::string& Csv)
+{
+    const auto Table = Rows(Csv);
+    for (size_t Row = 1; Row < Table.size(); ++Row)
+        for (const std::string& Field : Table[Row]) {
+            size_t Used = 0;
+            const double Value = std::stod(Field, &Used);
+            EXPECT_EQ(Used, Field.size()) << Field;
+            EXPECT_TRUE(std::isfinite(Value)) << Field;
+        }
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    ProgramTest() { WriteFile(Folder / "Params.ini", SmallSettings); }
+
+    TProgramResult RunHeadless(std::vector<std::string> Arguments) const
+    {
+        Arguments.insert(Arguments.begin(), {Headless, "--params", (Folder / "Params.ini").string()});
+        return RunProgram(Arguments);
+    }
+
+    TTemporaryDirectory Folder;
+};
+
+void ExpectOneErrorLine(const TProgramResult& Result, const std::string& Message)
+{
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_THAT(Result.Errors, StartsWith("minebots-headless: "));
+    EXPECT_THAT(Result.Errors, HasSubstr(Message));
+    EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1) << Result.Errors;
+}
+
+}
+
+TEST_F(ProgramTest, TheShippedSettingsGiveARepeatableRun)
+{
+    const TProgramResult First = RunProgram({Headless, "--seed", "1", "--generations", "5"});
+    const TProgramResult Second = RunProgram({Headless, "--seed", "1", "--generations", "5"});
+    EXPECT_EQ(First.Status, 0) << First.Errors;
+    EXPECT_EQ(First.Errors, "");
+    EXPECT_EQ(First.Output, Second.Output);
+    // A regression fixture of this seeded run: any change in the order of draws or arithmetic shows here.
+    EXPECT_EQ(First.Output,
+              "generation,best_fitness,average_fitness\n"
+              "1,15,2.9\n"
+              "2,18,6\n"
+              "3,19,7.033333333333333\n"
+              "4,17,8.7\n"
+              "5,19,7.433333333333334\n");
+}
+
+TEST_F(ProgramTest, WritesTheStatisticsToAFile)
+{
+    const TProgramResult ToFile = RunHeadless({"--seed", "7", "--generations", "4", "--csv", (Folder / "run.csv").string()});
+    const TProgramResult ToOutput = RunHeadless({"--seed", "7", "--generations", "4", "--csv", "-"});
+    EXPECT_EQ(ToFile.Status, 0);
+    EXPECT_EQ(ToFile.Output, "");
+    const std::string Csv = ReadFile(Folder / "run.csv");
+    EXPECT_EQ(Csv, ToOutput.Output);
+    const auto Table = Rows(Csv);
+    ASSERT_EQ(Table.size(), 5u);
+    EXPECT_EQ(Table[0], (std::vector<std::string>{"generation", "best_fitness", "average_fitness"}));
+    for (size_t Row = 1; Row < 5; ++Row) {
+        ASSERT_EQ(Table[Row].size(), 3u);
+        EXPECT_EQ(Table[Row][0], std::to_string(Row));
+    }
+    ExpectFiniteNumbers(Csv);
+}
+
+TEST_F(ProgramTest, AgentsFileHasEverySweeperOfEveryGeneration)
+{
+    const auto Agents = [&](const char* Name) {
+        const TProgramResult Result = RunHeadless({"--seed", "3", "--generations", "3", "--agents", (Folder / Name).string()});
+        EXPECT_EQ(Result.Status, 0) << Result.Errors;
+        return std::pair{Result.Output, ReadFile(Folder / Name)};
+    };
+    const auto [Statistics, First] = Agents("a.csv");
+    const auto [StatisticsAgain, Second] = Agents("b.csv");
+    EXPECT_EQ(First, Second);
+    EXPECT_EQ(Statistics, RunHeadless({"--seed", "3", "--generations", "3"}).Output) << "the option changes no number";
+
+    const auto Table = Rows(First);
+    ASSERT_EQ(Table.size(), 1u + 3 * 8);
+    EXPECT_EQ(Table[0], (std::vector<std::string>{"generation", "sweeper", "x", "y", "rotation", "fitness"}));
+    for (size_t Row = 1; Row < Table.size(); ++Row) {
+        ASSERT_EQ(Table[Row].size(), 6u);
+        EXPECT_EQ(Table[Row][0], std::to_string((Row - 1) / 8 + 1));
+        EXPECT_EQ(Table[Row][1], std::to_string((Row - 1) % 8));
+        const double X = std::stod(Table[Row][2]);
+        EXPECT_GE(X, 0);
+        EXPECT_LE(X, 400);
+    }
+    ExpectFiniteNumbers(First);
+    // Fitness before the generation end feeds the statistics: the best of generation 1 is the best sweeper's.
+    double Best = 0;
+    for (size_t Row = 1; Row <= 8; ++Row)
+        Best = std::max(Best, std::stod(Table[Row][5]));
+    EXPECT_EQ(std::stod(Rows(Statistics)[1][1]), Best);
+}
+
+TEST_F(ProgramTest, WithoutASeedTheSeedIsPrinted)
+{
+    const TProgramResult Unseeded = RunHeadless({"--generations", "2"});
+    EXPECT_EQ(Unseeded.Status, 0);
+    const std::string Prefix = "minebots-headless: seed ";
+    ASSERT_THAT(Unseeded.Errors, StartsWith(Prefix));
+    const std::string Seed = Unseeded.Errors.substr(Prefix.size(), Unseeded.Errors.find(' ', Prefix.size()) - Prefix.size());
+    EXPECT_EQ(RunHeadless({"--generations", "2", "--seed", Seed}).Output, Unseeded.Output);
+}
+
+TEST_F(ProgramTest, ErrorsAreOneClearLine)
+{
+    const std::pair<std::vector<std::string>, std::string> Cases[] = {
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--seed", "abc"}, "--seed"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--generations", "-1"}, "--generations"},
+        {{"--generations", "many"}, "--generations"},
+        {{"--csv", "/nonexistent-folder/run.csv"}, "cannot write /nonexistent-folder/run.csv"},
+        {{"--agents", "/nonexistent-folder/a.csv"}, "cannot write /nonexistent-folder/a.csv"},
+        {{"--png-field", "/nonexistent-folder/a.png"}, "cannot write /nonexistent-folder/a.png"},
+    };
+    for (const auto& [Arguments, Message] : Cases) {
+        const TProgramResult Result = RunHeadless(Arguments);
+        ExpectOneErrorLine(Result, Message);
+        EXPECT_EQ(Result.Output, "") << "nothing runs after an error";
+    }
+    const TProgramResult NoFile = RunProgram({Headless, "--params", (Folder / "missing.ini").string()});
+    ExpectOneErrorLine(NoFile, (Folder / "missing.ini").string() + ": Couldn't find the ini file!!!!");
+}
+
+TEST_F(ProgramTest, HelpExplainsEveryOption)
+{
+    const TProgramResult Help = RunProgram({Headless, "--help"});
+    EXPECT_EQ(Help.Status, 0);
+    for (const char* Option : {"--params", "--seed", "--generations", "--csv", "--agents", "--png-field", "--png-graph"})
+        EXPECT_THAT(Help.Output, HasSubstr(Option));
+}
+
+TEST_F(ProgramTest, PicturesOfTheFieldAndTheGraph)
+{
+    const TProgramResult Result = RunHeadless({"--seed", "2", "--generations", "2", "--png-field", (Folder / "field.png").string(),
+                                               "--png-graph", (Folder / "graph.png").string()});
+    EXPECT_EQ(Result.Status, 0) << Result.Errors;
+    for (const char* Name : {"field.png", "graph.png"}) {
+        const std::string Png = ReadFile(Folder / Name);
+        ASSERT_GT(Png.size(), 24u) << Name;
+        EXPECT_EQ(Png.substr(0, 8), "\x89PNG\r\n\x1a\n") << Name;
+        // The header chunk's width and height, big-endian.
+        EXPECT_EQ(Png.substr(16, 8), std::string("\0\0\x01\x90\0\0\x01\x90", 8)) << Name;
+    }
+    EXPECT_NE(ReadFile(Folder / "field.png"), ReadFile(Folder / "graph.png"));
+}
+
+TEST_F(ProgramTest, SettingsComeFromBesideTheProgramNotTheWorkingDirectory)
+{
+    const TTemporaryDirectory Installed;
+    for (const std::string& Program : {Headless, Window})
+        std::filesystem::copy_file(Program, Installed / std::filesystem::path(Program).filename().string());
+    const std::string Copy = (Installed / "minebots-headless").string();
+
+    // Only the working directory has a Params.ini: both programs refuse to start.
+    EXPECT_THAT(RunProgram({Copy, "--seed", "1", "--generations", "1"}, Folder.Path()).Errors,
+                HasSubstr("Couldn't find the ini file!!!!"));
+    const TProgramResult WindowResult = RunProgram({(Installed / "minebots").string()}, Folder.Path());
+    EXPECT_EQ(WindowResult.Status, 1);
+    EXPECT_EQ(WindowResult.Errors, "Couldn't find the ini file!!!!\n");
+
+    std::string Three = SmallSettings;
+    Three.replace(Three.find("iNumSweepers=8"), 14, "iNumSweepers=3");
+    WriteFile(Installed / "Params.ini", Three);
+    const TProgramResult Beside = RunProgram({Copy, "--seed", "1", "--generations", "1", "--agents", (Folder / "a.csv").string()}, Folder.Path());
+    EXPECT_EQ(Beside.Status, 0) << Beside.Errors;
+    EXPECT_EQ(Rows(ReadFile(Folder / "a.csv")).size(), 1u + 3);
+}
+
+// Bad settings through the headless runner, and through the window program where they stop it before its window exists.
+class BadSettingsProgramTest : public ::testing::TestWithParam<BadSettings::TCase> {};
+
+TEST_P(BadSettingsProgramTest, EndsCleanlyOrWithAClearError)
+{
+    const BadSettings::TCase& Case = GetParam();
+    const TTemporaryDirectory Installed;
+    const std::string Copy = (Installed / "minebots").string();
+    std::filesystem::copy_file(Window, Copy);
+    if (Case.File != BadSettings::TFile::Missing)
+        WriteFile(Installed / "Params.ini", BadSettings::Text(Case));
+
+    const TProgramResult Run = RunProgram({Headless, "--params", (Installed / "Params.ini").string(), "--seed", "5", "--generations", "3"});
+    if (Case.HeadlessError) {
+        ExpectOneErrorLine(Run, Case.HeadlessError);
+    } else {
+        EXPECT_EQ(Run.Status, 0) << Run.Errors;
+        EXPECT_EQ(Rows(Run.Output).size(), 4u);
+        ExpectFiniteNumbers(Run.Output);
+    }
+
+    if (Case.WindowStage == BadSettings::TWindowStage::Startup) {
+        const TProgramResult Started = RunProgram({Copy});
+        EXPECT_EQ(Started.Status, 1);
+        EXPECT_THAT(Started.Errors, HasSubstr(Case.WindowError));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadSettingsProgramTest, ::testing::ValuesIn(BadSettings::Cases), BadSettings::CaseName);
