@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,15 @@ struct TOptions {
     std::string FieldPicturePath;
     std::string GraphPicturePath;
 };
+
+// CLI11 would take a sign or saturate a seed too large; a seed must be read exactly.
+const CLI::Validator UnsignedNumber(
+    [](std::string& Text) {
+        uint64_t Value = 0;
+        const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+        return Error == std::errc() && End == Text.data() + Text.size() ? std::string() : "not an unsigned 64-bit number: " + Text;
+    },
+    "UINT64");
 
 // A file opened for writing before the run starts, so a bad path fails at once.
 std::unique_ptr<std::ofstream> OpenOutput(const std::string& Path)
@@ -149,7 +159,7 @@ int main(int argc, char** argv)
                  ProgramName);
     App.add_option("--params", Options.ParamsPath, "Settings file (default: Params.ini beside this program)");
     App.add_option("--seed", Options.Seed, "Seed of the random generator, for a repeatable run (default: from the clock, printed on stderr)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(UnsignedNumber);
     App.add_option("--generations", Options.Generations, "Number of generations to run")->check(CLI::NonNegativeNumber)->capture_default_str();
     App.add_option("--csv", Options.CsvPath, "Statistics CSV file; - is standard output")->capture_default_str();
     App.add_option("--agents", Options.AgentsPath, "Also write every sweeper's position, rotation and fitness at each generation end to this CSV file");

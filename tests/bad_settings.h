@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,6 +85,11 @@ inline std::string Text(const TCase& Case)
     for (const auto& [Key, Value] : Settings)
         Text << Key << '=' << Value << '\n';
     return Text.str();
+}
+
+inline void PrintTo(const TCase& Case, std::ostream* Stream)
+{
+    *Stream << Case.Name;
 }
 
 // A test name from the case's name.

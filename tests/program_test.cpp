@@ -152,6 +152,7 @@ TEST_F(ProgramTest, ErrorsAreOneClearLine)
         {{"--frobnicate"}, "--frobnicate"},
         {{"--seed", "abc"}, "--seed"},
         {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "18446744073709551616"}, "--seed"},
         {{"--generations", "-1"}, "--generations"},
         {{"--generations", "many"}, "--generations"},
         {{"--csv", "/nonexistent-folder/run.csv"}, "cannot write /nonexistent-folder/run.csv"},
