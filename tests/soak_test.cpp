@@ -1,0 +1,136 @@
+// Long runs: memory stays flat but for the two histories, and every number stays finite.
+#include <malloc.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "simulation/controller.h"
+#include "support.h"
+
+namespace {
+
+std::atomic<int64_t> Allocations{0};
+std::atomic<int64_t> LiveBlocks{0};
+std::atomic<int64_t> LiveBytes{0};
+
+void* Allocate(size_t Size)
+{
+    void* Block = std::malloc(Size == 0 ? 1 : Size);
+    if (!Block)
+        throw std::bad_alloc();
+    ++Allocations;
+    ++LiveBlocks;
+    LiveBytes += static_cast<int64_t>(malloc_usable_size(Block));
+    return Block;
+}
+
+void Release(void* Block) noexcept
+{
+    if (!Block)
+        return;
+    --LiveBlocks;
+    LiveBytes -= static_cast<int64_t>(malloc_usable_size(Block));
+    std::free(Block);
+}
+
+int64_t BufferBytes(const TVector& Vector)
+{
+    return static_cast<int64_t>(malloc_usable_size(const_cast<double*>(Vector.Values().data())));
+}
+
+void ExpectFinite(const TController& Controller)
+{
+    for (const TVector* History : {&Controller.BestHistory, &Controller.AverageHistory})
+        for (double Value : History->Values())
+            ASSERT_TRUE(std::isfinite(Value));
+    for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
+        TVector Weights;
+        Controller.Sweepers[static_cast<size_t>(i)].Brain.CollectWeights(Weights);
+        for (double Weight : Weights.Values())
+            ASSERT_TRUE(std::isfinite(Weight));
+        for (double Weight : Controller.GA.Population.GetGenome(i).Weights.Values())
+            ASSERT_TRUE(std::isfinite(Weight));
+        const TSVector2D& Position = Controller.Sweepers[static_cast<size_t>(i)].Position;
+        ASSERT_TRUE(Position.X >= 0 && Position.X <= 400 && Position.Y >= 0 && Position.Y <= 400);
+    }
+}
+
+// Runs whole generations and checks that the heap grew by the histories' buffers alone.
+void Soak(TController& Controller, int32_t Generations)
+{
+    const auto RunGeneration = [&Controller] {
+        for (int32_t Call = 0; Call <= Params.iNumTicks; ++Call)
+            Controller.Update();
+    };
+    for (int i = 0; i < 50; ++i)
+        RunGeneration();
+    const int64_t Blocks = LiveBlocks;
+    const int64_t Bytes = LiveBytes - BufferBytes(Controller.BestHistory) - BufferBytes(Controller.AverageHistory);
+    for (int32_t i = 50; i < Generations; ++i)
+        RunGeneration();
+    EXPECT_EQ(Controller.Generations, Generations);
+    EXPECT_EQ(LiveBlocks, Blocks);
+    EXPECT_EQ(LiveBytes - BufferBytes(Controller.BestHistory) - BufferBytes(Controller.AverageHistory), Bytes);
+    ExpectFinite(Controller);
+}
+
+}
+
+void* operator new(size_t Size)
+{
+    return Allocate(Size);
+}
+void* operator new[](size_t Size)
+{
+    return Allocate(Size);
+}
+void operator delete(void* Block) noexcept
+{
+    Release(Block);
+}
+void operator delete[](void* Block) noexcept
+{
+    Release(Block);
+}
+void operator delete(void* Block, size_t) noexcept
+{
+    Release(Block);
+}
+void operator delete[](void* Block, size_t) noexcept
+{
+    Release(Block);
+}
+
+class SoakTest : public TSeededTest {};
+
+TEST_F(SoakTest, AFrameAllocatesNothing)
+{
+    Params.iNumTicks = 1 << 30;
+    TController Controller;
+    Controller.Update(); // the sweepers' buffers take their size
+    const int64_t Before = Allocations;
+    for (int Frame = 0; Frame < 2000; ++Frame)
+        Controller.Update();
+    EXPECT_EQ(Allocations - Before, 0);
+    EXPECT_EQ(Controller.Ticks, 2001);
+}
+
+TEST_F(SoakTest, ASmallPopulationFor20000Generations)
+{
+    Params.iNumSweepers = 4;
+    Params.iNumMines = 3;
+    Params.iNumTicks = 20;
+    Params.iNumElite = 2;
+    Params.iNumCopiesElite = 1;
+    TController Controller;
+    Soak(Controller, 20000);
+}
+
+TEST_F(SoakTest, LongRunOfTheShippedSettings)
+{
+    TController Controller;
+    Soak(Controller, 2000);
+    EXPECT_GT(Controller.BestHistory.Values().back(), Controller.BestHistory.GetValue(0)) << "the population learned";
+}
