@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "bench_params.h"
+#include "bench_support.h"
 #include "genetic/genetic_algorithm.h"
 #include "neural/neural_net.h"
 
@@ -42,20 +42,10 @@ void BareNetworkLoop(benchmark::State& State)
     double Outputs[2];
     for (auto _ : State) {
         const double* Weight = Weights.data();
-        for (double& Out : Hidden) {
-            double Net = 0;
-            for (double Input : Inputs)
-                Net += Input * *Weight++;
-            Net += *Weight++ * Params.dBias;
-            Out = 1 / (1 + std::exp(-Net / Params.dActivationResponse));
-        }
-        for (double& Out : Outputs) {
-            double Net = 0;
-            for (double Input : Hidden)
-                Net += Input * *Weight++;
-            Net += *Weight++ * Params.dBias;
-            Out = 1 / (1 + std::exp(-Net / Params.dActivationResponse));
-        }
+        for (double& Out : Hidden)
+            Out = BareNeuron(Weight, Inputs, 4);
+        for (double& Out : Outputs)
+            Out = BareNeuron(Weight, Hidden, 6);
         benchmark::DoNotOptimize(Outputs);
     }
 }

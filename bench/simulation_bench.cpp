@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "bench_params.h"
+#include "bench_support.h"
 #include "simulation/controller.h"
 
 namespace {
@@ -40,13 +40,6 @@ void BareSweeperFrame(benchmark::State& State)
     }
     for (double& Weight : Weights)
         Weight = RandomSigned();
-    auto Neuron = [](const double*& Weight, const double* Inputs, int Count) {
-        double Net = 0;
-        for (int k = 0; k < Count; ++k)
-            Net += Inputs[k] * *Weight++;
-        Net += *Weight++ * Params.dBias;
-        return 1 / (1 + std::exp(-Net / Params.dActivationResponse));
-    };
     for (auto _ : State) {
         for (int s = 0; s < Sweepers; ++s) {
             double Best = 99999, BestX = 0, BestY = 0;
@@ -67,9 +60,9 @@ void BareSweeperFrame(benchmark::State& State)
             const double* Weight = &Weights[static_cast<size_t>(s) * 44];
             double Hidden[6];
             for (double& Out : Hidden)
-                Out = Neuron(Weight, Inputs, 4);
-            const double Left = Neuron(Weight, Hidden, 6);
-            const double Right = Neuron(Weight, Hidden, 6);
+                Out = BareNeuron(Weight, Inputs, 4);
+            const double Left = BareNeuron(Weight, Hidden, 6);
+            const double Right = BareNeuron(Weight, Hidden, 6);
             double Turn = Left - Right;
             Turn = Turn < -0.3 ? -0.3 : (Turn > 0.3 ? 0.3 : Turn);
             Rotation[s] += Turn;

@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "app/main_window.h"
-#include "bench_params.h"
+#include "bench_support.h"
 
 namespace {
 

@@ -36,14 +36,6 @@ protected:
             Result.emplace_back(GA.Population.GetGenome(i).Weights.GetValue(0), GA.Population.GetGenome(i).Fitness);
         return Result;
     }
-
-    static TVector Of(std::initializer_list<double> Values)
-    {
-        TVector Vector;
-        for (double Value : Values)
-            Vector.Add(Value);
-        return Vector;
-    }
 };
 
 }
@@ -198,8 +190,8 @@ TEST_F(GeneticAlgorithmTest, TheNewPopulationHasExactlyPopulationSizeGenomes)
 TEST_F(GeneticAlgorithmTest, CrossoverOfTwoWeightsSwapsTheParents)
 {
     TGeneticAlgorithm GA(2, 0, 1, 2);
-    const TVector First = Of({1, 2});
-    const TVector Second = Of({3, 4});
+    const TVector First = VectorOf({1, 2});
+    const TVector Second = VectorOf({3, 4});
     for (int i = 0; i < 50; ++i) {
         TVector FirstChild, SecondChild;
         EXPECT_EQ(EngineCallsOf([&] { GA.Crossover(First, Second, FirstChild, SecondChild); }), 2);
@@ -211,8 +203,8 @@ TEST_F(GeneticAlgorithmTest, CrossoverOfTwoWeightsSwapsTheParents)
 TEST_F(GeneticAlgorithmTest, CrossoverJoinsHeadAndTailAtOneCut)
 {
     TGeneticAlgorithm GA(2, 0, 1, 5);
-    const TVector First = Of({1, 2, 3, 4, 5});
-    const TVector Second = Of({-1, -2, -3, -4, -5});
+    const TVector First = VectorOf({1, 2, 3, 4, 5});
+    const TVector Second = VectorOf({-1, -2, -3, -4, -5});
     std::set<int> Cuts;
     for (int i = 0; i < 200; ++i) {
         TVector FirstChild, SecondChild;
@@ -231,8 +223,8 @@ TEST_F(GeneticAlgorithmTest, CrossoverJoinsHeadAndTailAtOneCut)
 
 TEST_F(GeneticAlgorithmTest, CrossoverWithoutCrossingCopiesWithOneDraw)
 {
-    const TVector First = Of({1, 2, 3});
-    const TVector Second = Of({4, 5, 6});
+    const TVector First = VectorOf({1, 2, 3});
+    const TVector Second = VectorOf({4, 5, 6});
     TGeneticAlgorithm Never(2, 0, -1, 3);
     TVector FirstChild, SecondChild;
     EXPECT_EQ(EngineCallsOf([&] { Never.Crossover(First, Second, FirstChild, SecondChild); }), 1);
@@ -248,7 +240,7 @@ TEST_F(GeneticAlgorithmTest, CrossoverWithoutCrossingCopiesWithOneDraw)
 
 TEST_F(GeneticAlgorithmTest, MutationRateAndPerturbationBoundTheChange)
 {
-    const TVector Original = Of({0.5, -0.5, 0.25, 2});
+    const TVector Original = VectorOf({0.5, -0.5, 0.25, 2});
     Params.dMaxPerturbation = 0.3;
 
     TGeneticAlgorithm Always(2, 1, 0.7, 4);

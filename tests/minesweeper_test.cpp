@@ -20,14 +20,6 @@ protected:
         Params.iNumHidden = 0;
     }
 
-    static TVector Weights(std::initializer_list<double> Values)
-    {
-        TVector Vector;
-        for (double Value : Values)
-            Vector.Add(Value);
-        return Vector;
-    }
-
     // Output 0 sees input A only, output 1 input B only; -1 for none.
     static TVector Reading(int A, int B)
     {
@@ -177,7 +169,7 @@ TEST_F(MinesweeperTest, TurningIsClampedToTheMaximumTurnRate)
     const TCase Cases[] = {{-3, 3}, {3, -3}, {-0.2, 0}, {0, -0.2}, {0, 0}};
     for (const TCase& Case : Cases) {
         TMinesweeper Sweeper;
-        Sweeper.LoadWeights(Weights({0, 0, 0, 0, Case.LeftBias, 0, 0, 0, 0, Case.RightBias}));
+        Sweeper.LoadWeights(VectorOf({0, 0, 0, 0, Case.LeftBias, 0, 0, 0, 0, Case.RightBias}));
         Place(Sweeper, 200, 200, 1);
         Sweeper.Update(MinesAt({{100, 100}}));
         const double Difference = Sweeper.LeftTrack - Sweeper.RightTrack;

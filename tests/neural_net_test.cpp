@@ -18,14 +18,6 @@ protected:
     }
 };
 
-TVector Of(std::initializer_list<double> Values)
-{
-    TVector Vector;
-    for (double Value : Values)
-        Vector.Add(Value);
-    return Vector;
-}
-
 TVector Counting(int32_t Count)
 {
     TVector Vector;
@@ -120,7 +112,7 @@ TEST_F(NeuralNetTest, LoadingTooFewWeightsOverwritesThenRaises)
     TNeuralNet Net;
     TVector Before;
     Net.CollectWeights(Before);
-    EXPECT_ERROR(Net.LoadWeights(Of({7, 8})), "List index out of bounds (2)");
+    EXPECT_ERROR(Net.LoadWeights(VectorOf({7, 8})), "List index out of bounds (2)");
     TVector After;
     Net.CollectWeights(After);
     EXPECT_EQ(After.GetValue(0), 7);
@@ -134,9 +126,9 @@ TEST_F(NeuralNetTest, UpdateSumsInputsUpwardThenAddsTheBias)
     Params.dBias = -1;
     Params.dActivationResponse = 0.5;
     TNeuralNet Net;
-    Net.LoadWeights(Of({0.1, 0.7, -0.3, 0.45}));
-    TVector Outputs = Of({9, 9, 9});
-    Net.Update(Of({1e16, 3, -1e16}), Outputs);
+    Net.LoadWeights(VectorOf({0.1, 0.7, -0.3, 0.45}));
+    TVector Outputs = VectorOf({9, 9, 9});
+    Net.Update(VectorOf({1e16, 3, -1e16}), Outputs);
     // Summed in another order the large inputs would swallow the small ones.
     const double Sum = ((0.0 + 1e16 * 0.1) + 3 * 0.7) + -1e16 * -0.3;
     const double NetInput = Sum + 0.45 * -1;
@@ -150,9 +142,9 @@ TEST_F(NeuralNetTest, HiddenLayersFeedTheNextLayer)
     Params.dBias = 2;
     Params.dActivationResponse = 1;
     TNeuralNet Net;
-    Net.LoadWeights(Of({0.5, -0.25, 3, 0.125}));
+    Net.LoadWeights(VectorOf({0.5, -0.25, 3, 0.125}));
     TVector Outputs;
-    Net.Update(Of({0.8}), Outputs);
+    Net.Update(VectorOf({0.8}), Outputs);
     const double Hidden = TNeuralNet::Sigmoid(0.8 * 0.5 + -0.25 * 2, 1);
     EXPECT_EQ(Outputs.GetValue(0), TNeuralNet::Sigmoid(Hidden * 3 + 0.125 * 2, 1));
 }
@@ -164,18 +156,18 @@ TEST_F(NeuralNetTest, ZeroWeightsGiveOneHalfWhateverTheInputs)
     for (int i = 0; i < 44; ++i)
         Zeros.Add(0);
     Net.LoadWeights(Zeros);
-    TVector Outputs = Of({1, 2, 3, 4, 5});
-    Net.Update(Of({5, -3, 100, 0.5}), Outputs);
-    EXPECT_EQ(Outputs, Of({0.5, 0.5}));
+    TVector Outputs = VectorOf({1, 2, 3, 4, 5});
+    Net.Update(VectorOf({5, -3, 100, 0.5}), Outputs);
+    EXPECT_EQ(Outputs, VectorOf({0.5, 0.5}));
 }
 
 TEST_F(NeuralNetTest, UpdateIsRepeatableAndAlwaysGivesOutputCountValues)
 {
     TNeuralNet Net;
-    TVector First = Of({1, 2, 3});
+    TVector First = VectorOf({1, 2, 3});
     TVector Second;
-    Net.Update(Of({0.6, 0.8, 0, 0}), First);
-    Net.Update(Of({0.6, 0.8, 0, 0}), Second);
+    Net.Update(VectorOf({0.6, 0.8, 0, 0}), First);
+    Net.Update(VectorOf({0.6, 0.8, 0, 0}), Second);
     EXPECT_EQ(First, Second);
     ASSERT_EQ(First.Count(), 2);
     for (double Value : First.Values()) {
@@ -188,9 +180,9 @@ TEST_F(NeuralNetTest, WrongInputCountRaisesAndLeavesTheOutputs)
 {
     TNeuralNet Net;
     for (int32_t Count : {3, 5}) {
-        TVector Outputs = Of({7});
+        TVector Outputs = VectorOf({7});
         EXPECT_ERROR(Net.Update(Counting(Count), Outputs), "Invalid number of inputs passed to TNeuralNet.Update!!!");
-        EXPECT_EQ(Outputs, Of({7}));
+        EXPECT_EQ(Outputs, VectorOf({7}));
     }
 }
 
@@ -199,7 +191,7 @@ TEST_F(NeuralNetTest, ZeroResponseRaisesADivisionError)
     Params.dActivationResponse = 0;
     TNeuralNet Net;
     TVector Outputs;
-    EXPECT_ERROR(Net.Update(Of({0.6, 0.8, 0, 0}), Outputs), "Floating point division by zero");
+    EXPECT_ERROR(Net.Update(VectorOf({0.6, 0.8, 0, 0}), Outputs), "Floating point division by zero");
 }
 
 TEST(SigmoidTest, IsSymmetricAndSaturatesWithoutError)

@@ -6,21 +6,13 @@
 
 namespace {
 
-TVector Of(std::initializer_list<double> Values)
-{
-    TVector Vector;
-    for (double Value : Values)
-        Vector.Add(Value);
-    return Vector;
-}
-
 // Genome i has the single weight i and the given fitness.
 TPopulation WithFitness(std::initializer_list<double> Fitness)
 {
     TPopulation Population;
     double Weight = 0;
     for (double Value : Fitness)
-        Population.AddGenome(Of({Weight++}), Value);
+        Population.AddGenome(VectorOf({Weight++}), Value);
     return Population;
 }
 
@@ -47,11 +39,11 @@ TEST(PopulationTest, NewGenomesAreEmpty)
 TEST(PopulationTest, AddGenomeCopiesTheVector)
 {
     TPopulation Population;
-    TVector Weights = Of({1, 2, 3});
+    TVector Weights = VectorOf({1, 2, 3});
     Population.AddGenome(Weights, 2.5);
     Weights.SetValue(0, 9);
     Weights.Clear();
-    EXPECT_EQ(Population.GetGenome(0).Weights, Of({1, 2, 3}));
+    EXPECT_EQ(Population.GetGenome(0).Weights, VectorOf({1, 2, 3}));
     EXPECT_EQ(Population.GetGenome(0).Fitness, 2.5);
 }
 

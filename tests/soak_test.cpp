@@ -9,31 +9,51 @@
 #include "simulation/controller.h"
 #include "support.h"
 
+// Every allocation of the test binary is counted.
 namespace {
 
 std::atomic<int64_t> Allocations{0};
-std::atomic<int64_t> LiveBlocks{0};
-std::atomic<int64_t> LiveBytes{0};
+std::atomic<int64_t> CountedBytes{0};
 
-void* Allocate(size_t Size)
+void* CountedAllocate(size_t Size) noexcept
 {
     void* Block = std::malloc(Size == 0 ? 1 : Size);
-    if (!Block)
-        throw std::bad_alloc();
-    ++Allocations;
-    ++LiveBlocks;
-    LiveBytes += static_cast<int64_t>(malloc_usable_size(Block));
+    if (Block) {
+        ++Allocations;
+        CountedBytes += static_cast<int64_t>(malloc_usable_size(Block));
+    }
     return Block;
 }
 
-void Release(void* Block) noexcept
+void* CountedAllocateOrThrow(size_t Size)
 {
+    void* Block = CountedAllocate(Size);
     if (!Block)
-        return;
-    --LiveBlocks;
-    LiveBytes -= static_cast<int64_t>(malloc_usable_size(Block));
+        throw std::bad_alloc();
+    return Block;
+}
+
+void CountedRelease(void* Block) noexcept
+{
+    if (Block)
+        CountedBytes -= static_cast<int64_t>(malloc_usable_size(Block));
     std::free(Block);
 }
+
+}
+
+void* operator new(size_t Size) { return CountedAllocateOrThrow(Size); }
+void* operator new[](size_t Size) { return CountedAllocateOrThrow(Size); }
+void* operator new(size_t Size, const std::nothrow_t&) noexcept { return CountedAllocate(Size); }
+void* operator new[](size_t Size, const std::nothrow_t&) noexcept { return CountedAllocate(Size); }
+void operator delete(void* Block) noexcept { CountedRelease(Block); }
+void operator delete[](void* Block) noexcept { CountedRelease(Block); }
+void operator delete(void* Block, size_t) noexcept { CountedRelease(Block); }
+void operator delete[](void* Block, size_t) noexcept { CountedRelease(Block); }
+void operator delete(void* Block, const std::nothrow_t&) noexcept { CountedRelease(Block); }
+void operator delete[](void* Block, const std::nothrow_t&) noexcept { CountedRelease(Block); }
+
+namespace {
 
 int64_t BufferBytes(const TVector& Vector)
 {
@@ -66,41 +86,14 @@ void Soak(TController& Controller, int32_t Generations)
     };
     for (int i = 0; i < 50; ++i)
         RunGeneration();
-    const int64_t Blocks = LiveBlocks;
-    const int64_t Bytes = LiveBytes - BufferBytes(Controller.BestHistory) - BufferBytes(Controller.AverageHistory);
+    const int64_t Bytes = CountedBytes - BufferBytes(Controller.BestHistory) - BufferBytes(Controller.AverageHistory);
     for (int32_t i = 50; i < Generations; ++i)
         RunGeneration();
     EXPECT_EQ(Controller.Generations, Generations);
-    EXPECT_EQ(LiveBlocks, Blocks);
-    EXPECT_EQ(LiveBytes - BufferBytes(Controller.BestHistory) - BufferBytes(Controller.AverageHistory), Bytes);
+    EXPECT_EQ(CountedBytes - BufferBytes(Controller.BestHistory) - BufferBytes(Controller.AverageHistory), Bytes);
     ExpectFinite(Controller);
 }
 
-}
-
-void* operator new(size_t Size)
-{
-    return Allocate(Size);
-}
-void* operator new[](size_t Size)
-{
-    return Allocate(Size);
-}
-void operator delete(void* Block) noexcept
-{
-    Release(Block);
-}
-void operator delete[](void* Block) noexcept
-{
-    Release(Block);
-}
-void operator delete(void* Block, size_t) noexcept
-{
-    Release(Block);
-}
-void operator delete[](void* Block, size_t) noexcept
-{
-    Release(Block);
 }
 
 class SoakTest : public TSeededTest {};

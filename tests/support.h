@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "foundation/errors.h"
 #include "foundation/params.h"
 #include "foundation/random.h"
+#include "foundation/vector.h"
 
 // The statement raises the program's error with exactly this message.
 #define EXPECT_ERROR(Statement, Message) \
@@ -32,4 +35,12 @@ int EngineCallsOf(TCall&& Call)
         if (Probe == RandomEngine())
             return Calls;
     return -1;
+}
+
+inline TVector VectorOf(std::initializer_list<double> Values)
+{
+    TVector Vector;
+    for (double Value : Values)
+        Vector.Add(Value);
+    return Vector;
 }

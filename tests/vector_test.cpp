@@ -2,18 +2,6 @@
 
 #include "support.h"
 
-namespace {
-
-TVector Of(std::initializer_list<double> Values)
-{
-    TVector Vector;
-    for (double Value : Values)
-        Vector.Add(Value);
-    return Vector;
-}
-
-}
-
 TEST(VectorTest, GrowsAndEmpties)
 {
     TVector Vector;
@@ -30,8 +18,8 @@ TEST(VectorTest, GrowsAndEmpties)
 
 TEST(VectorTest, AssignReplacesTheContents)
 {
-    TVector Target = Of({9, 9, 9, 9});
-    const TVector Source = Of({1, 2, 3});
+    TVector Target = VectorOf({9, 9, 9, 9});
+    const TVector Source = VectorOf({1, 2, 3});
     Target.Assign(Source);
     EXPECT_EQ(Target, Source);
     Target.SetValue(0, 5);
@@ -42,17 +30,17 @@ TEST(VectorTest, AssignReplacesTheContents)
 
 TEST(VectorTest, SetValueChangesOneElement)
 {
-    TVector Vector = Of({1, 2, 3});
+    TVector Vector = VectorOf({1, 2, 3});
     Vector.SetValue(1, 8);
-    EXPECT_EQ(Vector, Of({1, 8, 3}));
+    EXPECT_EQ(Vector, VectorOf({1, 8, 3}));
 }
 
 TEST(VectorTest, IndicesOutsideTheVectorRaiseAndChangeNothing)
 {
-    TVector Vector = Of({1, 2, 3});
+    TVector Vector = VectorOf({1, 2, 3});
     EXPECT_ERROR(Vector.GetValue(3), "List index out of bounds (3)");
     EXPECT_ERROR(Vector.GetValue(-1), "List index out of bounds (-1)");
     EXPECT_ERROR(Vector.SetValue(3, 0), "List index out of bounds (3)");
     EXPECT_ERROR(Vector.SetValue(-1, 0), "List index out of bounds (-1)");
-    EXPECT_EQ(Vector, Of({1, 2, 3}));
+    EXPECT_EQ(Vector, VectorOf({1, 2, 3}));
 }
