@@ -55,11 +55,10 @@ void NextGeneration(benchmark::State& State)
 {
     UseShippedParams();
     TGeneticAlgorithm GA(30, Params.dMutationRate, Params.dCrossoverRate, 44);
+    // Setting 30 fitness values costs next to nothing beside the breeding.
     for (auto _ : State) {
-        State.PauseTiming();
         for (int32_t i = 0; i < 30; ++i)
             GA.Population.GetGenome(i).Fitness = (i * 7) % 11;
-        State.ResumeTiming();
         GA.NextGeneration();
     }
 }

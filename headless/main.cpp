@@ -58,7 +58,7 @@ std::unique_ptr<std::ofstream> OpenOutput(const std::string& Path)
 // One line on a terminal, rewritten a few times a second.
 class TProgressLine {
 public:
-    TProgressLine(int32_t Generations) : FGenerations(Generations) {}
+    explicit TProgressLine(int32_t Generations) : FGenerations(Generations) {}
     ~TProgressLine()
     {
         if (FShown)
