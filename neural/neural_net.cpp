@@ -1,5 +1,6 @@
 #include "neural/neural_net.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -77,6 +78,9 @@ void TNeuralNet::BuildLayers()
         Layers.emplace_back(Shape.NeuronCount, Shape.InputsPerNeuron, std::span(FWeights).subspan(Offset, Size));
         Offset += Size;
     }
+    const auto Widest = std::ranges::max(Shapes, {}, &TLayerShape::NeuronCount).NeuronCount;
+    for (std::vector<double>& Scratch : FScratch)
+        Scratch.resize(static_cast<size_t>(Widest));
 }
 
 void TNeuralNet::CollectWeights(TVector& Target) const
@@ -110,23 +114,24 @@ void TNeuralNet::Update(const TVector& Inputs, TVector& Outputs)
     const double Bias = Params.dBias;
     const double Response = Params.dActivationResponse;
 
-    FLayerInputs.assign(Inputs.Values().begin(), Inputs.Values().end());
+    // Each layer reads the previous layer's outputs and writes the other scratch buffer.
+    const double* LayerInputs = Inputs.Values().data();
+    double* LayerOutputs = nullptr;
     for (size_t i = 0; i < Layers.size(); ++i) {
-        if (i > 0)
-            FLayerInputs.assign(Outputs.Values().begin(), Outputs.Values().end());
-        Outputs.Clear();
-        // Locals, so that appending to Outputs does not make the compiler reload them.
         const TNeuronLayer& Layer = Layers[i];
-        const int32_t InputsPerNeuron = Layer.InputsPerNeuron;
-        const double* LayerInputs = FLayerInputs.data();
+        LayerOutputs = FScratch[i % 2].data();
         const double* Weight = Layer.Weights.data();
         for (int32_t n = 0; n < Layer.NeuronCount; ++n) {
             double Net = 0;
-            for (int32_t k = 0; k < InputsPerNeuron; ++k)
+            for (int32_t k = 0; k < Layer.InputsPerNeuron; ++k)
                 Net += LayerInputs[k] * Weight[k];
-            Net += Weight[InputsPerNeuron] * Bias;
-            Weight += InputsPerNeuron + 1;
-            Outputs.Add(Sigmoid(Net, Response));
+            Net += Weight[Layer.InputsPerNeuron] * Bias;
+            Weight += Layer.InputsPerNeuron + 1;
+            LayerOutputs[n] = Sigmoid(Net, Response);
         }
+        LayerInputs = LayerOutputs;
     }
+    Outputs.Clear();
+    for (int32_t n = 0; n < Layers.back().NeuronCount; ++n)
+        Outputs.Add(LayerOutputs[n]);
 }

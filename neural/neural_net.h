@@ -41,7 +41,7 @@ public:
     void CollectWeights(TVector& Target) const;
     void LoadWeights(const TVector& Source);
     static double Sigmoid(double NetInput, double Response);
-    // Allocates nothing once Outputs has held a result.
+    // Allocates nothing once Outputs has held a result; on an error Outputs keeps what it held.
     void Update(const TVector& Inputs, TVector& Outputs);
 
     int32_t InputCount;
@@ -54,5 +54,6 @@ private:
     void BuildLayers();
 
     std::vector<double> FWeights;
-    std::vector<double> FLayerInputs;
+    std::vector<double> FScratch[2]; // each as wide as the widest layer
+
 };
