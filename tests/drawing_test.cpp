@@ -61,18 +61,18 @@ TEST_F(DrawingTest, AMineIsAClosedSquareAroundItsPosition)
 TEST_F(DrawingTest, PixelsRoundHalvesToEven)
 {
     Params.dMineScale = 1;
+    Params.iNumMines = 1;
     TController Controller;
     auto Mine = MineShape;
     Controller.MineToWorld(Mine, TSVector2D(4.5, 5.5));
     EXPECT_EQ(Mine[0].X, 3.5);
-    Params.iNumMines = 1;
-    TController One;
-    One.Mines.GetItem(0) = TSVector2D(4.5, 5.5);
+    EXPECT_EQ(Mine[0].Y, 4.5);
+    Controller.Mines.GetItem(0) = TSVector2D(4.5, 5.5);
     TRecordingCanvas Canvas;
-    One.Render(Canvas);
+    Controller.Render(Canvas);
+    // Corners at 3.5 and 5.5 go to 4 and 6; 4.5 and 6.5 go to 4 and 6.
     EXPECT_EQ(PointsOf({Canvas.Operations.begin() + 3, Canvas.Operations.begin() + 7}),
               (TPoints{{4, 4}, {4, 6}, {6, 6}, {6, 4}}));
-    EXPECT_EQ(Canvas.Of(TKind::Move)[0].X, 4) << "2.5 would go to 2 and 3.5 to 4";
 }
 
 TEST_F(DrawingTest, EachSweeperIsFourFigures)
