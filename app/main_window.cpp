@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "app/qt_canvas.h"
+#include "app/picture.h"
 #include "app/window_title.h"
 #include "foundation/params.h"
 

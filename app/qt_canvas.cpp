@@ -1,9 +1,6 @@
 #include "app/qt_canvas.h"
 
 #include <QFontMetrics>
-#include <QImage>
-
-#include "simulation/controller.h"
 
 TQtCanvas::TQtCanvas(QPainter& Painter) : FPainter(Painter)
 {
@@ -45,19 +42,4 @@ void TQtCanvas::LineTo(int X, int Y)
     const QPoint To(X, Y);
     FPainter.drawLine(FPen, To);
     FPen = To;
-}
-
-void PaintPicture(const TController& Controller, QImage& Picture)
-{
-    Picture.fill(Qt::white);
-    QPainter Painter(&Picture);
-    TQtCanvas Canvas(Painter);
-    Controller.Render(Canvas);
-}
-
-QImage RenderPicture(const TController& Controller, int Width, int Height)
-{
-    QImage Picture(Width, Height, QImage::Format_RGB32);
-    PaintPicture(Controller, Picture);
-    return Picture;
 }

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "app/qt_canvas.h"
+#include "app/picture.h"
 #include "foundation/errors.h"
 #include "foundation/params.h"
 #include "foundation/random.h"

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "app/qt_canvas.h"
+#include "app/picture.h"
 #include "support.h"
 #include "window_support.h"
 
