@@ -19,4 +19,3 @@ private:
     QPainter& FPainter;
     QPoint FPen;
 };
-

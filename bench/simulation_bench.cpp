@@ -17,8 +17,8 @@ void SweeperFrame(benchmark::State& State)
     for (auto _ : State)
         Controller.Update();
     State.SetItemsProcessed(State.iterations() * Controller.SweeperCount);
-    State.counters["ns_per_sweeper_frame"] = benchmark::Counter(
-        static_cast<double>(State.iterations() * Controller.SweeperCount), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    State.counters["ns_per_sweeper_frame"] = benchmark::Counter(static_cast<double>(State.iterations() * Controller.SweeperCount),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(SweeperFrame)->Unit(benchmark::kMicrosecond);
 
@@ -71,10 +71,14 @@ void BareSweeperFrame(benchmark::State& State)
             LookY[s] = std::cos(Rotation[s]);
             X[s] += LookX[s] * Speed;
             Y[s] += LookY[s] * Speed;
-            if (X[s] > 400) X[s] = 0;
-            if (X[s] < 0) X[s] = 400;
-            if (Y[s] > 400) Y[s] = 0;
-            if (Y[s] < 0) Y[s] = 400;
+            if (X[s] > 400)
+                X[s] = 0;
+            if (X[s] < 0)
+                X[s] = 400;
+            if (Y[s] > 400)
+                Y[s] = 0;
+            if (Y[s] < 0)
+                Y[s] = 400;
             const double Dx = X[s] - MineX[Closest];
             const double Dy = Y[s] - MineY[Closest];
             if (std::sqrt(Dx * Dx + Dy * Dy) < 7) {

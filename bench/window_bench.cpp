@@ -48,7 +48,8 @@ void SimulationAlone(benchmark::State& State)
     TController Controller;
     for (auto _ : State)
         Controller.Update();
-    State.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
+    State.counters["frames_per_second"]
+        = benchmark::Counter(static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(SimulationAlone)->MinTime(2)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Check(Loaded.WindowWidth == 400 && Loaded.WindowHeight == 400, "the window size is fixed");
     Check(Loaded.DoubleBaseAngle == 2 * std::numbers::pi, "start headings cover the full turn");
     for (double Value : {Loaded.dBias, Loaded.dActivationResponse, Loaded.dMutationRate, Loaded.dMaxPerturbation,
-                         Loaded.dCrossoverRate, Loaded.dMaxTurnRate, Loaded.dMaxSpeed, Loaded.dMineScale})
+             Loaded.dCrossoverRate, Loaded.dMaxTurnRate, Loaded.dMaxSpeed, Loaded.dMineScale})
         Check(std::isfinite(Value), "every real is finite");
 
     // The same bytes as one value; the C library stops at a NUL, so only values without one compare.
@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     // Through a whole file the value loses its surrounding blanks, and a line break or comment ends it.
     if (Text.find_first_of("\n\r;#") == std::string::npos) {
         const size_t First = Text.find_first_not_of(" \t\v\f");
-        const std::string Trimmed = First == std::string::npos ? "" : Text.substr(First, Text.find_last_not_of(" \t\v\f") - First + 1);
+        const std::string Trimmed
+            = First == std::string::npos ? "" : Text.substr(First, Text.find_last_not_of(" \t\v\f") - First + 1);
         const TParams OneKey = TParams::FromText("[Settings]\niNumSweepers=" + Text + "\ndMineScale=" + Text + "\n");
         Check(OneKey.iNumSweepers == ParseIniInteger(Trimmed), "an integer key of the file");
         Check(OneKey.dMineScale == ParseIniReal(Trimmed), "a real key of the file");

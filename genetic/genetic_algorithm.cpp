@@ -62,7 +62,8 @@ const TGenome& TGeneticAlgorithm::SelectRoulette() const
     return Population.GetGenome(PopulationSize - 1);
 }
 
-void TGeneticAlgorithm::Crossover(const TVector& FirstParent, const TVector& SecondParent, TVector& FirstChild, TVector& SecondChild) const
+void TGeneticAlgorithm::Crossover(
+    const TVector& FirstParent, const TVector& SecondParent, TVector& FirstChild, TVector& SecondChild) const
 {
     const double Chance = RandomUnit();
     if (Chance > CrossoverRate || &FirstParent == &SecondParent) {

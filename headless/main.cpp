@@ -42,7 +42,8 @@ const CLI::Validator UnsignedNumber(
     [](std::string& Text) {
         uint64_t Value = 0;
         const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-        return Error == std::errc() && End == Text.data() + Text.size() ? std::string() : "not an unsigned 64-bit number: " + Text;
+        return Error == std::errc() && End == Text.data() + Text.size() ? std::string()
+                                                                        : "not an unsigned 64-bit number: " + Text;
     },
     "UINT64");
 
@@ -71,8 +72,8 @@ public:
         if (Now - FLastShown < std::chrono::milliseconds(200) && Generation != FGenerations)
             return;
         const double Seconds = std::chrono::duration<double>(Now - FStarted).count();
-        std::fprintf(stderr, "\rgeneration %d/%d, best so far %g, %.1f generations/s\033[K", Generation, FGenerations,
-                     BestSoFar, Seconds > 0 ? Generation / Seconds : 0.0);
+        std::fprintf(stderr, "\rgeneration %d/%d, best so far %g, %.1f generations/s\033[K", Generation, FGenerations, BestSoFar,
+            Seconds > 0 ? Generation / Seconds : 0.0);
         FLastShown = Now;
         FShown = true;
     }
@@ -156,13 +157,17 @@ int main(int argc, char** argv)
     TOptions Options;
     CLI::App App("Evolves a population of minesweepers without a window and writes the best and average fitness "
                  "of every generation as CSV.",
-                 ProgramName);
+        ProgramName);
     App.add_option("--params", Options.ParamsPath, "Settings file (default: Params.ini beside this program)");
-    App.add_option("--seed", Options.Seed, "Seed of the random generator, for a repeatable run (default: from the clock, printed on stderr)")
+    App.add_option("--seed", Options.Seed,
+           "Seed of the random generator, for a repeatable run (default: from the clock, printed on stderr)")
         ->check(UnsignedNumber);
-    App.add_option("--generations", Options.Generations, "Number of generations to run")->check(CLI::NonNegativeNumber)->capture_default_str();
+    App.add_option("--generations", Options.Generations, "Number of generations to run")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     App.add_option("--csv", Options.CsvPath, "Statistics CSV file; - is standard output")->capture_default_str();
-    App.add_option("--agents", Options.AgentsPath, "Also write every sweeper's position, rotation and fitness at each generation end to this CSV file");
+    App.add_option("--agents", Options.AgentsPath,
+        "Also write every sweeper's position, rotation and fitness at each generation end to this CSV file");
     App.add_option("--png-field", Options.FieldPicturePath, "After the last generation, save the field as a PNG picture");
     App.add_option("--png-graph", Options.GraphPicturePath, "After the last generation, save the fitness graph as a PNG picture");
     try {

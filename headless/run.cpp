@@ -23,8 +23,8 @@ void WriteAgents(std::ostream& Agents, const TController& Controller, int32_t Ge
 {
     for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
         const TMinesweeper& Sweeper = Controller.Sweepers[static_cast<size_t>(i)];
-        Agents << Generation << ',' << i << ',' << TNumber(Sweeper.Position.X) << ',' << TNumber(Sweeper.Position.Y)
-               << ',' << TNumber(Sweeper.Rotation) << ',' << TNumber(Sweeper.Fitness) << '\n';
+        Agents << Generation << ',' << i << ',' << TNumber(Sweeper.Position.X) << ',' << TNumber(Sweeper.Position.Y) << ','
+               << TNumber(Sweeper.Rotation) << ',' << TNumber(Sweeper.Fitness) << '\n';
     }
 }
 

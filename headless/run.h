@@ -7,7 +7,7 @@
 
 // What a headless run reports, generation by generation.
 struct TRunReport {
-    std::ostream& Statistics;     // generation,best_fitness,average_fitness
+    std::ostream& Statistics;       // generation,best_fitness,average_fitness
     std::ostream* Agents = nullptr; // generation,sweeper,x,y,rotation,fitness; none when null
     std::function<void(int32_t Generation, double BestSoFar)> Progress = {};
 };

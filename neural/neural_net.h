@@ -55,5 +55,4 @@ private:
 
     std::vector<double> FWeights;
     std::vector<double> FScratch[2]; // each as wide as the widest layer
-
 };

@@ -27,8 +27,7 @@ void LineTo(TCanvas& Canvas, const TShapePoint& Point)
 }
 
 // Moves to the first point and draws through the others.
-template <size_t N>
-void DrawFigure(TCanvas& Canvas, const std::array<TShapePoint, N>& Points, std::initializer_list<int> Indices)
+template <size_t N> void DrawFigure(TCanvas& Canvas, const std::array<TShapePoint, N>& Points, std::initializer_list<int> Indices)
 {
     MoveTo(Canvas, Points[static_cast<size_t>(*Indices.begin())]);
     for (auto Index = Indices.begin() + 1; Index != Indices.end(); ++Index)

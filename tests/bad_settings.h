@@ -30,11 +30,25 @@ struct TCase {
 
 // Small and quick, so that errors at a generation end come soon.
 inline const std::map<std::string, std::string> Base = {
-    {"iFramesPerSecond", "1000"}, {"iNumInputs", "4"},         {"iNumHidden", "1"},        {"iNeuronsPerHiddenLayer", "6"},
-    {"iNumOutputs", "2"},         {"dActivationResponse", "1"}, {"dBias", "-1"},            {"dMaxTurnRate", "0.3"},
-    {"dMaxSpeed", "2"},           {"iSweeperScale", "5"},       {"iNumMines", "40"},        {"iNumSweepers", "30"},
-    {"iNumTicks", "30"},          {"dMineScale", "2"},          {"dCrossoverRate", "0.7"},  {"dMutationRate", "0.1"},
-    {"dMaxPerturbation", "0.3"},  {"iNumElite", "4"},           {"iNumCopiesElite", "1"},
+    {"iFramesPerSecond", "1000"},
+    {"iNumInputs", "4"},
+    {"iNumHidden", "1"},
+    {"iNeuronsPerHiddenLayer", "6"},
+    {"iNumOutputs", "2"},
+    {"dActivationResponse", "1"},
+    {"dBias", "-1"},
+    {"dMaxTurnRate", "0.3"},
+    {"dMaxSpeed", "2"},
+    {"iSweeperScale", "5"},
+    {"iNumMines", "40"},
+    {"iNumSweepers", "30"},
+    {"iNumTicks", "30"},
+    {"dMineScale", "2"},
+    {"dCrossoverRate", "0.7"},
+    {"dMutationRate", "0.1"},
+    {"dMaxPerturbation", "0.3"},
+    {"iNumElite", "4"},
+    {"iNumCopiesElite", "1"},
 };
 
 inline const char* const NoSweepers = "iNumSweepers is 0: at least one sweeper is needed";
@@ -45,31 +59,34 @@ inline const std::vector<TCase> Cases = {
     {"no section Settings", TFile::NoSection, {}, NoSweepers, TWindowStage::Startup, NoSweepers},
     {"no sweepers", TFile::Edited, {{"iNumSweepers", "0"}}, NoSweepers, TWindowStage::Startup, NoSweepers},
     {"negative sweepers", TFile::Edited, {{"iNumSweepers", "-3"}}, "iNumSweepers is -3: at least one sweeper is needed",
-     TWindowStage::Startup, "iNumSweepers is -3: at least one sweeper is needed"},
+        TWindowStage::Startup, "iNumSweepers is -3: at least one sweeper is needed"},
     {"no mines", TFile::Edited, {{"iNumMines", "0"}}, "Invalid floating point operation", TWindowStage::Running,
-     "Invalid floating point operation"},
+        "Invalid floating point operation"},
     {"five inputs", TFile::Edited, {{"iNumInputs", "5"}}, "Invalid number of inputs passed to TNeuralNet.Update!!!",
-     TWindowStage::Running, "Invalid number of inputs passed to TNeuralNet.Update!!!"},
+        TWindowStage::Running, "Invalid number of inputs passed to TNeuralNet.Update!!!"},
     {"one output", TFile::Edited, {{"iNumOutputs", "1"}}, "List index out of bounds (1)", TWindowStage::Running,
-     "List index out of bounds (1)"},
+        "List index out of bounds (1)"},
     {"no outputs", TFile::Edited, {{"iNumOutputs", "0"}}, "List index out of bounds (0)", TWindowStage::Running,
-     "List index out of bounds (0)"},
+        "List index out of bounds (0)"},
     {"negative hidden layers", TFile::Edited, {{"iNumHidden", "-1"}}, "iNumHidden is -1: a network count cannot be negative",
-     TWindowStage::Startup, "iNumHidden is -1: a network count cannot be negative"},
+        TWindowStage::Startup, "iNumHidden is -1: a network count cannot be negative"},
     {"zero activation response", TFile::Edited, {{"dActivationResponse", "0"}}, "Floating point division by zero",
-     TWindowStage::Running, "Floating point division by zero"},
+        TWindowStage::Running, "Floating point division by zero"},
     {"elite larger than the population", TFile::Edited, {{"iNumElite", "32"}}, "List index out of bounds (-2)",
-     TWindowStage::Running, "List index out of bounds (-2)"},
-    {"one elite in four copies", TFile::Edited, {{"iNumElite", "1"}, {"iNumCopiesElite", "4"}}, nullptr, TWindowStage::None, nullptr},
+        TWindowStage::Running, "List index out of bounds (-2)"},
+    {"one elite in four copies", TFile::Edited, {{"iNumElite", "1"}, {"iNumCopiesElite", "4"}}, nullptr, TWindowStage::None,
+        nullptr},
     {"no ticks", TFile::Edited, {{"iNumTicks", "0"}}, nullptr, TWindowStage::None, nullptr},
     {"negative ticks", TFile::Edited, {{"iNumTicks", "-5"}}, nullptr, TWindowStage::None, nullptr},
-    {"no frame rate", TFile::Edited, {{"iFramesPerSecond", "0"}}, nullptr, TWindowStage::Running, "No FPS set in timer, \"Doh!\""},
+    {"no frame rate", TFile::Edited, {{"iFramesPerSecond", "0"}}, nullptr, TWindowStage::Running,
+        "No FPS set in timer, \"Doh!\""},
     {"negative frame rate", TFile::Edited, {{"iFramesPerSecond", "-5"}}, nullptr, TWindowStage::None, nullptr},
     {"hexadecimal", TFile::Edited, {{"iNumSweepers", "0x1E"}, {"iNumMines", "$28"}}, nullptr, TWindowStage::None, nullptr},
     {"a fraction", TFile::Edited, {{"iNumSweepers", "2.5"}}, NoSweepers, TWindowStage::Startup, NoSweepers},
     {"out of the 32-bit range", TFile::Edited, {{"iNumSweepers", "4294967326"}}, NoSweepers, TWindowStage::Startup, NoSweepers},
     {"not a number", TFile::Edited, {{"iNumSweepers", "thirty"}}, NoSweepers, TWindowStage::Startup, NoSweepers},
-    {"real not a number", TFile::Edited, {{"dMutationRate", "often"}, {"dMaxTurnRate", "1e999"}}, nullptr, TWindowStage::None, nullptr},
+    {"real not a number", TFile::Edited, {{"dMutationRate", "often"}, {"dMaxTurnRate", "1e999"}}, nullptr, TWindowStage::None,
+        nullptr},
 };
 
 // The file's text; Missing gives none.
@@ -96,7 +113,8 @@ inline void PrintTo(const TCase& Case, std::ostream* Stream)
 inline std::string CaseName(const ::testing::TestParamInfo<TCase>& Info)
 {
     std::string Name = Info.param.Name;
-    std::replace_if(Name.begin(), Name.end(), [](char C) { return !std::isalnum(static_cast<unsigned char>(C)); }, '_');
+    std::replace_if(
+        Name.begin(), Name.end(), [](char C) { return !std::isalnum(static_cast<unsigned char>(C)); }, '_');
     return Name;
 }
 

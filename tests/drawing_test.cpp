@@ -71,8 +71,8 @@ TEST_F(DrawingTest, PixelsRoundHalvesToEven)
     TRecordingCanvas Canvas;
     Controller.Render(Canvas);
     // Corners at 3.5 and 5.5 go to 4 and 6; 4.5 and 6.5 go to 4 and 6.
-    EXPECT_EQ(PointsOf({Canvas.Operations.begin() + 3, Canvas.Operations.begin() + 7}),
-              (TPoints{{4, 4}, {4, 6}, {6, 6}, {6, 4}}));
+    EXPECT_EQ(
+        PointsOf({Canvas.Operations.begin() + 3, Canvas.Operations.begin() + 7}), (TPoints{{4, 4}, {4, 6}, {6, 6}, {6, 4}}));
 }
 
 TEST_F(DrawingTest, EachSweeperIsFourFigures)
@@ -101,8 +101,11 @@ TEST_F(DrawingTest, EliteSweepersAreRed)
         std::vector<TColor> Colours;
     };
     const TCase Cases[] = {
-        {0, {Black, Black, Black, Black}}, {2, {Red, Red, Black, Black}}, {-1, {Red, Red, Red, Red}},
-        {4, {Red, Red, Red, Red}},         {9, {Red, Red, Red, Red}},
+        {0, {Black, Black, Black, Black}},
+        {2, {Red, Red, Black, Black}},
+        {-1, {Red, Red, Red, Red}},
+        {4, {Red, Red, Red, Red}},
+        {9, {Red, Red, Red, Red}},
     };
     Params.iNumSweepers = 4;
     Params.iNumMines = 3;
@@ -132,8 +135,8 @@ TEST_F(DrawingTest, FastModeDrawsTheGraphAlone)
     std::vector<std::string> Texts;
     for (const auto& Text : Canvas.Of(TKind::Text))
         Texts.push_back(Text.Text);
-    EXPECT_EQ(Texts, (std::vector<std::string>{"Generation:          3", "Best Fitness:        9",
-                                               "Average Fitness:     0.333333333333333"}));
+    EXPECT_EQ(Texts,
+        (std::vector<std::string>{"Generation:          3", "Best Fitness:        9", "Average Fitness:     0.333333333333333"}));
     // h = 400 / 4 = 100 and s = 400 / 20 = 20.
     const auto Pens = Canvas.Of(TKind::Pen);
     EXPECT_EQ(Pens.size(), 2u);

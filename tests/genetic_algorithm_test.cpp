@@ -138,7 +138,8 @@ TEST_F(GeneticAlgorithmTest, EliteCopiesTheBestGenomes)
         ASSERT_EQ(GA.Population.Count(), 30) << Case.Elite << " x " << Case.Copies;
         const auto Elite = static_cast<int32_t>(Case.Tags.size());
         for (int32_t i = 0; i < Elite; ++i) {
-            EXPECT_EQ(GA.Population.GetGenome(i).Weights.GetValue(0), Case.Tags[static_cast<size_t>(i)]) << Case.Elite << " x " << Case.Copies << ", copy " << i;
+            EXPECT_EQ(GA.Population.GetGenome(i).Weights.GetValue(0), Case.Tags[static_cast<size_t>(i)])
+                << Case.Elite << " x " << Case.Copies << ", copy " << i;
             EXPECT_EQ(GA.Population.GetGenome(i).Fitness, Case.Tags[static_cast<size_t>(i)] + 1);
         }
         for (int32_t i = Elite; i < 30; ++i)

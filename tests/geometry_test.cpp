@@ -48,7 +48,11 @@ TEST(Vector2DTest, NormalizeGivesTheUnitVectorOfTheSameDirection)
         double X, Y, ExpectedX, ExpectedY;
     };
     const TCase Cases[] = {
-        {3, 4, 0.6, 0.8}, {-3, -4, -0.6, -0.8}, {0.3, 0.4, 0.6, 0.8}, {5, 0, 1, 0}, {0, -2, 0, -1},
+        {3, 4, 0.6, 0.8},
+        {-3, -4, -0.6, -0.8},
+        {0.3, 0.4, 0.6, 0.8},
+        {5, 0, 1, 0},
+        {0, -2, 0, -1},
     };
     for (const TCase& Case : Cases) {
         TSVector2D Vector(Case.X, Case.Y);
@@ -111,10 +115,32 @@ TEST(MatrixTest, OperationsActInTheOrderOfTheirCalls)
         {"translate", [](T2DMatrix& M) { M.Translate(5, -5); }, {0, 0}, {5, -5}},
         {"rotate x", [](T2DMatrix& M) { M.Rotate(pi / 2); }, {1, 0}, {0, 1}},
         {"rotate y", [](T2DMatrix& M) { M.Rotate(pi / 2); }, {0, 1}, {-1, 0}},
-        {"scale rotate translate", [](T2DMatrix& M) { M.Scale(2, 2); M.Rotate(pi / 2); M.Translate(10, 20); }, {1, 0}, {10, 22}},
-        {"scale rotate translate y", [](T2DMatrix& M) { M.Scale(2, 2); M.Rotate(pi / 2); M.Translate(10, 20); }, {0, 1}, {8, 20}},
-        {"scale then translate", [](T2DMatrix& M) { M.Scale(2, 2); M.Translate(10, 0); }, {1, 0}, {12, 0}},
-        {"translate then scale", [](T2DMatrix& M) { M.Translate(10, 0); M.Scale(2, 2); }, {1, 0}, {22, 0}},
+        {"scale rotate translate",
+            [](T2DMatrix& M) {
+                M.Scale(2, 2);
+                M.Rotate(pi / 2);
+                M.Translate(10, 20);
+            },
+            {1, 0}, {10, 22}},
+        {"scale rotate translate y",
+            [](T2DMatrix& M) {
+                M.Scale(2, 2);
+                M.Rotate(pi / 2);
+                M.Translate(10, 20);
+            },
+            {0, 1}, {8, 20}},
+        {"scale then translate",
+            [](T2DMatrix& M) {
+                M.Scale(2, 2);
+                M.Translate(10, 0);
+            },
+            {1, 0}, {12, 0}},
+        {"translate then scale",
+            [](T2DMatrix& M) {
+                M.Translate(10, 0);
+                M.Scale(2, 2);
+            },
+            {1, 0}, {22, 0}},
     };
     for (const TCase& Case : Cases) {
         T2DMatrix Matrix;

@@ -34,12 +34,18 @@ TEST_F(NeuralNetTest, WeightCountFollowsTheShape)
         int32_t Inputs, Hidden, PerHidden, Outputs, Weights;
     };
     const TCase Cases[] = {
-        {4, 1, 6, 2, 44}, {4, 2, 6, 2, 86}, {4, 0, 6, 2, 10}, {3, 0, 9, 1, 4}, {4, 1, 0, 2, 2}, {0, 0, 0, 0, 0},
+        {4, 1, 6, 2, 44},
+        {4, 2, 6, 2, 86},
+        {4, 0, 6, 2, 10},
+        {3, 0, 9, 1, 4},
+        {4, 1, 0, 2, 2},
+        {0, 0, 0, 0, 0},
     };
     for (const TCase& Case : Cases) {
         Shape(Case.Inputs, Case.Hidden, Case.PerHidden, Case.Outputs);
         const TNeuralNet Net;
-        EXPECT_EQ(Net.WeightCount(), Case.Weights) << Case.Inputs << "-" << Case.Hidden << "x" << Case.PerHidden << "-" << Case.Outputs;
+        EXPECT_EQ(Net.WeightCount(), Case.Weights)
+            << Case.Inputs << "-" << Case.Hidden << "x" << Case.PerHidden << "-" << Case.Outputs;
         EXPECT_EQ(Net.Layers.size(), static_cast<size_t>(std::max(Case.Hidden, 0) + 1));
     }
 }

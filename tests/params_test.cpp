@@ -12,12 +12,32 @@
 TEST(IniValuesTest, IntegersAreDecimalOrHexadecimalInsideTheSignedRange)
 {
     const std::pair<const char*, int32_t> Cases[] = {
-        {"30", 30},         {"+30", 30},       {"-7", -7},        {"0x1E", 30},     {"0X1e", 30},
-        {"$1E", 30},        {"$7FFFFFFF", INT_MAX},               {"2147483647", INT_MAX},
-        {"-2147483648", INT_MIN},              {"2147483648", 0}, {"-2147483649", 0},
-        {"$FFFFFFFF", 0},   {"4294967296", 0}, {"2.5", 0},        {"abc", 0},       {"", 0},
-        {"0x", 0},          {"$", 0},          {"-", 0},          {"--1", 0},       {"+-1", 0},
-        {"-$1E", 0},        {"1 2", 0},        {"12abc", 0},      {"0x1G", 0},      {"1e3", 0},
+        {"30", 30},
+        {"+30", 30},
+        {"-7", -7},
+        {"0x1E", 30},
+        {"0X1e", 30},
+        {"$1E", 30},
+        {"$7FFFFFFF", INT_MAX},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", 0},
+        {"-2147483649", 0},
+        {"$FFFFFFFF", 0},
+        {"4294967296", 0},
+        {"2.5", 0},
+        {"abc", 0},
+        {"", 0},
+        {"0x", 0},
+        {"$", 0},
+        {"-", 0},
+        {"--1", 0},
+        {"+-1", 0},
+        {"-$1E", 0},
+        {"1 2", 0},
+        {"12abc", 0},
+        {"0x1G", 0},
+        {"1e3", 0},
     };
     for (const auto& [Text, Expected] : Cases)
         EXPECT_EQ(ParseIniInteger(Text), Expected) << '"' << Text << '"';
@@ -26,10 +46,27 @@ TEST(IniValuesTest, IntegersAreDecimalOrHexadecimalInsideTheSignedRange)
 TEST(IniValuesTest, RealsAreDecimalWithSignFractionAndExponent)
 {
     const std::pair<const char*, double> Cases[] = {
-        {"0.7", 0.7},  {"-1", -1},    {"+2.5", 2.5}, {".5", 0.5},   {"5.", 5},    {"1e-3", 0.001},
-        {"2E+2", 200}, {"-1.5e1", -15}, {"abc", 0},  {"", 0},       {"1,5", 0},   {"inf", 0},
-        {"nan", 0},    {"1e999", 0},  {"0x1p3", 0},  {"1e", 0},     {"++1", 0},   {"+-1", 0},
-        {".", 0},      {"1.2.3", 0},  {" 1", 0},
+        {"0.7", 0.7},
+        {"-1", -1},
+        {"+2.5", 2.5},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e-3", 0.001},
+        {"2E+2", 200},
+        {"-1.5e1", -15},
+        {"abc", 0},
+        {"", 0},
+        {"1,5", 0},
+        {"inf", 0},
+        {"nan", 0},
+        {"1e999", 0},
+        {"0x1p3", 0},
+        {"1e", 0},
+        {"++1", 0},
+        {"+-1", 0},
+        {".", 0},
+        {"1.2.3", 0},
+        {" 1", 0},
     };
     for (const auto& [Text, Expected] : Cases)
         EXPECT_EQ(ParseIniReal(Text), Expected) << '"' << Text << '"';
@@ -76,19 +113,18 @@ TEST(ParamsTest, FilesWithoutSettingsLoadAsZeros)
 
 TEST(ParamsTest, ValueRulesApplyToTheFile)
 {
-    const TParams Loaded = TParams::FromText(
-        "[SETTINGS]\n"
-        "INUMSWEEPERS = $1E\n"
-        "iNumMines=0x28 ; forty\n"
-        "iNumTicks=2.5\n"
-        "dMutationRate=abc\n"
-        "dCrossoverRate=\n"
-        "iNumElite=4\n"
-        "iNumElite=9\n"
-        "WindowWidth=10\n"
-        "WindowHeight=20\n"
-        "[Other]\n"
-        "iNumOutputs=2\n");
+    const TParams Loaded = TParams::FromText("[SETTINGS]\n"
+                                             "INUMSWEEPERS = $1E\n"
+                                             "iNumMines=0x28 ; forty\n"
+                                             "iNumTicks=2.5\n"
+                                             "dMutationRate=abc\n"
+                                             "dCrossoverRate=\n"
+                                             "iNumElite=4\n"
+                                             "iNumElite=9\n"
+                                             "WindowWidth=10\n"
+                                             "WindowHeight=20\n"
+                                             "[Other]\n"
+                                             "iNumOutputs=2\n");
     EXPECT_EQ(Loaded.iNumSweepers, 30);
     EXPECT_EQ(Loaded.iNumMines, 40);
     EXPECT_EQ(Loaded.iNumTicks, 0);

@@ -14,11 +14,11 @@ namespace {
 const std::string Headless = MINEBOTS_HEADLESS;
 const std::string Window = MINEBOTS_WINDOW;
 
-const char* const SmallSettings =
-    "[Settings]\niFramesPerSecond=60\niNumInputs=4\niNumHidden=1\niNeuronsPerHiddenLayer=6\niNumOutputs=2\n"
-    "dActivationResponse=1\ndBias=-1\ndMaxTurnRate=0.3\ndMaxSpeed=2\niSweeperScale=5\niNumMines=10\n"
-    "iNumSweepers=8\niNumTicks=100\ndMineScale=2\ndCrossoverRate=0.7\ndMutationRate=0.1\n"
-    "dMaxPerturbation=0.3\niNumElite=2\niNumCopiesElite=1\n";
+const char* const SmallSettings
+    = "[Settings]\niFramesPerSecond=60\niNumInputs=4\niNumHidden=1\niNeuronsPerHiddenLayer=6\niNumOutputs=2\n"
+      "dActivationResponse=1\ndBias=-1\ndMaxTurnRate=0.3\ndMaxSpeed=2\niSweeperScale=5\niNumMines=10\n"
+      "iNumSweepers=8\niNumTicks=100\ndMineScale=2\ndCrossoverRate=0.7\ndMutationRate=0.1\n"
+      "dMaxPerturbation=0.3\niNumElite=2\niNumCopiesElite=1\n";
 
 std::vector<std::vector<std::string>> Rows(const std::string& Csv)
 {
@@ -79,12 +79,12 @@ TEST_F(ProgramTest, TheShippedSettingsGiveARepeatableRun)
     EXPECT_EQ(First.Output, Second.Output);
     // A regression fixture of this seeded run: any change in the order of draws or arithmetic shows here.
     EXPECT_EQ(First.Output,
-              "generation,best_fitness,average_fitness\n"
-              "1,15,2.9\n"
-              "2,18,6\n"
-              "3,19,7.033333333333333\n"
-              "4,17,8.7\n"
-              "5,19,7.433333333333334\n");
+        "generation,best_fitness,average_fitness\n"
+        "1,15,2.9\n"
+        "2,18,6\n"
+        "3,19,7.033333333333333\n"
+        "4,17,8.7\n"
+        "5,19,7.433333333333334\n");
 }
 
 TEST_F(ProgramTest, WritesTheStatisticsToAFile)
@@ -178,8 +178,8 @@ TEST_F(ProgramTest, HelpExplainsEveryOption)
 
 TEST_F(ProgramTest, PicturesOfTheFieldAndTheGraph)
 {
-    const TProgramResult Result = RunHeadless({"--seed", "2", "--generations", "2", "--png-field", (Folder / "field.png").string(),
-                                               "--png-graph", (Folder / "graph.png").string()});
+    const TProgramResult Result = RunHeadless({"--seed", "2", "--generations", "2", "--png-field",
+        (Folder / "field.png").string(), "--png-graph", (Folder / "graph.png").string()});
     EXPECT_EQ(Result.Status, 0) << Result.Errors;
     for (const char* Name : {"field.png", "graph.png"}) {
         const std::string Png = ReadFile(Folder / Name);
@@ -200,7 +200,7 @@ TEST_F(ProgramTest, SettingsComeFromBesideTheProgramNotTheWorkingDirectory)
 
     // Only the working directory has a Params.ini: both programs refuse to start.
     EXPECT_THAT(RunProgram({Copy, "--seed", "1", "--generations", "1"}, Folder.Path()).Errors,
-                HasSubstr("Couldn't find the ini file!!!!"));
+        HasSubstr("Couldn't find the ini file!!!!"));
     const TProgramResult WindowResult = RunProgram({(Installed / "minebots").string()}, Folder.Path());
     EXPECT_EQ(WindowResult.Status, 1);
     EXPECT_EQ(WindowResult.Errors, "Couldn't find the ini file!!!!\n");
@@ -208,7 +208,8 @@ TEST_F(ProgramTest, SettingsComeFromBesideTheProgramNotTheWorkingDirectory)
     std::string Three = SmallSettings;
     Three.replace(Three.find("iNumSweepers=8"), 14, "iNumSweepers=3");
     WriteFile(Installed / "Params.ini", Three);
-    const TProgramResult Beside = RunProgram({Copy, "--seed", "1", "--generations", "1", "--agents", (Folder / "a.csv").string()}, Folder.Path());
+    const TProgramResult Beside
+        = RunProgram({Copy, "--seed", "1", "--generations", "1", "--agents", (Folder / "a.csv").string()}, Folder.Path());
     EXPECT_EQ(Beside.Status, 0) << Beside.Errors;
     EXPECT_EQ(Rows(ReadFile(Folder / "a.csv")).size(), 1u + 3);
 }
@@ -225,7 +226,8 @@ TEST_P(BadSettingsProgramTest, EndsCleanlyOrWithAClearError)
     if (Case.File != BadSettings::TFile::Missing)
         WriteFile(Installed / "Params.ini", BadSettings::Text(Case));
 
-    const TProgramResult Run = RunProgram({Headless, "--params", (Installed / "Params.ini").string(), "--seed", "5", "--generations", "3"});
+    const TProgramResult Run
+        = RunProgram({Headless, "--params", (Installed / "Params.ini").string(), "--seed", "5", "--generations", "3"});
     if (Case.HeadlessError) {
         ExpectOneErrorLine(Run, Case.HeadlessError);
     } else {

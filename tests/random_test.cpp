@@ -91,8 +91,14 @@ TEST(RandomTest, ClampValueAppliesTheLowerBoundFirst)
         double Value, Min, Max, Expected;
     };
     const TCase Cases[] = {
-        {1.5, -1, 1, 1},   {-1.5, -1, 1, -1}, {0.3, -1, 1, 0.3}, {-1, -1, 1, -1},
-        {1, -1, 1, 1},     {0.5, 1, 0, 0},    {5, 1, 0, 0},      {-5, 1, 0, 0},
+        {1.5, -1, 1, 1},
+        {-1.5, -1, 1, -1},
+        {0.3, -1, 1, 0.3},
+        {-1, -1, 1, -1},
+        {1, -1, 1, 1},
+        {0.5, 1, 0, 0},
+        {5, 1, 0, 0},
+        {-5, 1, 0, 0},
         {NAN, -1, 1, -1},
     };
     for (const TCase& Case : Cases) {

@@ -42,16 +42,46 @@ void CountedRelease(void* Block) noexcept
 
 }
 
-void* operator new(size_t Size) { return CountedAllocateOrThrow(Size); }
-void* operator new[](size_t Size) { return CountedAllocateOrThrow(Size); }
-void* operator new(size_t Size, const std::nothrow_t&) noexcept { return CountedAllocate(Size); }
-void* operator new[](size_t Size, const std::nothrow_t&) noexcept { return CountedAllocate(Size); }
-void operator delete(void* Block) noexcept { CountedRelease(Block); }
-void operator delete[](void* Block) noexcept { CountedRelease(Block); }
-void operator delete(void* Block, size_t) noexcept { CountedRelease(Block); }
-void operator delete[](void* Block, size_t) noexcept { CountedRelease(Block); }
-void operator delete(void* Block, const std::nothrow_t&) noexcept { CountedRelease(Block); }
-void operator delete[](void* Block, const std::nothrow_t&) noexcept { CountedRelease(Block); }
+void* operator new(size_t Size)
+{
+    return CountedAllocateOrThrow(Size);
+}
+void* operator new[](size_t Size)
+{
+    return CountedAllocateOrThrow(Size);
+}
+void* operator new(size_t Size, const std::nothrow_t&) noexcept
+{
+    return CountedAllocate(Size);
+}
+void* operator new[](size_t Size, const std::nothrow_t&) noexcept
+{
+    return CountedAllocate(Size);
+}
+void operator delete(void* Block) noexcept
+{
+    CountedRelease(Block);
+}
+void operator delete[](void* Block) noexcept
+{
+    CountedRelease(Block);
+}
+void operator delete(void* Block, size_t) noexcept
+{
+    CountedRelease(Block);
+}
+void operator delete[](void* Block, size_t) noexcept
+{
+    CountedRelease(Block);
+}
+void operator delete(void* Block, const std::nothrow_t&) noexcept
+{
+    CountedRelease(Block);
+}
+void operator delete[](void* Block, const std::nothrow_t&) noexcept
+{
+    CountedRelease(Block);
+}
 
 namespace {
 

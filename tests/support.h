@@ -11,7 +11,7 @@
 #include "foundation/vector.h"
 
 // The statement raises the program's error with exactly this message.
-#define EXPECT_ERROR(Statement, Message) \
+#define EXPECT_ERROR(Statement, Message)                                                                                         \
     EXPECT_THAT([&] { Statement; }, ::testing::ThrowsMessage<TMinebotsError>(::testing::StrEq(Message)))
 
 // Every test starts from the shipped Params.ini and a fixed seed.
@@ -25,8 +25,7 @@ protected:
 };
 
 // How many engine words a call takes: the engine must stand where Calls further words would leave it.
-template <typename TCall>
-int EngineCallsOf(TCall&& Call)
+template <typename TCall> int EngineCallsOf(TCall&& Call)
 {
     const std::mt19937_64 Before = RandomEngine();
     Call();
