@@ -1,0 +1,72 @@
+#include "simulation/state_hash.h"
+
+#include <bit>
+
+#include "simulation/controller.h"
+
+namespace {
+
+// FNV-1a over the bit patterns, so that -0 and 0 or two NaNs never pass for each other.
+class THasher {
+public:
+    void Add(uint64_t Word)
+    {
+        for (int Byte = 0; Byte < 8; ++Byte) {
+            FHash ^= (Word >> (8 * Byte)) & 0xFF;
+            FHash *= 0x100000001B3;
+        }
+    }
+    void Add(double Value) { Add(std::bit_cast<uint64_t>(Value)); }
+    void Add(int32_t Value) { Add(static_cast<uint64_t>(static_cast<int64_t>(Value))); }
+    void Add(const TVector& Values)
+    {
+        Add(Values.Count());
+        for (double Value : Values.Values())
+            Add(Value);
+    }
+    void Add(const TSVector2D& Vector)
+    {
+        Add(Vector.X);
+        Add(Vector.Y);
+    }
+    uint64_t Hash() const { return FHash; }
+
+private:
+    uint64_t FHash = 0xCBF29CE484222325;
+};
+
+}
+
+uint64_t StateHash(const TController& Controller, const std::mt19937_64& Engine)
+{
+    THasher Hasher;
+    const TPopulation& Population = Controller.GA.Population;
+    Hasher.Add(Population.Count());
+    for (int32_t i = 0; i < Population.Count(); ++i) {
+        Hasher.Add(Population.GetGenome(i).Weights);
+        Hasher.Add(Population.GetGenome(i).Fitness);
+    }
+    Hasher.Add(static_cast<int32_t>(Controller.Sweepers.size()));
+    for (const TMinesweeper& Sweeper : Controller.Sweepers) {
+        Hasher.Add(Sweeper.Position);
+        Hasher.Add(Sweeper.Rotation);
+        Hasher.Add(Sweeper.LookAt);
+        Hasher.Add(Sweeper.LeftTrack);
+        Hasher.Add(Sweeper.RightTrack);
+        Hasher.Add(Sweeper.Speed);
+        Hasher.Add(Sweeper.Fitness);
+        Hasher.Add(Sweeper.ClosestMine);
+    }
+    Hasher.Add(Controller.Mines.Count());
+    for (int32_t i = 0; i < Controller.Mines.Count(); ++i)
+        Hasher.Add(Controller.Mines.GetItem(i));
+    Hasher.Add(Controller.Ticks);
+    Hasher.Add(Controller.Generations);
+    Hasher.Add(Controller.AverageHistory);
+    Hasher.Add(Controller.BestHistory);
+    // The state of the engine is fixed by its next 312 words.
+    std::mt19937_64 Probe = Engine;
+    for (size_t i = 0; i < std::mt19937_64::state_size; ++i)
+        Hasher.Add(static_cast<uint64_t>(Probe()));
+    return Hasher.Hash();
+}
