@@ -3,20 +3,19 @@
 #include <cmath>
 
 #include "foundation/errors.h"
-#include "foundation/params.h"
-#include "foundation/random.h"
 
-TMinesweeper::TMinesweeper() : Scale(Params.iSweeperScale)
+TMinesweeper::TMinesweeper(const TParams& Settings, TRandom& Random)
+    : Brain(Settings, Random), Scale(Settings.iSweeperScale), FSettings(Settings)
 {
-    Reset();
+    Reset(Random);
 }
 
-void TMinesweeper::Reset()
+void TMinesweeper::Reset(TRandom& Random)
 {
-    Position.SetX(RandomUnit() * Params.WindowWidth);
-    Position.SetY(RandomUnit() * Params.WindowHeight);
+    Position.SetX(Random.RandomUnit() * FSettings.WindowWidth);
+    Position.SetY(Random.RandomUnit() * FSettings.WindowHeight);
     Fitness = 0;
-    Rotation = RandomUnit() * Params.DoubleBaseAngle;
+    Rotation = Random.RandomUnit() * FSettings.DoubleBaseAngle;
 }
 
 TSVector2D TMinesweeper::FindClosestMine(const TSVector2DList& Mines)
@@ -55,13 +54,13 @@ void TMinesweeper::Update(const TSVector2DList& Mines)
     FInputs.Add(LookAt.X);
     FInputs.Add(LookAt.Y);
     Brain.Update(FInputs, FOutputs);
-    if (FOutputs.Count() < Params.iNumOutputs)
+    if (FOutputs.Count() < FSettings.iNumOutputs)
         throw TMinebotsError(InvalidOutputCountMessage);
     LeftTrack = FOutputs.GetValue(0);
     RightTrack = FOutputs.GetValue(1);
 
     double Turn = LeftTrack - RightTrack;
-    ClampValue(Turn, -Params.dMaxTurnRate, Params.dMaxTurnRate);
+    ClampValue(Turn, -FSettings.dMaxTurnRate, FSettings.dMaxTurnRate);
     Rotation = Rotation + Turn;
     Speed = LeftTrack + RightTrack;
     LookAt = TSVector2D(-std::sin(Rotation), std::cos(Rotation));
@@ -70,8 +69,8 @@ void TMinesweeper::Update(const TSVector2DList& Mines)
     Step.Scale(Speed);
     Position.Add(Step);
 
-    const double Width = Params.WindowWidth;
-    const double Height = Params.WindowHeight;
+    const double Width = FSettings.WindowWidth;
+    const double Height = FSettings.WindowHeight;
     if (Position.X > Width)
         Position.SetX(0);
     if (Position.X < 0)

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "foundation/params.h"
+#include "foundation/random.h"
 #include "foundation/vector.h"
 #include "geometry/matrix2d.h"
 #include "geometry/vector2d.h"
@@ -14,10 +16,11 @@ inline constexpr const char* InvalidOutputCountMessage = "Invalid output count r
 // network drive its two tracks, and wraps around the edges of the field.
 class TMinesweeper {
 public:
-    TMinesweeper();
+    // Settings must outlive the sweeper; its network and place are drawn from Random.
+    TMinesweeper(const TParams& Settings, TRandom& Random);
 
     // A new random place and heading, and no fitness; nothing else changes.
-    void Reset();
+    void Reset(TRandom& Random);
     // One frame; allocates nothing.
     void Update(const TSVector2DList& Mines);
     // The index of the mine touched at the current position, or -1.
@@ -43,6 +46,7 @@ private:
     // The vector from the closest mine to the vehicle; (0, 0) when there is no mine.
     TSVector2D FindClosestMine(const TSVector2DList& Mines);
 
+    const TParams& FSettings;
     TVector FInputs;
     TVector FOutputs;
 };

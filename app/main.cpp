@@ -11,9 +11,10 @@
 
 int main(int argc, char** argv)
 {
-    SeedRandomFromClock();
+    const uint64_t Seed = ClockSeed();
+    TParams Settings;
     try {
-        Params = TParams::FromFile(DefaultParamsPath());
+        Settings = TParams::FromFile(DefaultParamsPath());
     } catch (const std::exception& Error) {
         std::cerr << Error.what() << '\n';
         return 1;
@@ -24,7 +25,7 @@ int main(int argc, char** argv)
     TMessageBoxReporter Reporter;
     std::unique_ptr<TMainWindow> Window;
     try {
-        Window = std::make_unique<TMainWindow>(Reporter);
+        Window = std::make_unique<TMainWindow>(std::make_unique<TWorld>(Settings, Seed), Reporter);
     } catch (const std::exception& Error) {
         Reporter.Report(Error.what());
         return 1;

@@ -7,20 +7,19 @@
 
 #include "app/picture.h"
 #include "app/window_title.h"
-#include "foundation/params.h"
 
-TMainWindow::TMainWindow(TErrorReporter& Reporter)
+TMainWindow::TMainWindow(std::unique_ptr<TWorld> Simulation, TErrorReporter& Reporter)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       FReporter(Reporter)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The client area holds the whole field.
-    setFixedSize(Params.WindowWidth, Params.WindowHeight);
+    setFixedSize(Simulation->Settings.WindowWidth, Simulation->Settings.WindowHeight);
     setWindowTitle(WindowTitle);
-    Timer = std::make_unique<TMSTimer>(static_cast<double>(Params.iFramesPerSecond));
+    Timer = std::make_unique<TMSTimer>(static_cast<double>(Simulation->Settings.iFramesPerSecond));
     Timer->Start();
     Backbuffer = QImage(width(), height(), QImage::Format_RGB32);
-    Controller = std::make_unique<TController>();
+    World = std::move(Simulation);
 
     // Ticks once the application's loop has shown the window.
     GoTimer.setSingleShot(true);
@@ -43,9 +42,9 @@ void TMainWindow::GoTimerTimer()
 void TMainWindow::RunLoop()
 {
     while (!Finished) {
-        if (Timer->FrameDue() || Controller->FastMode) {
-            Controller->Update();
-            if (!Controller->FastMode || PictureChanged())
+        if (Timer->FrameDue() || World->Controller.FastMode) {
+            World->Controller.Update();
+            if (!World->Controller.FastMode || PictureChanged())
                 repaint();
         }
         QCoreApplication::processEvents();
@@ -54,15 +53,15 @@ void TMainWindow::RunLoop()
 
 bool TMainWindow::PictureChanged() const
 {
-    return Controller->Generations != PaintedGenerations || Controller->FastMode != PaintedFastMode;
+    return World->Controller.Generations != PaintedGenerations || World->Controller.FastMode != PaintedFastMode;
 }
 
 void TMainWindow::paintEvent(QPaintEvent*)
 {
     try {
-        PaintPicture(*Controller, Backbuffer);
-        PaintedGenerations = Controller->Generations;
-        PaintedFastMode = Controller->FastMode;
+        PaintPicture(World->Controller, Backbuffer);
+        PaintedGenerations = World->Controller.Generations;
+        PaintedFastMode = World->Controller.FastMode;
         QPainter(this).drawImage(0, 0, Backbuffer);
     } catch (const std::exception& Error) {
         FReporter.Report(Error.what());
@@ -72,7 +71,7 @@ void TMainWindow::paintEvent(QPaintEvent*)
 void TMainWindow::keyPressEvent(QKeyEvent* Event)
 {
     if (Event->text() == "F" || Event->text() == "f")
-        Controller->ToggleFastMode();
+        World->Controller.ToggleFastMode();
 }
 
 void TMainWindow::closeEvent(QCloseEvent* Event)

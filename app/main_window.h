@@ -8,16 +8,16 @@
 
 #include "app/error_reporter.h"
 #include "app/timer.h"
-#include "simulation/controller.h"
+#include "simulation/world.h"
 
 // The one window: it paces the simulation with the frame timer, shows each
 // frame, and toggles fast mode on F.
 class TMainWindow : public QWidget {
 public:
-    // Throws when the timer or the controller cannot be made; no window exists then.
-    explicit TMainWindow(TErrorReporter& Reporter);
+    // Shows and runs World, which it owns from now on.
+    TMainWindow(std::unique_ptr<TWorld> Simulation, TErrorReporter& Reporter);
 
-    const TController& GetController() const { return *Controller; }
+    const TController& GetController() const { return World->Controller; }
     const QImage& GetBackbuffer() const { return Backbuffer; }
 
 protected:
@@ -33,9 +33,9 @@ private:
 
     TErrorReporter& FReporter;
     QTimer GoTimer;
-    // Declared so that they are freed timer first, then controller, then bitmap.
+    // Declared so that they are freed timer first, then the world with its controller, then bitmap.
     QImage Backbuffer;
-    std::unique_ptr<TController> Controller;
+    std::unique_ptr<TWorld> World;
     std::unique_ptr<TMSTimer> Timer;
     bool Finished = false;
     int PaintedGenerations = -1;

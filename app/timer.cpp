@@ -22,11 +22,11 @@ const TClock& TMSTimer::SteadyClock()
     return Clock;
 }
 
-TMSTimer::TMSTimer(double FramesPerSecond, const TClock& Clock)
-    : Frequency(Clock.Frequency()), FramesPerSecond(FramesPerSecond), FClock(Clock)
+TMSTimer::TMSTimer(double FrameRate, const TClock& Clock)
+    : Frequency(Clock.Frequency()), FramesPerSecond(FrameRate), FClock(Clock)
 {
     // Halves round to even; a rate that rounds to 0 leaves FrameTime 0.
-    const auto Rate = static_cast<int64_t>(std::nearbyint(FramesPerSecond));
+    const auto Rate = static_cast<int64_t>(std::nearbyint(FrameRate));
     if (Rate != 0)
         FrameTime = Frequency / Rate;
 }

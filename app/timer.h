@@ -23,7 +23,7 @@ public:
 class TMSTimer {
 public:
     // Clock must outlive the timer; the default is a shared steady clock.
-    explicit TMSTimer(double FramesPerSecond, const TClock& Clock = SteadyClock());
+    explicit TMSTimer(double FrameRate, const TClock& Clock = SteadyClock());
 
     // Schedules the first frame one frame time after now.
     void Start();

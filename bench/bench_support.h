@@ -6,18 +6,17 @@
 #include "foundation/random.h"
 
 // Benchmarks run on the shipped settings with a fixed seed.
-inline void UseShippedParams()
+inline TParams ShippedSettings()
 {
-    Params = TParams::FromFile(DefaultParamsPath());
-    SeedRandom(1);
+    return TParams::FromFile(DefaultParamsPath());
 }
 
 // One neuron of the bare loops the benchmarks compare with: weights in flat order, bias last.
-inline double BareNeuron(const double*& Weight, const double* Inputs, int Count)
+inline double BareNeuron(const double*& Weight, const double* Inputs, int Count, const TParams& Settings)
 {
     double Net = 0;
     for (int k = 0; k < Count; ++k)
         Net += Inputs[k] * *Weight++;
-    Net += *Weight++ * Params.dBias;
-    return 1 / (1 + std::exp(-Net / Params.dActivationResponse));
+    Net += *Weight++ * Settings.dBias;
+    return 1 / (1 + std::exp(-Net / Settings.dActivationResponse));
 }

@@ -19,8 +19,9 @@ TVector SensedInputs()
 
 void NeuralNetUpdate(benchmark::State& State)
 {
-    UseShippedParams();
-    TNeuralNet Net;
+    TParams Settings = ShippedSettings();
+    TRandom Random(1);
+    TNeuralNet Net(Settings, Random);
     const TVector Inputs = SensedInputs();
     TVector Outputs;
     for (auto _ : State) {
@@ -33,19 +34,20 @@ BENCHMARK(NeuralNetUpdate);
 // The same arithmetic of a 4-6-2 network over flat arrays: the floor to compare with.
 void BareNetworkLoop(benchmark::State& State)
 {
-    UseShippedParams();
+    TParams Settings = ShippedSettings();
+    TRandom Random(1);
     std::vector<double> Weights(44);
     for (double& Weight : Weights)
-        Weight = RandomSigned();
+        Weight = Random.RandomSigned();
     const double Inputs[4] = {0.6, 0.8, -0.2, 0.97};
     double Hidden[6];
     double Outputs[2];
     for (auto _ : State) {
         const double* Weight = Weights.data();
         for (double& Out : Hidden)
-            Out = BareNeuron(Weight, Inputs, 4);
+            Out = BareNeuron(Weight, Inputs, 4, Settings);
         for (double& Out : Outputs)
-            Out = BareNeuron(Weight, Hidden, 6);
+            Out = BareNeuron(Weight, Hidden, 6, Settings);
         benchmark::DoNotOptimize(Outputs);
     }
 }
@@ -53,8 +55,10 @@ BENCHMARK(BareNetworkLoop);
 
 void NextGeneration(benchmark::State& State)
 {
-    UseShippedParams();
-    TGeneticAlgorithm GA(30, Params.dMutationRate, Params.dCrossoverRate, 44);
+    TParams Settings = ShippedSettings();
+    TRandom Random(1);
+    TGeneticAlgorithm GA(30, Settings.dMutationRate, Settings.dCrossoverRate, 44, Settings.dMaxPerturbation, Settings.iNumElite,
+        Settings.iNumCopiesElite, Random);
     // Setting 30 fitness values costs next to nothing beside the breeding.
     for (auto _ : State) {
         for (int32_t i = 0; i < 30; ++i)

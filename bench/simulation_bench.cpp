@@ -11,9 +11,10 @@ namespace {
 // Frames only: a generation end is never reached.
 void SweeperFrame(benchmark::State& State)
 {
-    UseShippedParams();
-    Params.iNumTicks = 1 << 30;
-    TController Controller;
+    TParams Settings = ShippedSettings();
+    TRandom Random(1);
+    Settings.iNumTicks = 1 << 30;
+    TController Controller(Settings, Random);
     for (auto _ : State)
         Controller.Update();
     State.SetItemsProcessed(State.iterations() * Controller.SweeperCount);
@@ -25,21 +26,22 @@ BENCHMARK(SweeperFrame)->Unit(benchmark::kMicrosecond);
 // One sweeper-frame's arithmetic over flat arrays: the floor to compare with.
 void BareSweeperFrame(benchmark::State& State)
 {
-    UseShippedParams();
+    TParams Settings = ShippedSettings();
+    TRandom Random(1);
     const int Sweepers = 30;
     const int Mines = 40;
     std::vector<double> MineX(Mines), MineY(Mines), X(Sweepers), Y(Sweepers), Rotation(Sweepers, 0), LookX(Sweepers, 0),
         LookY(Sweepers, 0), Weights(Sweepers * 44);
     for (int i = 0; i < Mines; ++i) {
-        MineX[i] = RandomUnit() * 400;
-        MineY[i] = RandomUnit() * 400;
+        MineX[i] = Random.RandomUnit() * 400;
+        MineY[i] = Random.RandomUnit() * 400;
     }
     for (int i = 0; i < Sweepers; ++i) {
-        X[i] = RandomUnit() * 400;
-        Y[i] = RandomUnit() * 400;
+        X[i] = Random.RandomUnit() * 400;
+        Y[i] = Random.RandomUnit() * 400;
     }
     for (double& Weight : Weights)
-        Weight = RandomSigned();
+        Weight = Random.RandomSigned();
     for (auto _ : State) {
         for (int s = 0; s < Sweepers; ++s) {
             double Best = 99999, BestX = 0, BestY = 0;
@@ -60,9 +62,9 @@ void BareSweeperFrame(benchmark::State& State)
             const double* Weight = &Weights[static_cast<size_t>(s) * 44];
             double Hidden[6];
             for (double& Out : Hidden)
-                Out = BareNeuron(Weight, Inputs, 4);
-            const double Left = BareNeuron(Weight, Hidden, 6);
-            const double Right = BareNeuron(Weight, Hidden, 6);
+                Out = BareNeuron(Weight, Inputs, 4, Settings);
+            const double Left = BareNeuron(Weight, Hidden, 6, Settings);
+            const double Right = BareNeuron(Weight, Hidden, 6, Settings);
             double Turn = Left - Right;
             Turn = Turn < -0.3 ? -0.3 : (Turn > 0.3 ? 0.3 : Turn);
             Rotation[s] += Turn;
@@ -82,8 +84,8 @@ void BareSweeperFrame(benchmark::State& State)
             const double Dx = X[s] - MineX[Closest];
             const double Dy = Y[s] - MineY[Closest];
             if (std::sqrt(Dx * Dx + Dy * Dy) < 7) {
-                MineX[Closest] = RandomUnit() * 400;
-                MineY[Closest] = RandomUnit() * 400;
+                MineX[Closest] = Random.RandomUnit() * 400;
+                MineY[Closest] = Random.RandomUnit() * 400;
             }
         }
         benchmark::DoNotOptimize(X.data());
@@ -96,10 +98,11 @@ BENCHMARK(BareSweeperFrame)->Unit(benchmark::kMicrosecond);
 // A whole generation: iNumTicks frames and the breeding call.
 void Generation(benchmark::State& State)
 {
-    UseShippedParams();
-    TController Controller;
+    TParams Settings = ShippedSettings();
+    TRandom Random(1);
+    TController Controller(Settings, Random);
     for (auto _ : State)
-        for (int32_t Call = 0; Call <= Params.iNumTicks; ++Call)
+        for (int32_t Call = 0; Call <= Settings.iNumTicks; ++Call)
             Controller.Update();
 }
 BENCHMARK(Generation)->Unit(benchmark::kMillisecond);

@@ -21,16 +21,15 @@ public:
 
 int64_t FramesRun(const TController& Controller)
 {
-    return int64_t{Controller.Generations} * (Params.iNumTicks + 1) + Controller.Ticks;
+    return int64_t{Controller.Generations} * (Controller.Settings.iNumTicks + 1) + Controller.Ticks;
 }
 
 void WindowFastMode(benchmark::State& State)
 {
-    UseShippedParams();
     TSilentReporter Reporter;
     int64_t Frames = 0;
     for (auto _ : State) {
-        TMainWindow Window(Reporter);
+        TMainWindow Window(std::make_unique<TWorld>(ShippedSettings(), 1), Reporter);
         QCoreApplication::postEvent(&Window, new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, "f"));
         Window.show();
         QTimer::singleShot(2000, &Window, [&Window] { Window.close(); });
@@ -44,8 +43,9 @@ BENCHMARK(WindowFastMode)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillis
 
 void SimulationAlone(benchmark::State& State)
 {
-    UseShippedParams();
-    TController Controller;
+    TParams Settings = ShippedSettings();
+    TRandom Random(1);
+    TController Controller(Settings, Random);
     for (auto _ : State)
         Controller.Update();
     State.counters["frames_per_second"]

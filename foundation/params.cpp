@@ -14,8 +14,6 @@
 #include "foundation/errors.h"
 #include "foundation/ini_values.h"
 
-TParams Params;
-
 namespace {
 
 struct TKey {

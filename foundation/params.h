@@ -42,8 +42,5 @@ public:
     static TParams FromFile(const std::filesystem::path& Path);
 };
 
-// The settings of this run: loaded once at start-up, read-only afterwards.
-extern TParams Params;
-
 // The directory of the running executable plus "Params.ini".
 std::filesystem::path DefaultParamsPath();

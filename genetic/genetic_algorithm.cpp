@@ -3,8 +3,6 @@
 #include <string>
 
 #include "foundation/errors.h"
-#include "foundation/params.h"
-#include "foundation/random.h"
 
 namespace {
 
@@ -17,17 +15,22 @@ int32_t AtLeastOne(const char* What, int32_t Value)
 
 }
 
-TGeneticAlgorithm::TGeneticAlgorithm(int32_t PopulationSize, double MutationRate, double CrossoverRate, int32_t ChromosomeLength)
-    : PopulationSize(AtLeastOne("The population size", PopulationSize)),
-      ChromosomeLength(AtLeastOne("The chromosome length", ChromosomeLength)),
-      MutationRate(MutationRate),
-      CrossoverRate(CrossoverRate)
+TGeneticAlgorithm::TGeneticAlgorithm(int32_t Size, double Mutation, double Crossover, int32_t Length, double Perturbation,
+    int32_t Elite, int32_t EliteCopies, TRandom& Random)
+    : PopulationSize(AtLeastOne("The population size", Size)),
+      ChromosomeLength(AtLeastOne("The chromosome length", Length)),
+      MutationRate(Mutation),
+      CrossoverRate(Crossover),
+      MaxPerturbation(Perturbation),
+      NumElite(Elite),
+      NumCopiesElite(EliteCopies),
+      FRandom(Random)
 {
     ResetStatistics();
     for (int32_t i = 0; i < PopulationSize; ++i) {
         TGenome& Genome = Population.NewGenome();
         for (int32_t k = 0; k < ChromosomeLength; ++k)
-            Genome.Weights.Add(RandomSigned());
+            Genome.Weights.Add(FRandom.RandomSigned());
     }
 }
 
@@ -52,7 +55,7 @@ void TGeneticAlgorithm::ComputeStatistics()
 
 const TGenome& TGeneticAlgorithm::SelectRoulette() const
 {
-    const double Slice = RandomUnit() * TotalFitness;
+    const double Slice = FRandom.RandomUnit() * TotalFitness;
     double Running = 0;
     for (int32_t i = 0; i < PopulationSize; ++i) {
         Running = Running + Population.GetGenome(i).Fitness;
@@ -65,13 +68,13 @@ const TGenome& TGeneticAlgorithm::SelectRoulette() const
 void TGeneticAlgorithm::Crossover(
     const TVector& FirstParent, const TVector& SecondParent, TVector& FirstChild, TVector& SecondChild) const
 {
-    const double Chance = RandomUnit();
+    const double Chance = FRandom.RandomUnit();
     if (Chance > CrossoverRate || &FirstParent == &SecondParent) {
         FirstChild.Assign(FirstParent);
         SecondChild.Assign(SecondParent);
         return;
     }
-    const int32_t Cut = RandomInRange(0, ChromosomeLength - 1);
+    const int32_t Cut = FRandom.RandomInRange(0, ChromosomeLength - 1);
     for (int32_t i = 0; i < Cut; ++i) {
         FirstChild.Add(FirstParent.GetValue(i));
         SecondChild.Add(SecondParent.GetValue(i));
@@ -85,9 +88,9 @@ void TGeneticAlgorithm::Crossover(
 void TGeneticAlgorithm::Mutate(TVector& Chromosome) const
 {
     for (int32_t i = 0; i < Chromosome.Count(); ++i) {
-        const double Chance = RandomUnit();
+        const double Chance = FRandom.RandomUnit();
         if (Chance < MutationRate)
-            Chromosome.SetValue(i, RandomSigned() * Params.dMaxPerturbation + Chromosome.GetValue(i));
+            Chromosome.SetValue(i, FRandom.RandomSigned() * MaxPerturbation + Chromosome.GetValue(i));
     }
 }
 
@@ -109,9 +112,9 @@ void TGeneticAlgorithm::NextGeneration()
     ComputeStatistics();
 
     TPopulation Next;
-    const int64_t EliteProduct = int64_t{Params.iNumCopiesElite} * Params.iNumElite;
+    const int64_t EliteProduct = int64_t{NumCopiesElite} * NumElite;
     if (EliteProduct % 2 == 0)
-        CopyElite(Params.iNumElite, Params.iNumCopiesElite, Next);
+        CopyElite(NumElite, NumCopiesElite, Next);
     while (Next.Count() < PopulationSize) {
         const TGenome& First = SelectRoulette();
         const TGenome& Second = SelectRoulette();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "foundation/random.h"
 #include "foundation/vector.h"
 #include "genetic/population.h"
 
@@ -10,7 +11,9 @@
 class TGeneticAlgorithm {
 public:
     // A population of PopulationSize random genomes; both counts must be at least 1.
-    TGeneticAlgorithm(int32_t PopulationSize, double MutationRate, double CrossoverRate, int32_t ChromosomeLength);
+    // Every draw of breeding comes from Random, which must outlive the algorithm.
+    TGeneticAlgorithm(int32_t Size, double Mutation, double Crossover, int32_t Length, double Perturbation, int32_t Elite,
+        int32_t EliteCopies, TRandom& Random);
 
     // Sorts, takes the statistics of the population it replaces, and breeds exactly PopulationSize genomes.
     void NextGeneration();
@@ -32,4 +35,10 @@ public:
     double BestFitness = 0;
     double MutationRate;
     double CrossoverRate;
+    double MaxPerturbation;
+    int32_t NumElite;
+    int32_t NumCopiesElite;
+
+private:
+    TRandom& FRandom;
 };

@@ -14,7 +14,7 @@ public:
     double X = 0;
 
     TSVector2D() = default;
-    TSVector2D(double X, double Y) : Y(Y), X(X) {}
+    TSVector2D(double XValue, double YValue) : Y(YValue), X(XValue) {}
 
     void Add(const TSVector2D& Other)
     {

@@ -19,9 +19,8 @@
 #include "app/picture.h"
 #include "foundation/errors.h"
 #include "foundation/params.h"
-#include "foundation/random.h"
 #include "headless/run.h"
-#include "simulation/controller.h"
+#include "simulation/world.h"
 
 namespace {
 
@@ -89,7 +88,7 @@ void SavePicture(TController& Controller, bool Graph, const std::string& Path)
 {
     if (Controller.FastMode != Graph)
         Controller.ToggleFastMode();
-    if (!RenderPicture(Controller, Params.WindowWidth, Params.WindowHeight).save(QString::fromStdString(Path), "PNG"))
+    if (!RenderPicture(Controller, Controller.FieldWidth, Controller.FieldHeight).save(QString::fromStdString(Path), "PNG"))
         throw std::runtime_error("cannot write " + Path);
 }
 
@@ -109,8 +108,9 @@ void SavePictures(TController& Controller, const TOptions& Options)
 
 int Run(const TOptions& Options)
 {
+    TParams Settings;
     try {
-        Params = TParams::FromFile(Options.ParamsPath);
+        Settings = TParams::FromFile(Options.ParamsPath);
     } catch (const TMinebotsError& Error) {
         throw std::runtime_error(Options.ParamsPath + ": " + Error.what());
     }
@@ -124,14 +124,12 @@ int Run(const TOptions& Options)
         if (!Path.empty())
             OpenOutput(Path);
 
-    if (Options.Seed) {
-        SeedRandom(*Options.Seed);
-    } else {
-        const uint64_t Seed = SeedRandomFromClock();
+    const uint64_t Seed = Options.Seed.value_or(ClockSeed());
+    if (!Options.Seed)
         std::cerr << ProgramName << ": seed " << Seed << " (repeat the run with --seed " << Seed << ")\n";
-    }
 
-    TController Controller;
+    TWorld World(Settings, Seed);
+    TController& Controller = World.Controller;
     std::optional<TProgressLine> Progress;
     if (isatty(STDERR_FILENO))
         Progress.emplace(Options.Generations);

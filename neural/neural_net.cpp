@@ -6,8 +6,6 @@
 #include <string>
 
 #include "foundation/errors.h"
-#include "foundation/params.h"
-#include "foundation/random.h"
 
 namespace {
 
@@ -24,11 +22,6 @@ void CheckCount(const char* Setting, int32_t Value)
 
 }
 
-TNeuronLayer::TNeuronLayer(int32_t NeuronCount, int32_t InputsPerNeuron, std::span<double> Weights)
-    : NeuronCount(NeuronCount), InputsPerNeuron(InputsPerNeuron), Weights(Weights)
-{
-}
-
 TNeuron TNeuronLayer::GetNeuron(int32_t Index) const
 {
     CheckIndex(Index, NeuronCount);
@@ -36,20 +29,22 @@ TNeuron TNeuronLayer::GetNeuron(int32_t Index) const
     return {InputsPerNeuron, Weights.subspan(static_cast<size_t>(Index) * Size, Size)};
 }
 
-TNeuralNet::TNeuralNet()
-    : InputCount(Params.iNumInputs),
-      OutputCount(Params.iNumOutputs),
-      HiddenLayerCount(Params.iNumHidden),
-      NeuronsPerHiddenLayer(Params.iNeuronsPerHiddenLayer)
+TNeuralNet::TNeuralNet(const TParams& Settings, TRandom& Random)
+    : InputCount(Settings.iNumInputs),
+      OutputCount(Settings.iNumOutputs),
+      HiddenLayerCount(Settings.iNumHidden),
+      NeuronsPerHiddenLayer(Settings.iNeuronsPerHiddenLayer),
+      Bias(Settings.dBias),
+      ActivationResponse(Settings.dActivationResponse)
 {
     CheckCount("iNumInputs", InputCount);
     CheckCount("iNumOutputs", OutputCount);
     CheckCount("iNumHidden", HiddenLayerCount);
     CheckCount("iNeuronsPerHiddenLayer", NeuronsPerHiddenLayer);
-    BuildLayers();
+    BuildLayers(Random);
 }
 
-void TNeuralNet::BuildLayers()
+void TNeuralNet::BuildLayers(TRandom& Random)
 {
     std::vector<TLayerShape> Shapes;
     if (HiddenLayerCount > 0) {
@@ -70,12 +65,12 @@ void TNeuralNet::BuildLayers()
     // Every weight is drawn in flat order, as neurons built one after another draw them.
     FWeights.reserve(static_cast<size_t>(Total));
     for (int64_t i = 0; i < Total; ++i)
-        FWeights.push_back(RandomSigned());
+        FWeights.push_back(Random.RandomSigned());
 
     size_t Offset = 0;
     for (const TLayerShape& Shape : Shapes) {
         const size_t Size = static_cast<size_t>(Shape.NeuronCount) * (static_cast<size_t>(Shape.InputsPerNeuron) + 1);
-        Layers.emplace_back(Shape.NeuronCount, Shape.InputsPerNeuron, std::span(FWeights).subspan(Offset, Size));
+        Layers.push_back({Shape.NeuronCount, Shape.InputsPerNeuron, std::span(FWeights).subspan(Offset, Size)});
         Offset += Size;
     }
     const auto Widest = std::ranges::max(Shapes, {}, &TLayerShape::NeuronCount).NeuronCount;
@@ -111,8 +106,6 @@ void TNeuralNet::Update(const TVector& Inputs, TVector& Outputs)
 {
     if (Inputs.Count() != InputCount)
         throw TMinebotsError(InvalidInputCountMessage);
-    const double Bias = Params.dBias;
-    const double Response = Params.dActivationResponse;
 
     // Each layer reads the previous layer's outputs and writes the other scratch buffer.
     const double* LayerInputs = Inputs.Values().data();
@@ -127,7 +120,7 @@ void TNeuralNet::Update(const TVector& Inputs, TVector& Outputs)
                 Net += LayerInputs[k] * Weight[k];
             Net += Weight[Layer.InputsPerNeuron] * Bias;
             Weight += Layer.InputsPerNeuron + 1;
-            LayerOutputs[n] = Sigmoid(Net, Response);
+            LayerOutputs[n] = Sigmoid(Net, ActivationResponse);
         }
         LayerInputs = LayerOutputs;
     }

@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "foundation/params.h"
+#include "foundation/random.h"
 #include "foundation/vector.h"
 
 inline constexpr const char* InvalidInputCountMessage = "Invalid number of inputs passed to TNeuralNet.Update!!!";
@@ -15,10 +17,7 @@ struct TNeuron {
 };
 
 // One layer: a view of its neurons' weights, neuron after neuron.
-class TNeuronLayer {
-public:
-    TNeuronLayer(int32_t NeuronCount, int32_t InputsPerNeuron, std::span<double> Weights);
-
+struct TNeuronLayer {
     TNeuron GetNeuron(int32_t Index) const;
 
     int32_t NeuronCount;
@@ -31,7 +30,8 @@ public:
 // neuron by neuron, each neuron's bias weight last.
 class TNeuralNet {
 public:
-    TNeuralNet();
+    // Shaped by the settings, every weight a fresh RandomSigned in flat order.
+    TNeuralNet(const TParams& Settings, TRandom& Random);
     TNeuralNet(const TNeuralNet&) = delete;
     TNeuralNet& operator=(const TNeuralNet&) = delete;
     TNeuralNet(TNeuralNet&&) = default; // the layers' views move with the array
@@ -48,10 +48,12 @@ public:
     int32_t OutputCount;
     int32_t HiddenLayerCount;
     int32_t NeuronsPerHiddenLayer;
+    double Bias;
+    double ActivationResponse;
     std::vector<TNeuronLayer> Layers;
 
 private:
-    void BuildLayers();
+    void BuildLayers(TRandom& Random);
 
     std::vector<double> FWeights;
     std::vector<double> FScratch[2]; // each as wide as the widest layer

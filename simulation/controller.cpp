@@ -3,40 +3,42 @@
 #include <string>
 
 #include "foundation/errors.h"
-#include "foundation/params.h"
-#include "foundation/random.h"
 
 namespace {
 
-std::vector<TMinesweeper> CreateSweepers(int32_t Count)
+std::vector<TMinesweeper> CreateSweepers(const TParams& Settings, TRandom& Random)
 {
+    const int32_t Count = Settings.iNumSweepers;
     if (Count < 1)
         throw TMinebotsError("iNumSweepers is " + std::to_string(Count) + ": at least one sweeper is needed");
     std::vector<TMinesweeper> Sweepers;
     Sweepers.reserve(static_cast<size_t>(Count));
     for (int32_t i = 0; i < Count; ++i)
-        Sweepers.emplace_back();
+        Sweepers.emplace_back(Settings, Random);
     return Sweepers;
 }
 
-int32_t CountWeights(const TMinesweeper& Sweeper)
+int32_t CountWeights(const TMinesweeper& Sweeper, const TParams& Settings)
 {
     const int32_t Count = Sweeper.WeightCount();
     if (Count < 1)
-        throw TMinebotsError("The network has no weights: iNumOutputs is " + std::to_string(Params.iNumOutputs));
+        throw TMinebotsError("The network has no weights: iNumOutputs is " + std::to_string(Settings.iNumOutputs));
     return Count;
 }
 
 }
 
-TController::TController()
-    : SweeperCount(Params.iNumSweepers),
-      MineCount(Params.iNumMines),
-      Sweepers(CreateSweepers(SweeperCount)),
-      WeightsPerSweeper(CountWeights(Sweepers.front())),
-      GA(SweeperCount, Params.dMutationRate, Params.dCrossoverRate, WeightsPerSweeper),
-      FieldWidth(Params.WindowWidth),
-      FieldHeight(Params.WindowHeight)
+TController::TController(const TParams& WorldSettings, TRandom& Random)
+    : Settings(WorldSettings),
+      SweeperCount(Settings.iNumSweepers),
+      MineCount(Settings.iNumMines),
+      Sweepers(CreateSweepers(Settings, Random)),
+      WeightsPerSweeper(CountWeights(Sweepers.front(), Settings)),
+      GA(SweeperCount, Settings.dMutationRate, Settings.dCrossoverRate, WeightsPerSweeper, Settings.dMaxPerturbation,
+          Settings.iNumElite, Settings.iNumCopiesElite, Random),
+      FieldWidth(Settings.WindowWidth),
+      FieldHeight(Settings.WindowHeight),
+      FRandom(Random)
 {
     for (int32_t i = 0; i < SweeperCount; ++i)
         Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
@@ -44,15 +46,15 @@ TController::TController()
         PlaceMine(Mines.AddNew());
 }
 
-void TController::PlaceMine(TSVector2D& Mine) const
+void TController::PlaceMine(TSVector2D& Mine)
 {
-    Mine.SetX(RandomUnit() * FieldWidth);
-    Mine.SetY(RandomUnit() * FieldHeight);
+    Mine.SetX(FRandom.RandomUnit() * FieldWidth);
+    Mine.SetY(FRandom.RandomUnit() * FieldHeight);
 }
 
 bool TController::AtGenerationEnd() const
 {
-    return Ticks >= Params.iNumTicks;
+    return Ticks >= Settings.iNumTicks;
 }
 
 void TController::Update()
@@ -68,7 +70,7 @@ void TController::RunFrame()
     for (int32_t i = 0; i < SweeperCount; ++i) {
         TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
         Sweeper.Update(Mines);
-        const int32_t Hit = Sweeper.TouchedMine(Mines, Params.dMineScale);
+        const int32_t Hit = Sweeper.TouchedMine(Mines, Settings.dMineScale);
         if (Hit >= 0) {
             Sweeper.AddFitness();
             PlaceMine(Mines.GetItem(Hit));
@@ -91,6 +93,6 @@ void TController::EndGeneration()
     for (int32_t i = 0; i < SweeperCount; ++i) {
         TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
         Sweeper.LoadWeights(GA.Population.GetGenome(i).Weights);
-        Sweeper.Reset();
+        Sweeper.Reset(FRandom);
     }
 }

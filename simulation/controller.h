@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "agent/minesweeper.h"
+#include "foundation/params.h"
+#include "foundation/random.h"
 #include "foundation/vector.h"
 #include "genetic/genetic_algorithm.h"
 #include "geometry/vector2d.h"
@@ -14,7 +16,8 @@
 // that breeds the sweepers' weights, and the fitness of every generation.
 class TController {
 public:
-    TController();
+    // Both must outlive the controller: it reads the settings and draws from Random for as long as it runs.
+    TController(const TParams& WorldSettings, TRandom& Random);
 
     // One frame, or, after iNumTicks frames, the end of the generation.
     void Update();
@@ -27,6 +30,7 @@ public:
     void DrawGraph(TCanvas& Canvas) const;
     void MineToWorld(std::span<TShapePoint> Points, const TSVector2D& MinePosition) const;
 
+    const TParams& Settings;
     int32_t SweeperCount;
     int32_t MineCount;
     std::vector<TMinesweeper> Sweepers;
@@ -44,5 +48,7 @@ public:
 private:
     void RunFrame();
     void EndGeneration();
-    void PlaceMine(TSVector2D& Mine) const;
+    void PlaceMine(TSVector2D& Mine);
+
+    TRandom& FRandom;
 };

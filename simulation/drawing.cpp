@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "foundation/params.h"
 #include "simulation/controller.h"
 #include "simulation/shapes.h"
 
@@ -73,7 +72,7 @@ void TController::Render(TCanvas& Canvas) const
 
     Canvas.SetPenColor(Red);
     for (int32_t i = 0; i < SweeperCount; ++i) {
-        if (i == Params.iNumElite)
+        if (i == Settings.iNumElite)
             Canvas.SetPenColor(Black);
         auto Sweeper = SweeperShape;
         Sweepers[static_cast<size_t>(i)].ShapeToWorld(Sweeper);
@@ -99,7 +98,7 @@ void TController::DrawGraph(TCanvas& Canvas) const
 void TController::MineToWorld(std::span<TShapePoint> Points, const TSVector2D& MinePosition) const
 {
     T2DMatrix Matrix;
-    Matrix.Scale(Params.dMineScale, Params.dMineScale);
+    Matrix.Scale(Settings.dMineScale, Settings.dMineScale);
     Matrix.Translate(MinePosition.X, MinePosition.Y);
     Matrix.TransformPoints(Points);
 }

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "simulation/controller.h"
+#include "simulation/world.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ private:
 
 }
 
-uint64_t StateHash(const TController& Controller, const std::mt19937_64& Engine)
+uint64_t StateHash(const TController& Controller, const TRandom& Random)
 {
     THasher Hasher;
     const TPopulation& Population = Controller.GA.Population;
@@ -65,8 +65,13 @@ uint64_t StateHash(const TController& Controller, const std::mt19937_64& Engine)
     Hasher.Add(Controller.AverageHistory);
     Hasher.Add(Controller.BestHistory);
     // The state of the engine is fixed by its next 312 words.
-    std::mt19937_64 Probe = Engine;
+    std::mt19937_64 Probe = Random.Engine;
     for (size_t i = 0; i < std::mt19937_64::state_size; ++i)
         Hasher.Add(static_cast<uint64_t>(Probe()));
     return Hasher.Hash();
+}
+
+uint64_t StateHash(const TWorld& World)
+{
+    return StateHash(World.Controller, World.Random);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 
 class TController;
+class TRandom;
+class TWorld;
 
 // One number for everything that decides the rest of a run: every genome,
 // sweeper and mine, the counters, both histories and the engine's position.
 // Two runs that agree on it agree on every later frame.
-uint64_t StateHash(const TController& Controller, const std::mt19937_64& Engine);
+uint64_t StateHash(const TController& Controller, const TRandom& Random);
+uint64_t StateHash(const TWorld& World);

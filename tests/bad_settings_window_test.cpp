@@ -8,10 +8,8 @@ class BadSettingsWindowTest : public ::testing::TestWithParam<BadSettings::TCase
 TEST_P(BadSettingsWindowTest, ShowsTheErrorOnceOrRunsCleanly)
 {
     const BadSettings::TCase& Case = GetParam();
-    Params = TParams::FromText(BadSettings::Text(Case));
-    SeedRandom(5);
     TCapturingReporter Reporter;
-    TMainWindow Window(Reporter);
+    TMainWindow Window(std::make_unique<TWorld>(TParams::FromText(BadSettings::Text(Case)), 5), Reporter);
     RunWindowFor(Window, 250);
     if (Case.WindowError)
         EXPECT_EQ(Reporter.Messages, std::vector<std::string>{Case.WindowError});

@@ -37,17 +37,20 @@ protected:
 
 TEST_F(ControllerTest, ConstructionDrawsSweepersThenGenomesThenMines)
 {
-    Params.iNumSweepers = 3;
-    Params.iNumMines = 4;
-    const std::mt19937_64 Start = RandomEngine();
-    const TController Controller;
+    Settings.iNumSweepers = 3;
+    Settings.iNumMines = 4;
+    const std::mt19937_64 Start = Random.Engine;
+    const TController Controller(Settings, Random);
 
-    RandomEngine() = Start;
-    std::vector<TMinesweeper> Sweepers(3);
-    const TGeneticAlgorithm GA(3, Params.dMutationRate, Params.dCrossoverRate, 44);
+    Random.Engine = Start;
+    std::vector<TMinesweeper> Sweepers;
+    for (int i = 0; i < 3; ++i)
+        Sweepers.emplace_back(Settings, Random);
+    const TGeneticAlgorithm GA(3, Settings.dMutationRate, Settings.dCrossoverRate, 44, Settings.dMaxPerturbation,
+        Settings.iNumElite, Settings.iNumCopiesElite, Random);
     for (int32_t i = 0; i < 4; ++i) {
-        const double X = RandomUnit() * 400;
-        const double Y = RandomUnit() * 400;
+        const double X = Random.RandomUnit() * 400;
+        const double Y = Random.RandomUnit() * 400;
         EXPECT_EQ(Controller.Mines.GetItem(i).X, X) << "mine " << i;
         EXPECT_EQ(Controller.Mines.GetItem(i).Y, Y) << "mine " << i;
     }
@@ -65,20 +68,20 @@ TEST_F(ControllerTest, ConstructionDrawsSweepersThenGenomesThenMines)
 
 TEST_F(ControllerTest, TooFewSweepersOrWeightsAreNamed)
 {
-    Params.iNumSweepers = 0;
-    EXPECT_ERROR(TController(), "iNumSweepers is 0: at least one sweeper is needed");
-    Params.iNumSweepers = -4;
-    EXPECT_ERROR(TController(), "iNumSweepers is -4: at least one sweeper is needed");
-    Params.iNumSweepers = 2;
-    Params.iNumHidden = 0;
-    Params.iNumOutputs = 0;
-    EXPECT_ERROR(TController(), "The network has no weights: iNumOutputs is 0");
+    Settings.iNumSweepers = 0;
+    EXPECT_ERROR(TController(Settings, Random), "iNumSweepers is 0: at least one sweeper is needed");
+    Settings.iNumSweepers = -4;
+    EXPECT_ERROR(TController(Settings, Random), "iNumSweepers is -4: at least one sweeper is needed");
+    Settings.iNumSweepers = 2;
+    Settings.iNumHidden = 0;
+    Settings.iNumOutputs = 0;
+    EXPECT_ERROR(TController(Settings, Random), "The network has no weights: iNumOutputs is 0");
 }
 
 TEST_F(ControllerTest, AGenerationIsTicksFramesAndOneBreedingCall)
 {
-    Params.iNumTicks = 50;
-    TController Controller;
+    Settings.iNumTicks = 50;
+    TController Controller(Settings, Random);
     for (int Call = 1; Call <= 50; ++Call) {
         EXPECT_FALSE(Controller.AtGenerationEnd());
         Controller.Update();
@@ -105,10 +108,10 @@ TEST_F(ControllerTest, AGenerationIsTicksFramesAndOneBreedingCall)
 TEST_F(ControllerTest, EveryGenerationIsRecordedWithWhatItsSweepersEarned)
 {
     // Elite copies must not carry last generation's fitness into the statistics.
-    Params.iNumTicks = 40;
-    Params.iNumSweepers = 10;
-    Params.iNumElite = 4;
-    TController Controller;
+    Settings.iNumTicks = 40;
+    Settings.iNumSweepers = 10;
+    Settings.iNumElite = 4;
+    TController Controller(Settings, Random);
     for (int32_t Generation = 0; Generation < 6; ++Generation) {
         RunToGenerationEnd(Controller);
         const double Best = SweeperFitness(Controller, [](double A, double B) { return std::max(A, B); });
@@ -125,8 +128,8 @@ TEST_F(ControllerTest, EveryGenerationIsRecordedWithWhatItsSweepersEarned)
 TEST_F(ControllerTest, WithoutTicksEveryCallEndsAGeneration)
 {
     for (int32_t Ticks : {0, -5}) {
-        Params.iNumTicks = Ticks;
-        TController Controller;
+        Settings.iNumTicks = Ticks;
+        TController Controller(Settings, Random);
         for (int Call = 1; Call <= 4; ++Call) {
             const TSVector2D Mine = Controller.Mines.GetItem(0);
             Controller.Update();
@@ -144,20 +147,20 @@ TEST_F(ControllerTest, WithoutTicksEveryCallEndsAGeneration)
 
 TEST_F(ControllerTest, ACollectedMineMovesBeforeTheNextSweeperActs)
 {
-    Params.iNumSweepers = 2;
-    Params.iNumMines = 1;
-    TController Controller;
+    Settings.iNumSweepers = 2;
+    Settings.iNumMines = 1;
+    TController Controller(Settings, Random);
     Controller.Mines.GetItem(0) = TSVector2D(200, 200);
     for (TMinesweeper& Sweeper : Controller.Sweepers) {
         Sweeper.Position = TSVector2D(201, 200);
         Sweeper.Rotation = 0;
     }
-    const std::mt19937_64 Start = RandomEngine();
+    const std::mt19937_64 Start = Random.Engine;
     Controller.Update();
 
-    RandomEngine() = Start;
-    const double X = RandomUnit() * 400;
-    const double Y = RandomUnit() * 400;
+    Random.Engine = Start;
+    const double X = Random.RandomUnit() * 400;
+    const double Y = Random.RandomUnit() * 400;
     EXPECT_EQ(Controller.Mines.GetItem(0).X, X);
     EXPECT_EQ(Controller.Mines.GetItem(0).Y, Y);
     EXPECT_EQ(Controller.Sweepers[0].Fitness, 1);
@@ -168,8 +171,8 @@ TEST_F(ControllerTest, ACollectedMineMovesBeforeTheNextSweeperActs)
 
 TEST_F(ControllerTest, AnErrorLeavesTheFrameWhereItStopped)
 {
-    Params.iNumSweepers = 3;
-    TController Controller;
+    Settings.iNumSweepers = 3;
+    TController Controller(Settings, Random);
     Controller.Sweepers[1].Position = Controller.Mines.GetItem(0); // standing on a mine, it has no direction to it
     const TSVector2D Untouched = Controller.Sweepers[2].Position;
     const TSVector2D First = Controller.Sweepers[0].Position;
@@ -181,7 +184,7 @@ TEST_F(ControllerTest, AnErrorLeavesTheFrameWhereItStopped)
 
 TEST_F(ControllerTest, FastModeTogglesAndChangesNothingElse)
 {
-    TController Controller;
+    TController Controller(Settings, Random);
     Controller.Update();
     const TSVector2D Place = Controller.Sweepers[0].Position;
     Controller.ToggleFastMode();

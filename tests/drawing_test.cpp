@@ -41,9 +41,9 @@ protected:
 
 TEST_F(DrawingTest, AMineIsAClosedSquareAroundItsPosition)
 {
-    Params.iNumMines = 1;
-    Params.iNumSweepers = 1;
-    TController Controller;
+    Settings.iNumMines = 1;
+    Settings.iNumSweepers = 1;
+    TController Controller(Settings, Random);
     Controller.Mines.GetItem(0) = TSVector2D(100, 200);
     TRecordingCanvas Canvas;
     Controller.Render(Canvas);
@@ -60,9 +60,9 @@ TEST_F(DrawingTest, AMineIsAClosedSquareAroundItsPosition)
 
 TEST_F(DrawingTest, PixelsRoundHalvesToEven)
 {
-    Params.dMineScale = 1;
-    Params.iNumMines = 1;
-    TController Controller;
+    Settings.dMineScale = 1;
+    Settings.iNumMines = 1;
+    TController Controller(Settings, Random);
     auto Mine = MineShape;
     Controller.MineToWorld(Mine, TSVector2D(4.5, 5.5));
     EXPECT_EQ(Mine[0].X, 3.5);
@@ -77,9 +77,9 @@ TEST_F(DrawingTest, PixelsRoundHalvesToEven)
 
 TEST_F(DrawingTest, EachSweeperIsFourFigures)
 {
-    Params.iNumSweepers = 3;
-    Params.iNumMines = 2;
-    TController Controller;
+    Settings.iNumSweepers = 3;
+    Settings.iNumMines = 2;
+    TController Controller(Settings, Random);
     TRecordingCanvas Canvas;
     Controller.Render(Canvas);
     EXPECT_EQ(Canvas.Of(TKind::Move).size(), 2u + 3 * 4);
@@ -107,11 +107,11 @@ TEST_F(DrawingTest, EliteSweepersAreRed)
         {4, {Red, Red, Red, Red}},
         {9, {Red, Red, Red, Red}},
     };
-    Params.iNumSweepers = 4;
-    Params.iNumMines = 3;
-    TController Controller;
+    Settings.iNumSweepers = 4;
+    Settings.iNumMines = 3;
+    TController Controller(Settings, Random);
     for (const TCase& Case : Cases) {
-        Params.iNumElite = Case.Elite;
+        Settings.iNumElite = Case.Elite;
         TRecordingCanvas Canvas;
         Controller.Render(Canvas);
         EXPECT_EQ(SweeperColours(Canvas, 3), Case.Colours) << "iNumElite " << Case.Elite;
@@ -120,7 +120,7 @@ TEST_F(DrawingTest, EliteSweepersAreRed)
 
 TEST_F(DrawingTest, FastModeDrawsTheGraphAlone)
 {
-    TController Controller;
+    TController Controller(Settings, Random);
     Controller.ToggleFastMode();
     Controller.Generations = 3;
     Controller.GA.BestFitness = 9;
@@ -148,7 +148,7 @@ TEST_F(DrawingTest, FastModeDrawsTheGraphAlone)
 
 TEST_F(DrawingTest, AGraphOfNoGenerationsHasNoLine)
 {
-    TController Controller;
+    TController Controller(Settings, Random);
     Controller.ToggleFastMode();
     TRecordingCanvas Canvas;
     Controller.Render(Canvas);
@@ -161,7 +161,7 @@ TEST_F(DrawingTest, AGraphOfNoGenerationsHasNoLine)
 
 TEST_F(DrawingTest, NumberTextsUseTheGeneralFormat)
 {
-    TController Controller;
+    TController Controller(Settings, Random);
     Controller.ToggleFastMode();
     const std::pair<double, const char*> Cases[] = {{4, "4"}, {2.5, "2.5"}, {1.0 / 3, "0.333333333333333"}, {12.75, "12.75"}};
     for (const auto& [Value, Text] : Cases) {

@@ -10,6 +10,13 @@ namespace {
 
 class GeneticAlgorithmTest : public TSeededTest {
 protected:
+    // An algorithm that takes the rest of what it reads from the settings and draws from Random.
+    TGeneticAlgorithm Breeder(int32_t Size, double Mutation, double Crossover, int32_t Length)
+    {
+        return {Size, Mutation, Crossover, Length, Settings.dMaxPerturbation, Settings.iNumElite, Settings.iNumCopiesElite,
+            Random};
+    }
+
     // Genome i carries weight 0 = i as a tag and the given fitness.
     static void Tag(TGeneticAlgorithm& GA, const std::vector<double>& Fitness)
     {
@@ -44,7 +51,7 @@ TEST_F(GeneticAlgorithmTest, ConstructionDrawsARandomPopulation)
 {
     int Calls = 0;
     std::unique_ptr<TGeneticAlgorithm> GA;
-    Calls = EngineCallsOf([&] { GA = std::make_unique<TGeneticAlgorithm>(4, 0.1, 0.7, 3); });
+    Calls = EngineCallsOf(Random, [&] { GA = std::make_unique<TGeneticAlgorithm>(Breeder(4, 0.1, 0.7, 3)); });
     EXPECT_EQ(Calls, 24);
     ASSERT_EQ(GA->Population.Count(), 4);
     for (int32_t i = 0; i < 4; ++i) {
@@ -62,14 +69,14 @@ TEST_F(GeneticAlgorithmTest, ConstructionDrawsARandomPopulation)
 
 TEST_F(GeneticAlgorithmTest, SizesBelowOneAreRejected)
 {
-    EXPECT_ERROR(TGeneticAlgorithm(0, 0.1, 0.7, 3), "The population size must be at least 1, not 0");
-    EXPECT_ERROR(TGeneticAlgorithm(4, 0.1, 0.7, -2), "The chromosome length must be at least 1, not -2");
+    EXPECT_ERROR(Breeder(0, 0.1, 0.7, 3), "The population size must be at least 1, not 0");
+    EXPECT_ERROR(Breeder(4, 0.1, 0.7, -2), "The chromosome length must be at least 1, not -2");
 }
 
 TEST_F(GeneticAlgorithmTest, StatisticsDescribeThePopulationTheStepReplaces)
 {
-    Params.iNumElite = 0;
-    TGeneticAlgorithm GA(4, 0.1, 0.7, 3);
+    Settings.iNumElite = 0;
+    TGeneticAlgorithm GA = Breeder(4, 0.1, 0.7, 3);
     Tag(GA, {2, 0, 5, 1});
     GA.NextGeneration();
     EXPECT_EQ(GA.TotalFitness, 8);
@@ -79,8 +86,8 @@ TEST_F(GeneticAlgorithmTest, StatisticsDescribeThePopulationTheStepReplaces)
 
 TEST_F(GeneticAlgorithmTest, AllZeroFitnessBreedsCopiesOfGenomeZero)
 {
-    Params.iNumElite = 0;
-    TGeneticAlgorithm GA(6, 0, 1, 3);
+    Settings.iNumElite = 0;
+    TGeneticAlgorithm GA = Breeder(6, 0, 1, 3);
     Tag(GA, std::vector<double>(6, 0));
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(&GA.SelectRoulette(), &GA.Population.GetGenome(0));
@@ -93,7 +100,7 @@ TEST_F(GeneticAlgorithmTest, AllZeroFitnessBreedsCopiesOfGenomeZero)
 
 TEST_F(GeneticAlgorithmTest, RouletteFindingNoGenomeReturnsTheLast)
 {
-    TGeneticAlgorithm GA(3, 0.1, 0.7, 1);
+    TGeneticAlgorithm GA = Breeder(3, 0.1, 0.7, 1);
     Tag(GA, {1, NAN, 2});
     GA.ComputeStatistics();
     EXPECT_EQ(&GA.SelectRoulette(), &GA.Population.GetGenome(2));
@@ -101,7 +108,7 @@ TEST_F(GeneticAlgorithmTest, RouletteFindingNoGenomeReturnsTheLast)
 
 TEST_F(GeneticAlgorithmTest, RouletteFavoursFitterGenomes)
 {
-    TGeneticAlgorithm GA(3, 0.1, 0.7, 1);
+    TGeneticAlgorithm GA = Breeder(3, 0.1, 0.7, 1);
     Tag(GA, {1, 0, 3});
     GA.ComputeStatistics();
     int Picks[3] = {};
@@ -130,9 +137,9 @@ TEST_F(GeneticAlgorithmTest, EliteCopiesTheBestGenomes)
         {2, -2, {}},
     };
     for (const TCase& Case : Cases) {
-        Params.iNumElite = Case.Elite;
-        Params.iNumCopiesElite = Case.Copies;
-        TGeneticAlgorithm GA(30, 0, 0.7, 2);
+        Settings.iNumElite = Case.Elite;
+        Settings.iNumCopiesElite = Case.Copies;
+        TGeneticAlgorithm GA = Breeder(30, 0, 0.7, 2);
         Tag(GA, Ascending(30));
         GA.NextGeneration();
         ASSERT_EQ(GA.Population.Count(), 30) << Case.Elite << " x " << Case.Copies;
@@ -149,15 +156,14 @@ TEST_F(GeneticAlgorithmTest, EliteCopiesTheBestGenomes)
 
 TEST_F(GeneticAlgorithmTest, EliteCopiesStopWhenThePopulationIsFull)
 {
-    Params.iNumElite = 4;
-    Params.iNumCopiesElite = 2;
-    TGeneticAlgorithm GA(5, 0, 0.7, 2);
+    Settings.iNumElite = 4;
+    Settings.iNumCopiesElite = 2;
+    TGeneticAlgorithm GA = Breeder(5, 0, 0.7, 2);
     Tag(GA, Ascending(5));
     GA.NextGeneration();
     EXPECT_EQ(Leading(GA, 5), (std::vector<std::pair<double, double>>{{1, 2}, {1, 2}, {2, 3}, {2, 3}, {3, 4}}));
 
-    Params.iNumElite = 5;
-    Params.iNumCopiesElite = 2;
+    GA.NumElite = 5;
     Tag(GA, Ascending(5));
     GA.NextGeneration();
     EXPECT_EQ(Leading(GA, 5), (std::vector<std::pair<double, double>>{{0, 1}, {0, 1}, {1, 2}, {1, 2}, {2, 3}}));
@@ -165,9 +171,9 @@ TEST_F(GeneticAlgorithmTest, EliteCopiesStopWhenThePopulationIsFull)
 
 TEST_F(GeneticAlgorithmTest, EliteLargerThanThePopulationRaisesAndKeepsTheSortedGenomes)
 {
-    Params.iNumElite = 8;
-    Params.iNumCopiesElite = 1;
-    TGeneticAlgorithm GA(6, 0, 0.7, 2);
+    Settings.iNumElite = 8;
+    Settings.iNumCopiesElite = 1;
+    TGeneticAlgorithm GA = Breeder(6, 0, 0.7, 2);
     Tag(GA, {6, 5, 4, 3, 2, 1});
     EXPECT_ERROR(GA.NextGeneration(), "List index out of bounds (-2)");
     EXPECT_EQ(Leading(GA, 6), (std::vector<std::pair<double, double>>{{5, 1}, {4, 2}, {3, 3}, {2, 4}, {1, 5}, {0, 6}}));
@@ -177,9 +183,9 @@ TEST_F(GeneticAlgorithmTest, EliteLargerThanThePopulationRaisesAndKeepsTheSorted
 TEST_F(GeneticAlgorithmTest, TheNewPopulationHasExactlyPopulationSizeGenomes)
 {
     for (auto [Size, Elite] : {std::pair{5, 0}, {5, 2}, {7, 4}, {1, 0}, {2, 0}, {30, 4}}) {
-        Params.iNumElite = Elite;
-        Params.iNumCopiesElite = 1;
-        TGeneticAlgorithm GA(Size, 0.1, 0.7, 3);
+        Settings.iNumElite = Elite;
+        Settings.iNumCopiesElite = 1;
+        TGeneticAlgorithm GA = Breeder(Size, 0.1, 0.7, 3);
         for (int Step = 0; Step < 3; ++Step) {
             Tag(GA, Ascending(Size));
             GA.NextGeneration();
@@ -190,12 +196,12 @@ TEST_F(GeneticAlgorithmTest, TheNewPopulationHasExactlyPopulationSizeGenomes)
 
 TEST_F(GeneticAlgorithmTest, CrossoverOfTwoWeightsSwapsTheParents)
 {
-    TGeneticAlgorithm GA(2, 0, 1, 2);
+    TGeneticAlgorithm GA = Breeder(2, 0, 1, 2);
     const TVector First = VectorOf({1, 2});
     const TVector Second = VectorOf({3, 4});
     for (int i = 0; i < 50; ++i) {
         TVector FirstChild, SecondChild;
-        EXPECT_EQ(EngineCallsOf([&] { GA.Crossover(First, Second, FirstChild, SecondChild); }), 2);
+        EXPECT_EQ(EngineCallsOf(Random, [&] { GA.Crossover(First, Second, FirstChild, SecondChild); }), 2);
         EXPECT_EQ(FirstChild, Second);
         EXPECT_EQ(SecondChild, First);
     }
@@ -203,7 +209,7 @@ TEST_F(GeneticAlgorithmTest, CrossoverOfTwoWeightsSwapsTheParents)
 
 TEST_F(GeneticAlgorithmTest, CrossoverJoinsHeadAndTailAtOneCut)
 {
-    TGeneticAlgorithm GA(2, 0, 1, 5);
+    TGeneticAlgorithm GA = Breeder(2, 0, 1, 5);
     const TVector First = VectorOf({1, 2, 3, 4, 5});
     const TVector Second = VectorOf({-1, -2, -3, -4, -5});
     std::set<int> Cuts;
@@ -226,15 +232,15 @@ TEST_F(GeneticAlgorithmTest, CrossoverWithoutCrossingCopiesWithOneDraw)
 {
     const TVector First = VectorOf({1, 2, 3});
     const TVector Second = VectorOf({4, 5, 6});
-    TGeneticAlgorithm Never(2, 0, -1, 3);
+    TGeneticAlgorithm Never = Breeder(2, 0, -1, 3);
     TVector FirstChild, SecondChild;
-    EXPECT_EQ(EngineCallsOf([&] { Never.Crossover(First, Second, FirstChild, SecondChild); }), 1);
+    EXPECT_EQ(EngineCallsOf(Random, [&] { Never.Crossover(First, Second, FirstChild, SecondChild); }), 1);
     EXPECT_EQ(FirstChild, First);
     EXPECT_EQ(SecondChild, Second);
 
-    TGeneticAlgorithm Always(2, 0, 1, 3);
+    TGeneticAlgorithm Always = Breeder(2, 0, 1, 3);
     TVector SameFirst, SameSecond;
-    EXPECT_EQ(EngineCallsOf([&] { Always.Crossover(First, First, SameFirst, SameSecond); }), 1);
+    EXPECT_EQ(EngineCallsOf(Random, [&] { Always.Crossover(First, First, SameFirst, SameSecond); }), 1);
     EXPECT_EQ(SameFirst, First);
     EXPECT_EQ(SameSecond, First);
 }
@@ -242,32 +248,32 @@ TEST_F(GeneticAlgorithmTest, CrossoverWithoutCrossingCopiesWithOneDraw)
 TEST_F(GeneticAlgorithmTest, MutationRateAndPerturbationBoundTheChange)
 {
     const TVector Original = VectorOf({0.5, -0.5, 0.25, 2});
-    Params.dMaxPerturbation = 0.3;
+    Settings.dMaxPerturbation = 0.3;
 
-    TGeneticAlgorithm Always(2, 1, 0.7, 4);
+    TGeneticAlgorithm Always = Breeder(2, 1, 0.7, 4);
     TVector Mutated = Original;
-    EXPECT_EQ(EngineCallsOf([&] { Always.Mutate(Mutated); }), 12);
+    EXPECT_EQ(EngineCallsOf(Random, [&] { Always.Mutate(Mutated); }), 12);
     for (int32_t i = 0; i < 4; ++i) {
         EXPECT_NE(Mutated.GetValue(i), Original.GetValue(i));
         EXPECT_LT(std::abs(Mutated.GetValue(i) - Original.GetValue(i)), 0.3);
     }
 
-    TGeneticAlgorithm Never(2, 0, 0.7, 4);
+    TGeneticAlgorithm Never = Breeder(2, 0, 0.7, 4);
     Mutated = Original;
-    EXPECT_EQ(EngineCallsOf([&] { Never.Mutate(Mutated); }), 4);
+    EXPECT_EQ(EngineCallsOf(Random, [&] { Never.Mutate(Mutated); }), 4);
     EXPECT_EQ(Mutated, Original);
 
-    Params.dMaxPerturbation = 0;
+    Always.MaxPerturbation = 0;
     Mutated = Original;
-    EXPECT_EQ(EngineCallsOf([&] { Always.Mutate(Mutated); }), 12);
+    EXPECT_EQ(EngineCallsOf(Random, [&] { Always.Mutate(Mutated); }), 12);
     EXPECT_EQ(Mutated, Original);
 }
 
 TEST_F(GeneticAlgorithmTest, ASeededStepRepeats)
 {
-    auto Run = [] {
-        SeedRandom(77);
-        TGeneticAlgorithm GA(10, 0.2, 0.7, 8);
+    auto Run = [this] {
+        Random = TRandom(77);
+        TGeneticAlgorithm GA = Breeder(10, 0.2, 0.7, 8);
         std::vector<double> Fitness;
         for (int i = 0; i < 10; ++i)
             Fitness.push_back(i % 3);

@@ -60,9 +60,9 @@ TEST(Vector2DTest, NormalizeGivesTheUnitVectorOfTheSameDirection)
         EXPECT_NEAR(Vector.X, Case.ExpectedX, 1e-15) << Case.X << ", " << Case.Y;
         EXPECT_NEAR(Vector.Y, Case.ExpectedY, 1e-15) << Case.X << ", " << Case.Y;
     }
-    SeedRandom(5);
+    TRandom Random(5);
     for (int i = 0; i < 1000; ++i) {
-        TSVector2D Vector(RandomSigned() * 500, RandomSigned() * 500);
+        TSVector2D Vector(Random.RandomSigned() * 500, Random.RandomSigned() * 500);
         Vector.Normalize();
         EXPECT_NEAR(Vector.Length(), 1, 1e-15);
     }

@@ -61,14 +61,14 @@ class GoldenTest : public TSeededTest, public ::testing::WithParamInterface<TGol
 
 TEST_P(GoldenTest, StateHashAfterEachOfTwelveGenerations)
 {
-    GetParam().Edit(Params);
-    TController Controller;
-    std::vector<uint64_t> Hashes{StateHash(Controller, RandomEngine())};
+    GetParam().Edit(Settings);
+    TController Controller(Settings, Random);
+    std::vector<uint64_t> Hashes{StateHash(Controller, Random)};
     for (int Generation = 1; Generation <= 12; ++Generation) {
         do
             Controller.Update();
         while (Controller.Ticks != 0);
-        Hashes.push_back(StateHash(Controller, RandomEngine()));
+        Hashes.push_back(StateHash(Controller, Random));
     }
     EXPECT_EQ(Hashes, GetParam().Hashes) << "new values: " << Pasteable(Hashes);
 }
@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, GoldenTest, ::testing::ValuesIn(Runs), [](const a
 // The rows a user gets from --agents and the statistics, compared with files kept in the tree.
 TEST_F(TSeededTest, AgentsAndStatisticsTextOfAShortRun)
 {
-    Params.iNumTicks = 300;
-    TController Controller;
+    Settings.iNumTicks = 300;
+    TController Controller(Settings, Random);
     std::ostringstream Statistics;
     std::ostringstream Agents;
     RunGenerations(Controller, 3, {Statistics, &Agents});

@@ -10,6 +10,8 @@ namespace {
 
 class MainWindowTest : public TSeededTest {
 protected:
+    std::unique_ptr<TWorld> NewWorld() const { return std::make_unique<TWorld>(Settings, 1); }
+
     TCapturingReporter Reporter;
 };
 
@@ -17,7 +19,7 @@ protected:
 
 TEST_F(MainWindowTest, HasTheCaptionAndAClientAreaOfTheWholeField)
 {
-    TMainWindow Window(Reporter);
+    TMainWindow Window(NewWorld(), Reporter);
     EXPECT_EQ(Window.windowTitle(), "Minebots v 1.0");
     EXPECT_EQ(Window.size(), QSize(400, 400));
     EXPECT_EQ(Window.minimumSize(), Window.maximumSize()) << "fixed size";
@@ -30,7 +32,7 @@ TEST_F(MainWindowTest, HasTheCaptionAndAClientAreaOfTheWholeField)
 
 TEST_F(MainWindowTest, BothFAndfToggleFastMode)
 {
-    TMainWindow Window(Reporter);
+    TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, "F");
     EXPECT_TRUE(Window.GetController().FastMode);
     QTest::keyClicks(&Window, "f");
@@ -43,15 +45,15 @@ TEST_F(MainWindowTest, BothFAndfToggleFastMode)
 
 TEST_F(MainWindowTest, PaintsWhiteWithGreenMineOutlines)
 {
-    Params.iNumSweepers = 1;
-    TMainWindow Window(Reporter);
+    Settings.iNumSweepers = 1;
+    TMainWindow Window(NewWorld(), Reporter);
     const QImage Picture = Window.grab().toImage();
     const TController& Controller = Window.GetController();
-    int White = 0;
+    int WhitePixels = 0;
     for (int Y = 0; Y < 400; ++Y)
         for (int X = 0; X < 400; ++X)
-            White += Picture.pixelColor(X, Y) == Qt::white;
-    EXPECT_GT(White, 400 * 400 * 9 / 10);
+            WhitePixels += Picture.pixelColor(X, Y) == Qt::white;
+    EXPECT_GT(WhitePixels, 400 * 400 * 9 / 10);
     int Checked = 0;
     for (int32_t i = 0; i < Controller.MineCount; ++i) {
         const TSVector2D& Mine = Controller.Mines.GetItem(i);
@@ -70,9 +72,9 @@ TEST_F(MainWindowTest, PaintsWhiteWithGreenMineOutlines)
 
 TEST_F(MainWindowTest, TheScreenShowsTheLastFrameInEitherMode)
 {
-    Params.iNumTicks = 20;
+    Settings.iNumTicks = 20;
     for (bool Fast : {false, true}) {
-        TMainWindow Window(Reporter);
+        TMainWindow Window(NewWorld(), Reporter);
         if (Fast)
             QTest::keyClicks(&Window, "f");
         RunWindowFor(Window, 300);
@@ -85,7 +87,7 @@ TEST_F(MainWindowTest, TheScreenShowsTheLastFrameInEitherMode)
 
 TEST_F(MainWindowTest, ClosingEndsTheLoop)
 {
-    TMainWindow Window(Reporter);
+    TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, "f");
     RunWindowFor(Window, 200);
     const TController& Controller = Window.GetController();
@@ -99,8 +101,8 @@ TEST_F(MainWindowTest, ClosingEndsTheLoop)
 
 TEST_F(MainWindowTest, AFirstFrameErrorIsShownOnceAndTheWindowGoesOn)
 {
-    Params.iNumInputs = 5;
-    TMainWindow Window(Reporter);
+    Settings.iNumInputs = 5;
+    TMainWindow Window(NewWorld(), Reporter);
     RunWindowFor(Window, 300);
     EXPECT_EQ(Reporter.Messages, std::vector<std::string>{"Invalid number of inputs passed to TNeuralNet.Update!!!"});
     EXPECT_EQ(Window.GetController().Ticks, 0);
@@ -108,10 +110,4 @@ TEST_F(MainWindowTest, AFirstFrameErrorIsShownOnceAndTheWindowGoesOn)
     const QImage Picture = Window.grab().toImage();
     EXPECT_EQ(Picture, RenderPicture(Window.GetController(), 400, 400)) << "the window still paints, now the graph";
     EXPECT_EQ(Reporter.Messages.size(), 1u);
-}
-
-TEST_F(MainWindowTest, AWindowThatCannotBeMadeNamesTheSetting)
-{
-    Params.iNumSweepers = 0;
-    EXPECT_ERROR(TMainWindow{Reporter}, "iNumSweepers is 0: at least one sweeper is needed");
 }

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         TSeededTest::SetUp();
-        Params.iNumHidden = 0;
+        Settings.iNumHidden = 0;
     }
 
     // Output 0 sees input A only, output 1 input B only; -1 for none.
@@ -51,14 +51,14 @@ protected:
 
 TEST_F(MinesweeperTest, ConstructionDrawsTheNetworkThenThePlacement)
 {
-    Params.iNumHidden = 1;
-    const std::mt19937_64 Start = RandomEngine();
-    const TMinesweeper Sweeper;
-    RandomEngine() = Start;
-    const TNeuralNet Net;
-    const double X = RandomUnit() * 400;
-    const double Y = RandomUnit() * 400;
-    const double Rotation = RandomUnit() * 2 * pi;
+    Settings.iNumHidden = 1;
+    const std::mt19937_64 Start = Random.Engine;
+    const TMinesweeper Sweeper(Settings, Random);
+    Random.Engine = Start;
+    const TNeuralNet Net(Settings, Random);
+    const double X = Random.RandomUnit() * 400;
+    const double Y = Random.RandomUnit() * 400;
+    const double Rotation = Random.RandomUnit() * 2 * pi;
     EXPECT_EQ(Sweeper.Position.X, X);
     EXPECT_EQ(Sweeper.Position.Y, Y);
     EXPECT_EQ(Sweeper.Rotation, Rotation);
@@ -80,7 +80,7 @@ TEST_F(MinesweeperTest, TheNetworkSeesTheNormalisedVectorFromTheClosestMine)
     };
     const TCase Cases[] = {{3, 4, 0.6, 0.8}, {5, 0, 1, 0}, {0, -2, 0, -1}, {-3, -4, -0.6, -0.8}};
     for (const TCase& Case : Cases) {
-        TMinesweeper Sweeper;
+        TMinesweeper Sweeper(Settings, Random);
         Sweeper.LoadWeights(Reading(0, 1));
         Place(Sweeper, 200, 200, 0);
         Sweeper.Update(MinesAt({{200 - Case.FromMineX, 200 - Case.FromMineY}, {10, 10}}));
@@ -95,7 +95,7 @@ TEST_F(MinesweeperTest, TheNetworkSeesTheNormalisedVectorFromTheClosestMine)
 
 TEST_F(MinesweeperTest, TheNetworkSeesThePreviousHeading)
 {
-    TMinesweeper Sweeper;
+    TMinesweeper Sweeper(Settings, Random);
     Sweeper.LoadWeights(Reading(2, 3));
     const TSVector2DList Mines = MinesAt({{10, 10}});
     Place(Sweeper, 200, 200, 1);
@@ -106,7 +106,7 @@ TEST_F(MinesweeperTest, TheNetworkSeesThePreviousHeading)
     const TSVector2D Heading = Sweeper.LookAt;
     EXPECT_EQ(Heading.X, -std::sin(1.0));
     EXPECT_EQ(Heading.Y, std::cos(1.0));
-    Sweeper.Reset();
+    Sweeper.Reset(Random);
     Sweeper.Update(Mines);
     EXPECT_EQ(Sweeper.LeftTrack, Seen(Heading.X)) << "after Reset the heading of the last Update is seen";
     EXPECT_EQ(Sweeper.RightTrack, Seen(Heading.Y));
@@ -114,7 +114,7 @@ TEST_F(MinesweeperTest, TheNetworkSeesThePreviousHeading)
 
 TEST_F(MinesweeperTest, ClosestMineTiesGoToTheLowerIndex)
 {
-    TMinesweeper Sweeper;
+    TMinesweeper Sweeper(Settings, Random);
     Place(Sweeper, 200, 200, 0);
     Sweeper.Update(MinesAt({{300, 300}, {190, 200}, {210, 200}, {200, 190}}));
     EXPECT_EQ(Sweeper.ClosestMine, 1);
@@ -125,7 +125,7 @@ TEST_F(MinesweeperTest, ClosestMineTiesGoToTheLowerIndex)
 
 TEST_F(MinesweeperTest, ATouchNeedsADistanceBelowSizePlusFive)
 {
-    TMinesweeper Sweeper;
+    TMinesweeper Sweeper(Settings, Random);
     const TSVector2DList Mines = MinesAt({{0, 0}, {100, 100}});
     Sweeper.ClosestMine = 1;
     Sweeper.Position = TSVector2D(107, 100);
@@ -154,7 +154,7 @@ TEST_F(MinesweeperTest, WrapsAtTheEdgesOfTheField)
     };
     const TSVector2DList Mines = MinesAt({{100, 100}});
     for (const TCase& Case : Cases) {
-        TMinesweeper Sweeper;
+        TMinesweeper Sweeper(Settings, Random);
         Sweeper.LoadWeights(Reading(-1, -1));
         Place(Sweeper, Case.X, Case.Y, Case.Rotation);
         Sweeper.Update(Mines);
@@ -173,7 +173,7 @@ TEST_F(MinesweeperTest, TurningIsClampedToTheMaximumTurnRate)
     };
     const TCase Cases[] = {{-3, 3}, {3, -3}, {-0.2, 0}, {0, -0.2}, {0, 0}};
     for (const TCase& Case : Cases) {
-        TMinesweeper Sweeper;
+        TMinesweeper Sweeper(Settings, Random);
         Sweeper.LoadWeights(VectorOf({0, 0, 0, 0, Case.LeftBias, 0, 0, 0, 0, Case.RightBias}));
         Place(Sweeper, 200, 200, 1);
         Sweeper.Update(MinesAt({{100, 100}}));
@@ -186,14 +186,14 @@ TEST_F(MinesweeperTest, TurningIsClampedToTheMaximumTurnRate)
 
 TEST_F(MinesweeperTest, ExtraOutputsAreAcceptedAndTooFewRaise)
 {
-    Params.iNumOutputs = 3;
-    TMinesweeper ThreeOutputs;
-    Params.iNumOutputs = 2;
+    Settings.iNumOutputs = 3;
+    TMinesweeper ThreeOutputs(Settings, Random);
+    Settings.iNumOutputs = 2;
     ThreeOutputs.Update(MinesAt({{100, 100}}));
     EXPECT_NE(ThreeOutputs.LeftTrack, 0.16);
 
-    TMinesweeper TwoOutputs;
-    Params.iNumOutputs = 3;
+    TMinesweeper TwoOutputs(Settings, Random);
+    Settings.iNumOutputs = 3;
     EXPECT_ERROR(TwoOutputs.Update(MinesAt({{100, 100}})), "Invalid output count returned from brain.update");
     EXPECT_EQ(TwoOutputs.LeftTrack, 0.16);
 }
@@ -201,8 +201,8 @@ TEST_F(MinesweeperTest, ExtraOutputsAreAcceptedAndTooFewRaise)
 TEST_F(MinesweeperTest, FewerThanTwoOutputsFailOnReadingThem)
 {
     for (auto [Outputs, Message] : {std::pair{1, "List index out of bounds (1)"}, {0, "List index out of bounds (0)"}}) {
-        Params.iNumOutputs = Outputs;
-        TMinesweeper Sweeper;
+        Settings.iNumOutputs = Outputs;
+        TMinesweeper Sweeper(Settings, Random);
         EXPECT_ERROR(Sweeper.Update(MinesAt({{100, 100}})), Message);
     }
 }
@@ -221,8 +221,8 @@ TEST_F(MinesweeperTest, SensingErrorsLeaveTheSweeperAsItWas)
         {"five inputs", 5, {{300, 300}, {100, 150}}, "Invalid number of inputs passed to TNeuralNet.Update!!!"},
     };
     for (const TCase& Case : Cases) {
-        Params.iNumInputs = Case.Inputs;
-        TMinesweeper Sweeper;
+        Settings.iNumInputs = Case.Inputs;
+        TMinesweeper Sweeper(Settings, Random);
         Place(Sweeper, 200, 200, 1);
         EXPECT_ERROR(Sweeper.Update(MinesAt(Case.Mines)), Case.Message);
         EXPECT_EQ(Sweeper.Position.X, 200) << Case.Name;
@@ -237,7 +237,7 @@ TEST_F(MinesweeperTest, SensingErrorsLeaveTheSweeperAsItWas)
 
 TEST_F(MinesweeperTest, ResetPlacesAnewAndKeepsTheMotion)
 {
-    TMinesweeper Sweeper;
+    TMinesweeper Sweeper(Settings, Random);
     Sweeper.Update(MinesAt({{100, 100}}));
     Sweeper.AddFitness();
     EXPECT_EQ(Sweeper.Fitness, 1);
@@ -245,9 +245,9 @@ TEST_F(MinesweeperTest, ResetPlacesAnewAndKeepsTheMotion)
     const double Speed = Reset.Speed;
     const double Left = Reset.LeftTrack;
     const TSVector2D LookAt = Reset.LookAt;
-    Reset.Reset();
+    Reset.Reset(Random);
     const TSVector2D First = Reset.Position;
-    Reset.Reset();
+    Reset.Reset(Random);
     EXPECT_NE(Reset.Position.X, First.X);
     EXPECT_NE(Reset.Position.Y, First.Y);
     for (double Coordinate : {First.X, First.Y, Reset.Position.X, Reset.Position.Y}) {
@@ -263,7 +263,7 @@ TEST_F(MinesweeperTest, ResetPlacesAnewAndKeepsTheMotion)
 
 TEST_F(MinesweeperTest, ShapeToWorldScalesTurnsAndMoves)
 {
-    TMinesweeper Sweeper;
+    TMinesweeper Sweeper(Settings, Random);
     Place(Sweeper, 100, 200, pi / 2);
     std::array<TShapePoint, 2> Points = {{{0, 1}, {1, 0}}};
     Sweeper.ShapeToWorld(Points);

@@ -11,10 +11,10 @@ class NeuralNetTest : public TSeededTest {
 protected:
     void Shape(int32_t Inputs, int32_t Hidden, int32_t PerHidden, int32_t Outputs)
     {
-        Params.iNumInputs = Inputs;
-        Params.iNumHidden = Hidden;
-        Params.iNeuronsPerHiddenLayer = PerHidden;
-        Params.iNumOutputs = Outputs;
+        Settings.iNumInputs = Inputs;
+        Settings.iNumHidden = Hidden;
+        Settings.iNeuronsPerHiddenLayer = PerHidden;
+        Settings.iNumOutputs = Outputs;
     }
 };
 
@@ -43,7 +43,7 @@ TEST_F(NeuralNetTest, WeightCountFollowsTheShape)
     };
     for (const TCase& Case : Cases) {
         Shape(Case.Inputs, Case.Hidden, Case.PerHidden, Case.Outputs);
-        const TNeuralNet Net;
+        const TNeuralNet Net(Settings, Random);
         EXPECT_EQ(Net.WeightCount(), Case.Weights)
             << Case.Inputs << "-" << Case.Hidden << "x" << Case.PerHidden << "-" << Case.Outputs;
         EXPECT_EQ(Net.Layers.size(), static_cast<size_t>(std::max(Case.Hidden, 0) + 1));
@@ -60,33 +60,33 @@ TEST_F(NeuralNetTest, NegativeCountsAreRejectedByName)
     };
     for (const auto& [Field, Message] : Cases) {
         Shape(4, 1, 6, 2);
-        Params.*Field = -1;
-        EXPECT_ERROR(TNeuralNet(), Message);
+        Settings.*Field = -1;
+        EXPECT_ERROR(TNeuralNet(Settings, Random), Message);
     }
 }
 
 TEST_F(NeuralNetTest, WeightsAreDrawnInFlatOrderTwoDrawsEach)
 {
-    const std::mt19937_64 Start = RandomEngine();
-    const TNeuralNet Net;
+    const std::mt19937_64 Start = Random.Engine;
+    const TNeuralNet Net(Settings, Random);
     TVector Weights;
     Net.CollectWeights(Weights);
     ASSERT_EQ(Weights.Count(), 44);
 
-    RandomEngine() = Start;
+    Random.Engine = Start;
     for (int32_t k = 0; k < Weights.Count(); ++k) {
-        const double Expected = RandomSigned();
+        const double Expected = Random.RandomSigned();
         EXPECT_EQ(Weights.GetValue(k), Expected) << "weight " << k;
         EXPECT_GT(Expected, -1);
         EXPECT_LT(Expected, 1);
     }
-    RandomEngine() = Start;
-    EXPECT_EQ(EngineCallsOf([] { TNeuralNet(); }), 88);
+    Random.Engine = Start;
+    EXPECT_EQ(EngineCallsOf(Random, [this] { TNeuralNet(Settings, Random); }), 88);
 }
 
 TEST_F(NeuralNetTest, NeuronsViewTheirPlaceInTheFlatOrder)
 {
-    TNeuralNet Net;
+    TNeuralNet Net(Settings, Random);
     Net.LoadWeights(Counting(44));
     // Layer 0: 6 neurons of 4 inputs and a bias; layer 1: 2 neurons of 6 inputs and a bias.
     EXPECT_EQ(Net.Layers[0].GetNeuron(1).Weights[0], 5);
@@ -100,7 +100,7 @@ TEST_F(NeuralNetTest, NeuronsViewTheirPlaceInTheFlatOrder)
 
 TEST_F(NeuralNetTest, LoadAndCollectRoundTrip)
 {
-    TNeuralNet Net;
+    TNeuralNet Net(Settings, Random);
     TVector Original;
     Net.CollectWeights(Original);
     Net.LoadWeights(Original);
@@ -115,7 +115,7 @@ TEST_F(NeuralNetTest, LoadAndCollectRoundTrip)
 
 TEST_F(NeuralNetTest, LoadingTooFewWeightsOverwritesThenRaises)
 {
-    TNeuralNet Net;
+    TNeuralNet Net(Settings, Random);
     TVector Before;
     Net.CollectWeights(Before);
     EXPECT_ERROR(Net.LoadWeights(VectorOf({7, 8})), "List index out of bounds (2)");
@@ -129,9 +129,9 @@ TEST_F(NeuralNetTest, LoadingTooFewWeightsOverwritesThenRaises)
 TEST_F(NeuralNetTest, UpdateSumsInputsUpwardThenAddsTheBias)
 {
     Shape(3, 0, 0, 1);
-    Params.dBias = -1;
-    Params.dActivationResponse = 0.5;
-    TNeuralNet Net;
+    Settings.dBias = -1;
+    Settings.dActivationResponse = 0.5;
+    TNeuralNet Net(Settings, Random);
     Net.LoadWeights(VectorOf({0.1, 0.7, -0.3, 0.45}));
     TVector Outputs = VectorOf({9, 9, 9});
     Net.Update(VectorOf({1e16, 3, -1e16}), Outputs);
@@ -145,9 +145,9 @@ TEST_F(NeuralNetTest, UpdateSumsInputsUpwardThenAddsTheBias)
 TEST_F(NeuralNetTest, HiddenLayersFeedTheNextLayer)
 {
     Shape(1, 1, 1, 1);
-    Params.dBias = 2;
-    Params.dActivationResponse = 1;
-    TNeuralNet Net;
+    Settings.dBias = 2;
+    Settings.dActivationResponse = 1;
+    TNeuralNet Net(Settings, Random);
     Net.LoadWeights(VectorOf({0.5, -0.25, 3, 0.125}));
     TVector Outputs;
     Net.Update(VectorOf({0.8}), Outputs);
@@ -157,7 +157,7 @@ TEST_F(NeuralNetTest, HiddenLayersFeedTheNextLayer)
 
 TEST_F(NeuralNetTest, ZeroWeightsGiveOneHalfWhateverTheInputs)
 {
-    TNeuralNet Net;
+    TNeuralNet Net(Settings, Random);
     TVector Zeros;
     for (int i = 0; i < 44; ++i)
         Zeros.Add(0);
@@ -169,7 +169,7 @@ TEST_F(NeuralNetTest, ZeroWeightsGiveOneHalfWhateverTheInputs)
 
 TEST_F(NeuralNetTest, UpdateIsRepeatableAndAlwaysGivesOutputCountValues)
 {
-    TNeuralNet Net;
+    TNeuralNet Net(Settings, Random);
     TVector First = VectorOf({1, 2, 3});
     TVector Second;
     Net.Update(VectorOf({0.6, 0.8, 0, 0}), First);
@@ -184,7 +184,7 @@ TEST_F(NeuralNetTest, UpdateIsRepeatableAndAlwaysGivesOutputCountValues)
 
 TEST_F(NeuralNetTest, WrongInputCountRaisesAndLeavesTheOutputs)
 {
-    TNeuralNet Net;
+    TNeuralNet Net(Settings, Random);
     for (int32_t Count : {3, 5}) {
         TVector Outputs = VectorOf({7});
         EXPECT_ERROR(Net.Update(Counting(Count), Outputs), "Invalid number of inputs passed to TNeuralNet.Update!!!");
@@ -194,8 +194,8 @@ TEST_F(NeuralNetTest, WrongInputCountRaisesAndLeavesTheOutputs)
 
 TEST_F(NeuralNetTest, ZeroResponseRaisesADivisionError)
 {
-    Params.dActivationResponse = 0;
-    TNeuralNet Net;
+    Settings.dActivationResponse = 0;
+    TNeuralNet Net(Settings, Random);
     TVector Outputs;
     EXPECT_ERROR(Net.Update(VectorOf({0.6, 0.8, 0, 0}), Outputs), "Floating point division by zero");
 }

@@ -6,20 +6,29 @@
 
 #include "support.h"
 
-// The first engine words for seed 1 are fixed by the C++ standard; these values were worked out by hand from them.
-TEST(RandomTest, DrawsAreFixedFunctionsOfTheEngineWords)
-{
-    SeedRandom(1);
-    EXPECT_EQ(RandomUnit(), 0.13387664401253263);
-    SeedRandom(1);
-    EXPECT_EQ(RandomInRange(-5, 7), -4);
-    SeedRandom(1);
-    EXPECT_EQ(RandomInRange(0, 1000), 133);
-    SeedRandom(1);
-    EXPECT_EQ(RandomSigned(), -0.00253039235366459);
+namespace {
+
+class RandomTest : public ::testing::Test {
+protected:
+    TRandom Random{0};
+};
+
 }
 
-TEST(RandomTest, EachDrawTakesItsNumberOfEngineCalls)
+// The first engine words for seed 1 are fixed by the C++ standard; these values were worked out by hand from them.
+TEST_F(RandomTest, DrawsAreFixedFunctionsOfTheEngineWords)
+{
+    Random = TRandom(1);
+    EXPECT_EQ(Random.RandomUnit(), 0.13387664401253263);
+    Random = TRandom(1);
+    EXPECT_EQ(Random.RandomInRange(-5, 7), -4);
+    Random = TRandom(1);
+    EXPECT_EQ(Random.RandomInRange(0, 1000), 133);
+    Random = TRandom(1);
+    EXPECT_EQ(Random.RandomSigned(), -0.00253039235366459);
+}
+
+TEST_F(RandomTest, EachDrawTakesItsNumberOfEngineCalls)
 {
     struct TCase {
         const char* Name;
@@ -27,36 +36,36 @@ TEST(RandomTest, EachDrawTakesItsNumberOfEngineCalls)
         int Calls;
     };
     const TCase Cases[] = {
-        {"RandomInRange(0, 10)", [] { RandomInRange(0, 10); }, 1},
-        {"RandomInRange(5, 5)", [] { RandomInRange(5, 5); }, 1},
-        {"RandomInRange(7, 3)", [] { RandomInRange(7, 3); }, 1},
-        {"RandomUnit", [] { RandomUnit(); }, 1},
-        {"RandomSigned", [] { RandomSigned(); }, 2},
+        {"RandomInRange(0, 10)", [this] { Random.RandomInRange(0, 10); }, 1},
+        {"RandomInRange(5, 5)", [this] { Random.RandomInRange(5, 5); }, 1},
+        {"RandomInRange(7, 3)", [this] { Random.RandomInRange(7, 3); }, 1},
+        {"RandomUnit", [this] { Random.RandomUnit(); }, 1},
+        {"RandomSigned", [this] { Random.RandomSigned(); }, 2},
     };
-    SeedRandom(3);
+    Random = TRandom(3);
     for (const TCase& Case : Cases)
-        EXPECT_EQ(EngineCallsOf(Case.Draw), Case.Calls) << Case.Name;
+        EXPECT_EQ(EngineCallsOf(Random, Case.Draw), Case.Calls) << Case.Name;
 }
 
-TEST(RandomTest, RandomInRangeIsHalfOpen)
+TEST_F(RandomTest, RandomInRangeIsHalfOpen)
 {
-    SeedRandom(7);
+    Random = TRandom(7);
     std::set<int32_t> Seen;
     for (int i = 0; i < 10000; ++i) {
-        EXPECT_EQ(RandomInRange(0, 1), 0);
-        EXPECT_EQ(RandomInRange(5, 5), 5);
-        Seen.insert(RandomInRange(0, 7));
+        EXPECT_EQ(Random.RandomInRange(0, 1), 0);
+        EXPECT_EQ(Random.RandomInRange(5, 5), 5);
+        Seen.insert(Random.RandomInRange(0, 7));
     }
     EXPECT_EQ(Seen, (std::set<int32_t>{0, 1, 2, 3, 4, 5, 6}));
 }
 
-TEST(RandomTest, RandomInRangeSpansTheWholeIntegerRangeWithoutOverflow)
+TEST_F(RandomTest, RandomInRangeSpansTheWholeIntegerRangeWithoutOverflow)
 {
-    SeedRandom(9);
+    Random = TRandom(9);
     int32_t Lowest = INT_MAX;
     int32_t Highest = INT_MIN;
     for (int i = 0; i < 1000; ++i) {
-        const int32_t Value = RandomInRange(INT_MIN, INT_MAX);
+        const int32_t Value = Random.RandomInRange(INT_MIN, INT_MAX);
         Lowest = std::min(Lowest, Value);
         Highest = std::max(Highest, Value);
     }
@@ -65,16 +74,16 @@ TEST(RandomTest, RandomInRangeSpansTheWholeIntegerRangeWithoutOverflow)
     EXPECT_LT(Highest, INT_MAX);
 }
 
-TEST(RandomTest, RandomSignedIsTriangularOnTheOpenInterval)
+TEST_F(RandomTest, RandomSignedIsTriangularOnTheOpenInterval)
 {
-    SeedRandom(11);
+    Random = TRandom(11);
     const int Draws = 200000;
     std::array<int, 4> Quarters{}; // [-1, -0.5), [-0.5, 0), [0, 0.5), [0.5, 1)
     for (int i = 0; i < Draws; ++i) {
-        const double Unit = RandomUnit();
+        const double Unit = Random.RandomUnit();
         ASSERT_GE(Unit, 0.0);
         ASSERT_LT(Unit, 1.0);
-        const double Value = RandomSigned();
+        const double Value = Random.RandomSigned();
         ASSERT_GT(Value, -1.0);
         ASSERT_LT(Value, 1.0);
         ++Quarters[static_cast<size_t>(std::clamp(static_cast<int>((Value + 1) * 2), 0, 3))];
@@ -85,7 +94,7 @@ TEST(RandomTest, RandomSignedIsTriangularOnTheOpenInterval)
         EXPECT_NEAR(static_cast<double>(Quarters[q]) / Draws, Expected[q], 0.005) << "quarter " << q;
 }
 
-TEST(RandomTest, ClampValueAppliesTheLowerBoundFirst)
+TEST_F(RandomTest, ClampValueAppliesTheLowerBoundFirst)
 {
     struct TCase {
         double Value, Min, Max, Expected;

@@ -111,7 +111,7 @@ void ExpectFinite(const TController& Controller)
 void Soak(TController& Controller, int32_t Generations)
 {
     const auto RunGeneration = [&Controller] {
-        for (int32_t Call = 0; Call <= Params.iNumTicks; ++Call)
+        for (int32_t Call = 0; Call <= Controller.Settings.iNumTicks; ++Call)
             Controller.Update();
     };
     for (int i = 0; i < 50; ++i)
@@ -130,8 +130,8 @@ class SoakTest : public TSeededTest {};
 
 TEST_F(SoakTest, AFrameAllocatesNothing)
 {
-    Params.iNumTicks = 1 << 30;
-    TController Controller;
+    Settings.iNumTicks = 1 << 30;
+    TController Controller(Settings, Random);
     Controller.Update(); // the sweepers' buffers take their size
     const int64_t Before = Allocations;
     for (int Frame = 0; Frame < 2000; ++Frame)
@@ -142,18 +142,18 @@ TEST_F(SoakTest, AFrameAllocatesNothing)
 
 TEST_F(SoakTest, ASmallPopulationFor20000Generations)
 {
-    Params.iNumSweepers = 4;
-    Params.iNumMines = 3;
-    Params.iNumTicks = 20;
-    Params.iNumElite = 2;
-    Params.iNumCopiesElite = 1;
-    TController Controller;
+    Settings.iNumSweepers = 4;
+    Settings.iNumMines = 3;
+    Settings.iNumTicks = 20;
+    Settings.iNumElite = 2;
+    Settings.iNumCopiesElite = 1;
+    TController Controller(Settings, Random);
     Soak(Controller, 20000);
 }
 
 TEST_F(SoakTest, LongRunOfTheShippedSettings)
 {
-    TController Controller;
+    TController Controller(Settings, Random);
     Soak(Controller, 2000);
     EXPECT_GT(Controller.BestHistory.Values().back(), Controller.BestHistory.GetValue(0)) << "the population learned";
 }

@@ -17,21 +17,18 @@
 // Every test starts from the shipped Params.ini and a fixed seed.
 class TSeededTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Params = TParams::FromFile(DefaultParamsPath());
-        SeedRandom(1);
-    }
+    TParams Settings = TParams::FromFile(DefaultParamsPath());
+    TRandom Random{1};
 };
 
 // How many engine words a call takes: the engine must stand where Calls further words would leave it.
-template <typename TCall> int EngineCallsOf(TCall&& Call)
+template <typename TCall> int EngineCallsOf(const TRandom& Random, TCall&& Call)
 {
-    const std::mt19937_64 Before = RandomEngine();
+    const std::mt19937_64 Before = Random.Engine;
     Call();
     std::mt19937_64 Probe = Before;
     for (int Calls = 0; Calls < 1000; ++Calls, Probe.discard(1))
-        if (Probe == RandomEngine())
+        if (Probe == Random.Engine)
             return Calls;
     return -1;
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/params.h"
+#include "foundation/random.h"
+#include "simulation/controller.h"
+
+// One simulation, owning everything it reads and draws from: its settings,
+// its random numbers and the controller with all the simulated state. Worlds
+// share nothing, so several can run side by side in threads. The controller
+// keeps references to the settings and the generator, so a world stays where
+// it was built.
+class TWorld {
+public:
+    TWorld(const TParams& Loaded, uint64_t RunSeed)
+        : Settings(Loaded), Seed(RunSeed), Random(RunSeed), Controller(Settings, Random)
+    {
+    }
+    TWorld(const TWorld&) = delete;
+    TWorld& operator=(const TWorld&) = delete;
+
+    const TParams Settings;
+    const uint64_t Seed;
+    TRandom Random;
+    TController Controller;
+};
