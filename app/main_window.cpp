@@ -1,12 +1,22 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "app/overlays.h"
 #include "app/picture.h"
 #include "app/window_title.h"
+
+namespace {
+
+constexpr QPoint ScreenPosition(192, 107);
+// The start-up hint stays this long, then fades out over a second.
+constexpr qint64 HintMilliseconds = 4000;
+// Fast mode runs frames this long between two looks at the events.
+constexpr std::chrono::milliseconds FastSlice(2);
+
+}
 
 TMainWindow::TMainWindow(std::unique_ptr<TWorld> Simulation, TErrorReporter& Reporter)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -15,6 +25,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TWorld> Simulation, TErrorReporter& Rep
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The client area holds the whole field.
     setFixedSize(Simulation->Settings.WindowWidth, Simulation->Settings.WindowHeight);
+    move(ScreenPosition);
     setWindowTitle(WindowTitle);
     Timer = std::make_unique<TMSTimer>(static_cast<double>(Simulation->Settings.iFramesPerSecond));
     Timer->Start();
@@ -26,6 +37,12 @@ TMainWindow::TMainWindow(std::unique_ptr<TWorld> Simulation, TErrorReporter& Rep
     GoTimer.setInterval(1);
     connect(&GoTimer, &QTimer::timeout, this, &TMainWindow::GoTimerTimer);
     GoTimer.start();
+
+    // A paused or fast run repaints seldom; the fading hint asks for its own paints.
+    FSinceStart.start();
+    FHintFade.setInterval(50);
+    connect(&FHintFade, &QTimer::timeout, this, &TMainWindow::FadeHint);
+    FHintFade.start();
 }
 
 void TMainWindow::GoTimerTimer()
@@ -42,18 +59,69 @@ void TMainWindow::GoTimerTimer()
 void TMainWindow::RunLoop()
 {
     while (!Finished) {
-        if (Timer->FrameDue() || World->Controller.FastMode) {
-            World->Controller.Update();
-            if (!World->Controller.FastMode || PictureChanged())
-                repaint();
-        }
-        QCoreApplication::processEvents();
+        ++FLoopPasses;
+        RunPass();
+        WaitForNextPass();
     }
+}
+
+void TMainWindow::RunPass()
+{
+    const bool Fast = World->Controller.FastMode;
+    const bool Due = !Control.Paused() && Timer->FrameDue();
+    const int Frames = Control.FramesThisPass(Due, Fast);
+    if (Frames == 0)
+        return;
+    if (Fast && !Control.Paused()) {
+        RunFastSlice();
+        return;
+    }
+    for (int i = 0; i < Frames; ++i)
+        World->Controller.Update();
+    if (!Fast || PictureChanged())
+        repaint();
+}
+
+void TMainWindow::RunFastSlice()
+{
+    // Looking at the events after every frame would cost a good part of the frame rate.
+    const auto End = std::chrono::steady_clock::now() + FastSlice;
+    do {
+        World->Controller.Update();
+        if (PictureChanged())
+            repaint();
+    } while (std::chrono::steady_clock::now() < End);
+}
+
+void TMainWindow::WaitForNextPass()
+{
+    if (Control.Paused())
+        Wait.UntilEvent();
+    else if (World->Controller.FastMode)
+        Wait.Poll();
+    else
+        Wait.For(std::chrono::nanoseconds(Timer->TicksToNextFrame() * 1'000'000'000 / Timer->Frequency));
 }
 
 bool TMainWindow::PictureChanged() const
 {
     return World->Controller.Generations != PaintedGenerations || World->Controller.FastMode != PaintedFastMode;
+}
+
+double TMainWindow::HintOpacity() const
+{
+    if (FHintDismissed)
+        return 0;
+    const qint64 Elapsed = FSinceStart.elapsed();
+    return std::clamp(1 - static_cast<double>(Elapsed - HintMilliseconds) / 1000, 0.0, 1.0);
+}
+
+void TMainWindow::FadeHint()
+{
+    if (FSinceStart.elapsed() > HintMilliseconds)
+        update();
+    if (HintOpacity() == 0)
+        FHintFade.stop();
 }
 
 void TMainWindow::paintEvent(QPaintEvent*)
@@ -62,7 +130,9 @@ void TMainWindow::paintEvent(QPaintEvent*)
         PaintPicture(World->Controller, Backbuffer);
         PaintedGenerations = World->Controller.Generations;
         PaintedFastMode = World->Controller.FastMode;
-        QPainter(this).drawImage(0, 0, Backbuffer);
+        QPainter Painter(this);
+        Painter.drawImage(0, 0, Backbuffer);
+        PaintOverlays(Painter, {Control.Status(World->Controller.FastMode), HintOpacity(), FHelp, {}}, size());
     } catch (const std::exception& Error) {
         FReporter.Report(Error.what());
     }
@@ -70,8 +140,30 @@ void TMainWindow::paintEvent(QPaintEvent*)
 
 void TMainWindow::keyPressEvent(QKeyEvent* Event)
 {
-    if (Event->text() == "F" || Event->text() == "f")
+    const QString Text = Event->text().toUpper();
+    const int Key = Event->key();
+    if (Text == "F")
         World->Controller.ToggleFastMode();
+    else if (Key == Qt::Key_Space)
+        Control.TogglePause();
+    else if (Key == Qt::Key_Right)
+        Control.Step();
+    else if (Text == "+")
+        Control.Faster();
+    else if (Text == "-")
+        Control.Slower();
+    else if (Text == "H" || Key == Qt::Key_F1)
+        ToggleHelp();
+    else
+        return;
+    // A paused run shows the change too.
+    update();
+}
+
+void TMainWindow::ToggleHelp()
+{
+    FHelp = !FHelp;
+    FHintDismissed = true; // it has done its job
 }
 
 void TMainWindow::closeEvent(QCloseEvent* Event)

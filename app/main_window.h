@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -7,11 +8,13 @@
 #include <memory>
 
 #include "app/error_reporter.h"
+#include "app/event_wait.h"
+#include "app/run_control.h"
 #include "app/timer.h"
 #include "simulation/world.h"
 
 // The one window: it paces the simulation with the frame timer, shows each
-// frame, and toggles fast mode on F.
+// frame, and takes the keys: F for fast mode, and those of the help.
 class TMainWindow : public QWidget {
 public:
     // Shows and runs World, which it owns from now on.
@@ -19,6 +22,10 @@ public:
 
     const TController& GetController() const { return World->Controller; }
     const QImage& GetBackbuffer() const { return Backbuffer; }
+    const TRunControl& GetRunControl() const { return Control; }
+    bool HelpShown() const { return FHelp; }
+    // Passes of the run loop so far; a pass ends by waiting for the next event or frame.
+    int64_t LoopPasses() const { return FLoopPasses; }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -28,8 +35,14 @@ protected:
 private:
     void GoTimerTimer();
     void RunLoop();
+    void RunPass();
+    void RunFastSlice();
+    void WaitForNextPass();
     // Fast mode redraws only when the picture would change: a generation end or a toggle.
     bool PictureChanged() const;
+    double HintOpacity() const;
+    void FadeHint();
+    void ToggleHelp();
 
     TErrorReporter& FReporter;
     QTimer GoTimer;
@@ -40,4 +53,11 @@ private:
     bool Finished = false;
     int PaintedGenerations = -1;
     bool PaintedFastMode = false;
+    TRunControl Control;
+    TEventWait Wait;
+    int64_t FLoopPasses = 0;
+    bool FHelp = false;
+    bool FHintDismissed = false;
+    QElapsedTimer FSinceStart;
+    QTimer FHintFade;
 };

@@ -47,3 +47,9 @@ bool TMSTimer::FrameDue()
     }
     return false;
 }
+
+int64_t TMSTimer::TicksToNextFrame() const
+{
+    const int64_t Remaining = NextTime + 1 - FClock.Counter();
+    return Remaining > 0 ? Remaining : 0;
+}

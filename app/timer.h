@@ -19,7 +19,7 @@ public:
     int64_t Counter() const override;
 };
 
-// Paces frames: it never waits, it only answers whether a frame is due.
+// Paces frames: it never waits, it only answers whether a frame is due and how long until one is.
 class TMSTimer {
 public:
     // Clock must outlive the timer; the default is a shared steady clock.
@@ -29,6 +29,8 @@ public:
     void Start();
     // True when the counter has passed NextTime; then the next frame is one frame time after now.
     bool FrameDue();
+    // Ticks from now until FrameDue would answer true; 0 when it would now. Changes nothing.
+    int64_t TicksToNextFrame() const;
 
     int64_t CurrentTime = 0;
     int64_t NextTime = 0;

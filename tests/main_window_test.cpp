@@ -22,6 +22,7 @@ TEST_F(MainWindowTest, HasTheCaptionAndAClientAreaOfTheWholeField)
     TMainWindow Window(NewWorld(), Reporter);
     EXPECT_EQ(Window.windowTitle(), "Minebots v 1.0");
     EXPECT_EQ(Window.size(), QSize(400, 400));
+    EXPECT_EQ(Window.pos(), QPoint(192, 107));
     EXPECT_EQ(Window.minimumSize(), Window.maximumSize()) << "fixed size";
     EXPECT_EQ(Window.GetBackbuffer().size(), QSize(400, 400));
     EXPECT_TRUE(Window.testAttribute(Qt::WA_OpaquePaintEvent));
@@ -107,7 +108,8 @@ TEST_F(MainWindowTest, AFirstFrameErrorIsShownOnceAndTheWindowGoesOn)
     EXPECT_EQ(Reporter.Messages, std::vector<std::string>{"Invalid number of inputs passed to TNeuralNet.Update!!!"});
     EXPECT_EQ(Window.GetController().Ticks, 0);
     QTest::keyClicks(&Window, "f");
-    const QImage Picture = Window.grab().toImage();
-    EXPECT_EQ(Picture, RenderPicture(Window.GetController(), 400, 400)) << "the window still paints, now the graph";
+    Window.grab();
+    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Window.GetController(), 400, 400))
+        << "the window still paints, now the graph";
     EXPECT_EQ(Reporter.Messages.size(), 1u);
 }

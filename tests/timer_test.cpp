@@ -82,3 +82,20 @@ TEST(TimerTest, TheSteadyClockIsMonotonicInNanoseconds)
     const int64_t First = Clock.Counter();
     EXPECT_LE(First, Clock.Counter());
 }
+
+TEST(TimerTest, TicksToNextFrameCountToTheFirstDuePoll)
+{
+    TFakeClock Clock;
+    Clock.Now = 5000;
+    TMSTimer Timer(4, Clock);
+    Timer.Start();
+    EXPECT_EQ(Timer.TicksToNextFrame(), 251);
+    Clock.Now += Timer.TicksToNextFrame() - 1;
+    EXPECT_FALSE(Timer.FrameDue());
+    EXPECT_EQ(Timer.TicksToNextFrame(), 1);
+    Clock.Now += 1;
+    EXPECT_EQ(Timer.TicksToNextFrame(), 0);
+    EXPECT_TRUE(Timer.FrameDue());
+    Clock.Now = 99999;
+    EXPECT_EQ(Timer.TicksToNextFrame(), 0) << "a late poll waits for nothing";
+}

@@ -1,0 +1,183 @@
+// The keys of the window and its run loop, on the offscreen platform.
+#include <QPaintEvent>
+#include <QTest>
+
+#include "app/picture.h"
+#include "app/run_control.h"
+#include "support.h"
+#include "window_support.h"
+
+namespace {
+
+class WindowControlsTest : public TSeededTest {
+protected:
+    std::unique_ptr<TWorld> NewWorld() const { return std::make_unique<TWorld>(Settings, 1); }
+
+    TCapturingReporter Reporter;
+};
+
+// Notes the controller's frame count at every paint of the window.
+class TPaintWatcher : public QObject {
+public:
+    explicit TPaintWatcher(TMainWindow& Window) : FWindow(Window) { Window.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            Ticks.push_back(FWindow.GetController().Ticks);
+        return false;
+    }
+
+    std::vector<int32_t> Ticks;
+
+private:
+    TMainWindow& FWindow;
+};
+
+void At(TMainWindow& Window, int Milliseconds, std::function<void()> Action)
+{
+    QTimer::singleShot(Milliseconds, &Window, std::move(Action));
+}
+
+bool SameIn(const QImage& A, const QImage& B, const QRect& Area)
+{
+    return A.copy(Area) == B.copy(Area);
+}
+
+}
+
+TEST_F(WindowControlsTest, NormalModeWaitsForTheNextFrameInsteadOfPolling)
+{
+    TMainWindow Window(NewWorld(), Reporter);
+    RunWindowFor(Window, 500);
+    const int32_t Frames = Window.GetController().Ticks;
+    EXPECT_GE(Frames, 5);
+    EXPECT_LE(Frames, 31) << "never faster than 60 frames per second";
+    EXPECT_LE(Window.LoopPasses(), 5 * Frames) << "a few passes per frame, not thousands";
+}
+
+TEST_F(WindowControlsTest, SpacePausesAndResumes)
+{
+    TMainWindow Window(NewWorld(), Reporter);
+    int32_t TicksWhenPaused = -1;
+    int64_t PassesWhenPaused = 0;
+    At(Window, 100, [&] { QTest::keyClick(&Window, Qt::Key_Space); });
+    At(Window, 150, [&] {
+        TicksWhenPaused = Window.GetController().Ticks;
+        PassesWhenPaused = Window.LoopPasses();
+    });
+    At(Window, 450, [&] {
+        EXPECT_EQ(Window.GetController().Ticks, TicksWhenPaused) << "no Update while paused";
+        EXPECT_LE(Window.LoopPasses() - PassesWhenPaused, 20) << "a paused loop sleeps";
+        QTest::keyClick(&Window, Qt::Key_Space);
+    });
+    RunWindowFor(Window, 600);
+    EXPECT_GT(TicksWhenPaused, 0);
+    EXPECT_GT(Window.GetController().Ticks, TicksWhenPaused) << "running again";
+    EXPECT_FALSE(Window.GetRunControl().Paused());
+}
+
+TEST_F(WindowControlsTest, TheRightArrowRunsExactlyOneFrameWhilePaused)
+{
+    TMainWindow Window(NewWorld(), Reporter);
+    QTest::keyClick(&Window, Qt::Key_Space);
+    for (int Press = 1; Press <= 3; ++Press)
+        At(Window, 80 * Press, [&] { QTest::keyClick(&Window, Qt::Key_Right); });
+    RunWindowFor(Window, 400);
+    EXPECT_EQ(Window.GetController().Ticks, 3);
+    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Window.GetController(), 400, 400)) << "each step is shown";
+}
+
+TEST_F(WindowControlsTest, SpeedKRunsKFramesPerShownFrame)
+{
+    for (const auto& [Keys, Speed] : {std::pair{"", 1}, {"++", 4}, {"+++", 8}, {"+++++++++", 64}, {"++++-", 8}}) {
+        TMainWindow Window(NewWorld(), Reporter);
+        QTest::keyClicks(&Window, Keys);
+        ASSERT_EQ(Window.GetRunControl().Speed(), Speed) << Keys;
+        const TPaintWatcher Watcher(Window);
+        RunWindowFor(Window, 250);
+        ASSERT_GT(Watcher.Ticks.size(), 3u) << Keys;
+        for (size_t i = 1; i < Watcher.Ticks.size(); ++i) {
+            const int32_t Frames = Watcher.Ticks[i] - Watcher.Ticks[i - 1];
+            // A repaint without a frame shows the same frame.
+            EXPECT_THAT(Frames, ::testing::AnyOf(0, Speed)) << Keys << " at paint " << i;
+        }
+        EXPECT_GE(Window.GetController().Ticks, 3 * Speed) << Keys;
+        EXPECT_EQ(Window.GetController().Ticks % Speed, 0) << Keys;
+    }
+}
+
+TEST_F(WindowControlsTest, HOrF1TogglesTheHelpOverThePicture)
+{
+    TMainWindow Window(NewWorld(), Reporter);
+    const QImage Plain = Window.grab().toImage();
+    const QRect HelpArea(40, 80, 320, 140);
+    EXPECT_TRUE(SameIn(Plain, Window.GetBackbuffer(), HelpArea));
+    QTest::keyClicks(&Window, "h");
+    EXPECT_TRUE(Window.HelpShown());
+    EXPECT_FALSE(SameIn(Window.grab().toImage(), Window.GetBackbuffer(), HelpArea));
+    QTest::keyClick(&Window, Qt::Key_F1);
+    EXPECT_FALSE(Window.HelpShown());
+    QTest::keyClicks(&Window, "H");
+    EXPECT_TRUE(Window.HelpShown());
+}
+
+TEST_F(WindowControlsTest, TheHintShowsAtStartUntilTheHelpIsOpened)
+{
+    TMainWindow Window(NewWorld(), Reporter);
+    const QRect HintArea(100, 370, 200, 30);
+    EXPECT_FALSE(SameIn(Window.grab().toImage(), Window.GetBackbuffer(), HintArea));
+    QTest::keyClick(&Window, Qt::Key_F1);
+    QTest::keyClick(&Window, Qt::Key_F1);
+    EXPECT_TRUE(SameIn(Window.grab().toImage(), Window.GetBackbuffer(), HintArea));
+}
+
+TEST_F(WindowControlsTest, TheStatusCoversNoneOfThePicturesTexts)
+{
+    TMainWindow Window(NewWorld(), Reporter);
+    QTest::keyClicks(&Window, "f ");
+    const QImage Screen = Window.grab().toImage();
+    const QRect Texts(0, 0, 240, 60); // generation, best and average fitness
+    EXPECT_TRUE(SameIn(Screen, Window.GetBackbuffer(), Texts));
+    EXPECT_FALSE(SameIn(Screen, Window.GetBackbuffer(), QRect(240, 0, 160, 20))) << "the status is in the top right";
+}
+
+TEST(RunControlTest, SpeedDoublesAndHalvesWithinOneAndSixtyFour)
+{
+    TRunControl Control;
+    std::vector<int> Speeds;
+    for (int i = 0; i < 8; ++i, Control.Faster())
+        Speeds.push_back(Control.Speed());
+    EXPECT_EQ(Speeds, (std::vector<int>{1, 2, 4, 8, 16, 32, 64, 64}));
+    for (int i = 0; i < 8; ++i)
+        Control.Slower();
+    EXPECT_EQ(Control.Speed(), 1);
+}
+
+TEST(RunControlTest, FramesForEachPass)
+{
+    TRunControl Control;
+    Control.Faster();
+    Control.Faster();
+    EXPECT_EQ(Control.FramesThisPass(true, false), 4);
+    EXPECT_EQ(Control.FramesThisPass(false, false), 0);
+    EXPECT_EQ(Control.FramesThisPass(false, true), 1) << "fast mode keeps its one frame per pass";
+    Control.Step();
+    EXPECT_EQ(Control.FramesThisPass(false, false), 0) << "a running loop ignores steps";
+    Control.TogglePause();
+    EXPECT_EQ(Control.FramesThisPass(true, true), 0);
+    Control.Step();
+    Control.Step();
+    EXPECT_EQ(Control.FramesThisPass(true, false), 2);
+    EXPECT_EQ(Control.FramesThisPass(true, false), 0);
+}
+
+TEST(RunControlTest, StatusTexts)
+{
+    TRunControl Control;
+    EXPECT_EQ(Control.Status(false), "Running \u00b7 speed 1\u00d7");
+    Control.Faster();
+    Control.TogglePause();
+    EXPECT_EQ(Control.Status(false), "Paused \u00b7 speed 2\u00d7");
+    EXPECT_EQ(Control.Status(true), "Paused \u00b7 fast mode");
+}
