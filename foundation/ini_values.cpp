@@ -13,7 +13,7 @@ bool StartsWithSign(std::string_view Text)
 
 }
 
-int32_t ParseIniInteger(std::string_view Text)
+std::optional<int32_t> ReadIniInteger(std::string_view Text)
 {
     int Base = 10;
     bool Negative = false;
@@ -31,26 +31,36 @@ int32_t ParseIniInteger(std::string_view Text)
     uint64_t Magnitude = 0;
     const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Magnitude, Base);
     if (Text.empty() || Error != std::errc() || End != Text.data() + Text.size())
-        return 0;
+        return std::nullopt;
     const uint64_t Limit = uint64_t{std::numeric_limits<int32_t>::max()} + (Negative ? 1 : 0);
     if (Magnitude > Limit)
-        return 0;
+        return std::nullopt;
     return static_cast<int32_t>(Negative ? -static_cast<int64_t>(Magnitude) : static_cast<int64_t>(Magnitude));
 }
 
-double ParseIniReal(std::string_view Text)
+std::optional<double> ReadIniReal(std::string_view Text)
 {
     // from_chars would also take "inf", "nan" and hexadecimal forms.
     if (Text.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
-        return 0;
+        return std::nullopt;
     if (Text.starts_with('+')) {
         Text.remove_prefix(1);
         if (StartsWithSign(Text))
-            return 0;
+            return std::nullopt;
     }
     double Value = 0;
     const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
     if (Error != std::errc() || End != Text.data() + Text.size() || !std::isfinite(Value))
-        return 0;
+        return std::nullopt;
     return Value;
+}
+
+int32_t ParseIniInteger(std::string_view Text)
+{
+    return ReadIniInteger(Text).value_or(0);
+}
+
+double ParseIniReal(std::string_view Text)
+{
+    return ReadIniReal(Text).value_or(0);
 }

@@ -9,40 +9,11 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <variant>
 
 #include "foundation/errors.h"
-#include "foundation/ini_values.h"
+#include "foundation/setting_keys.h"
 
 namespace {
-
-struct TKey {
-    const char* Name;
-    std::variant<int32_t TParams::*, double TParams::*> Field;
-};
-
-// In the order in which they are read.
-const TKey Keys[] = {
-    {"iFramesPerSecond", &TParams::iFramesPerSecond},
-    {"iNumInputs", &TParams::iNumInputs},
-    {"iNumHidden", &TParams::iNumHidden},
-    {"iNeuronsPerHiddenLayer", &TParams::iNeuronsPerHiddenLayer},
-    {"iNumOutputs", &TParams::iNumOutputs},
-    {"dActivationResponse", &TParams::dActivationResponse},
-    {"dBias", &TParams::dBias},
-    {"dMaxTurnRate", &TParams::dMaxTurnRate},
-    {"dMaxSpeed", &TParams::dMaxSpeed},
-    {"iSweeperScale", &TParams::iSweeperScale},
-    {"iNumMines", &TParams::iNumMines},
-    {"iNumSweepers", &TParams::iNumSweepers},
-    {"iNumTicks", &TParams::iNumTicks},
-    {"dMineScale", &TParams::dMineScale},
-    {"dCrossoverRate", &TParams::dCrossoverRate},
-    {"dMutationRate", &TParams::dMutationRate},
-    {"dMaxPerturbation", &TParams::dMaxPerturbation},
-    {"iNumElite", &TParams::iNumElite},
-    {"iNumCopiesElite", &TParams::iNumCopiesElite},
-};
 
 std::string Lowercase(std::string_view Text)
 {
@@ -89,18 +60,10 @@ TParams TParams::FromText(std::string_view Text)
     ini_parse_stream(&TTextReader::ReadLine, &Reader, &CollectSetting, &Values);
 
     TParams Result;
-    for (const TKey& Key : Keys) {
+    for (const TSettingKey& Key : SettingKeys()) {
         const auto Found = Values.find(Lowercase(Key.Name));
-        const std::string_view Value = Found == Values.end() ? std::string_view() : Found->second;
-        std::visit(
-            [&](auto Field) {
-                using TField = std::remove_reference_t<decltype(Result.*Field)>;
-                if constexpr (std::is_same_v<TField, int32_t>)
-                    Result.*Field = ParseIniInteger(Value);
-                else
-                    Result.*Field = ParseIniReal(Value);
-            },
-            Key.Field);
+        if (Found != Values.end())
+            ReadSetting(Result, Key, Found->second);
     }
     Result.DoubleBaseAngle = Result.BaseAngle * 2;
     Result.WindowWidth = 400;

@@ -1,30 +1,17 @@
 #include "headless/run.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "foundation/number_text.h"
 
 namespace {
-
-// Shortest text that reads back as the same double.
-class TNumber {
-public:
-    explicit TNumber(double Value) : FEnd(std::to_chars(FText, FText + sizeof(FText), Value).ptr) {}
-    friend std::ostream& operator<<(std::ostream& Stream, const TNumber& Number)
-    {
-        return Stream.write(Number.FText, Number.FEnd - Number.FText);
-    }
-
-private:
-    char FText[32];
-    char* FEnd;
-};
 
 void WriteAgents(std::ostream& Agents, const TController& Controller, int32_t Generation)
 {
     for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
         const TMinesweeper& Sweeper = Controller.Sweepers[static_cast<size_t>(i)];
-        Agents << Generation << ',' << i << ',' << TNumber(Sweeper.Position.X) << ',' << TNumber(Sweeper.Position.Y) << ','
-               << TNumber(Sweeper.Rotation) << ',' << TNumber(Sweeper.Fitness) << '\n';
+        Agents << Generation << ',' << i << ',' << TNumberText(Sweeper.Position.X) << ',' << TNumberText(Sweeper.Position.Y)
+               << ',' << TNumberText(Sweeper.Rotation) << ',' << TNumberText(Sweeper.Fitness) << '\n';
     }
 }
 
@@ -46,7 +33,7 @@ void RunGenerations(TController& Controller, int32_t Generations, const TRunRepo
 
         const double Best = Controller.BestHistory.Values().back();
         const double Average = Controller.AverageHistory.Values().back();
-        Report.Statistics << Generation << ',' << TNumber(Best) << ',' << TNumber(Average) << '\n';
+        Report.Statistics << Generation << ',' << TNumberText(Best) << ',' << TNumberText(Average) << '\n';
         BestSoFar = std::max(BestSoFar, Best);
         if (Report.Progress)
             Report.Progress(Generation, BestSoFar);

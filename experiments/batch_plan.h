@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One key of --grid KEY=V1,V2,...: its values as the user wrote them.
+struct TGridAxis {
+    std::string Key;
+    std::vector<std::string> Values;
+};
+
+// One run of a batch: a configuration (one value of every grid key) and a seed.
+struct TBatchRun {
+    std::string Name; // such as "dMutationRate=0.05,seed=3"
+    size_t Configuration = 0;
+    uint64_t Seed = 0;
+};
+
+// Every combination of grid values and seeds: grid keys as given, their values as given,
+// seeds innermost. Configuration c holds ConfigurationValues[c][a] for axis a.
+struct TBatchPlan {
+    std::vector<TGridAxis> Grid;
+    std::vector<uint64_t> Seeds;
+    std::vector<std::vector<std::string>> ConfigurationValues;
+    std::vector<TBatchRun> Runs;
+
+    TBatchPlan(std::vector<TGridAxis> Grid, std::vector<uint64_t> Seeds);
+
+    // "KEY=VALUE,KEY=VALUE"; empty without a grid.
+    std::string ConfigurationName(size_t Configuration) const;
+};
+
+// "1-10,20": decimal seeds and inclusive ranges, each seed once. Raises TMinebotsError.
+std::vector<uint64_t> ParseSeedList(std::string_view Text);
+
+// "KEY=V1,V2,...", each value once. Raises TMinebotsError.
+TGridAxis ParseGridAxis(std::string_view Text);
+
+// Where a run's statistics go, relative to the batch's folder.
+std::string RunFileName(const TBatchRun& Run);

@@ -1,0 +1,77 @@
+#include "experiments/manifest.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/errors.h"
+#include "foundation/setting_keys.h"
+
+using TJson = nlohmann::ordered_json;
+
+namespace {
+
+TJson SettingsJson(const TParams& Settings)
+{
+    TJson Json = TJson::object();
+    for (const TSettingKey& Key : SettingKeys())
+        std::visit([&](auto Field) { Json[Key.Name] = Settings.*Field; }, Key.Field);
+    return Json;
+}
+
+TParams SettingsFrom(const TJson& Json)
+{
+    TParams Settings = TParams::FromText("");
+    for (const TSettingKey& Key : SettingKeys())
+        std::visit([&](auto Field) { Json.at(Key.Name).get_to(Settings.*Field); }, Key.Field);
+    return Settings;
+}
+
+}
+
+std::string ManifestJson(const TBatchManifest& Manifest)
+{
+    const TBatchPlan& Plan = Manifest.Plan;
+    TJson Json;
+    Json["program"] = "minebots-headless";
+    Json["version"] = Manifest.Version;
+    Json["command_line"] = Manifest.CommandLine;
+    Json["generations"] = Manifest.Generations;
+    Json["grid"] = TJson::array();
+    for (const TGridAxis& Axis : Plan.Grid)
+        Json["grid"].push_back({{"key", Axis.Key}, {"values", Axis.Values}});
+    Json["seeds"] = Plan.Seeds;
+    Json["configurations"] = TJson::array();
+    for (size_t c = 0; c < Plan.ConfigurationValues.size(); ++c)
+        Json["configurations"].push_back({{"name", Plan.ConfigurationName(c)}, {"grid_values", Plan.ConfigurationValues[c]},
+            {"settings", SettingsJson(Manifest.Settings.at(c))}});
+    Json["runs"] = TJson::array();
+    for (const TBatchRun& Run : Plan.Runs)
+        Json["runs"].push_back(
+            {{"name", Run.Name}, {"configuration", Run.Configuration}, {"seed", Run.Seed}, {"file", RunFileName(Run)}});
+    return Json.dump(2) + "\n";
+}
+
+TBatchManifest ReadManifestJson(const std::string& Text)
+{
+    try {
+        const TJson Json = TJson::parse(Text);
+        std::vector<TGridAxis> Grid;
+        for (const TJson& Axis : Json.at("grid"))
+            Grid.push_back({Axis.at("key").get<std::string>(), Axis.at("values").get<std::vector<std::string>>()});
+        TBatchManifest Manifest{Json.at("version").get<std::string>(), Json.at("command_line").get<std::vector<std::string>>(),
+            Json.at("generations").get<int32_t>(), TBatchPlan(std::move(Grid), Json.at("seeds").get<std::vector<uint64_t>>()),
+            {}};
+        for (const TJson& Configuration : Json.at("configurations"))
+            Manifest.Settings.push_back(SettingsFrom(Configuration.at("settings")));
+        // The runs follow from the grid and the seeds; a manifest that lists others was not written by us.
+        const TJson& Runs = Json.at("runs");
+        if (Manifest.Settings.size() != Manifest.Plan.ConfigurationValues.size() || Runs.size() != Manifest.Plan.Runs.size())
+            throw TMinebotsError("its configurations or runs do not match its grid and seeds");
+        for (size_t r = 0; r < Runs.size(); ++r)
+            if (Runs[r].at("name").get<std::string>() != Manifest.Plan.Runs[r].Name
+                || Runs[r].at("file").get<std::string>() != RunFileName(Manifest.Plan.Runs[r]))
+                throw TMinebotsError("run " + std::to_string(r + 1) + " does not match its grid and seeds");
+        return Manifest;
+    } catch (const nlohmann::json::exception& Error) {
+        throw TMinebotsError(std::string("not a batch manifest: ") + Error.what());
+    }
+}

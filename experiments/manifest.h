@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "experiments/batch_plan.h"
+#include "foundation/params.h"
+
+// What made every file of a batch, so that its summary can be made again from the files alone.
+struct TBatchManifest {
+    std::string Version;
+    std::vector<std::string> CommandLine;
+    int32_t Generations = 0;
+    TBatchPlan Plan;
+    std::vector<TParams> Settings; // of each configuration, grid values applied
+};
+
+// The manifest as JSON text, ending in a newline.
+std::string ManifestJson(const TBatchManifest& Manifest);
+
+// Raises TMinebotsError for text that is not such a manifest.
+TBatchManifest ReadManifestJson(const std::string& Text);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <vector>
+
+#include "experiments/batch_plan.h"
+
+// The statistics of one run: entry k belongs to generation k + 1.
+struct TRunStatistics {
+    std::vector<double> Best;
+    std::vector<double> Average;
+};
+
+// Reads a run's statistics CSV (generation,best_fitness,average_fitness). Raises TMinebotsError
+// for anything else, and when it does not hold exactly Generations rows.
+TRunStatistics ReadRunStatistics(std::istream& Csv, int32_t Generations);
+
+// One value across the runs of a configuration; Sd is the sample standard deviation, 0 for one run.
+struct TSpread {
+    double Mean = 0;
+    double Sd = 0;
+    double Min = 0;
+    double Max = 0;
+};
+
+// Values aggregated in the order given, so the result never depends on which run finished first.
+TSpread SpreadOf(const std::vector<double>& Values);
+
+struct TConfigurationSummary {
+    size_t Runs = 0;
+    std::vector<TSpread> Best; // entry k: generation k + 1
+    std::vector<TSpread> Average;
+};
+
+// One summary per configuration of the plan; Runs[r] holds the statistics of Plan.Runs[r].
+std::vector<TConfigurationSummary> Summarize(const TBatchPlan& Plan, const std::vector<TRunStatistics>& Runs);
+
+// <grid keys...>,generation,runs,best_mean,best_sd,best_min,best_max,average_mean,average_sd,average_min,average_max
+void WriteSummaryCsv(std::ostream& Csv, const TBatchPlan& Plan, const std::vector<TConfigurationSummary>& Summary);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <charconv>
+#include <ostream>
+
+// The shortest text that reads back as the same double.
+class TNumberText {
+public:
+    explicit TNumberText(double Value) : FEnd(std::to_chars(FText, FText + sizeof(FText), Value).ptr) {}
+    friend std::ostream& operator<<(std::ostream& Stream, const TNumberText& Number)
+    {
+        return Stream.write(Number.FText, Number.FEnd - Number.FText);
+    }
+
+private:
+    char FText[32];
+    char* FEnd;
+};

@@ -1,0 +1,90 @@
+#include "foundation/setting_keys.h"
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+#include <vector>
+
+#include "foundation/ini_values.h"
+
+namespace {
+
+const TSettingKey Keys[] = {
+    {"iFramesPerSecond", &TParams::iFramesPerSecond},
+    {"iNumInputs", &TParams::iNumInputs},
+    {"iNumHidden", &TParams::iNumHidden},
+    {"iNeuronsPerHiddenLayer", &TParams::iNeuronsPerHiddenLayer},
+    {"iNumOutputs", &TParams::iNumOutputs},
+    {"dActivationResponse", &TParams::dActivationResponse},
+    {"dBias", &TParams::dBias},
+    {"dMaxTurnRate", &TParams::dMaxTurnRate},
+    {"dMaxSpeed", &TParams::dMaxSpeed},
+    {"iSweeperScale", &TParams::iSweeperScale},
+    {"iNumMines", &TParams::iNumMines},
+    {"iNumSweepers", &TParams::iNumSweepers},
+    {"iNumTicks", &TParams::iNumTicks},
+    {"dMineScale", &TParams::dMineScale},
+    {"dCrossoverRate", &TParams::dCrossoverRate},
+    {"dMutationRate", &TParams::dMutationRate},
+    {"dMaxPerturbation", &TParams::dMaxPerturbation},
+    {"iNumElite", &TParams::iNumElite},
+    {"iNumCopiesElite", &TParams::iNumCopiesElite},
+};
+
+char Lower(char C)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+}
+
+// Levenshtein distance, ignoring case.
+size_t EditsBetween(std::string_view A, std::string_view B)
+{
+    std::vector<size_t> Row(B.size() + 1);
+    std::iota(Row.begin(), Row.end(), size_t{0});
+    for (size_t i = 1; i <= A.size(); ++i) {
+        size_t Diagonal = Row[0];
+        Row[0] = i;
+        for (size_t j = 1; j <= B.size(); ++j) {
+            const size_t Above = Row[j];
+            Row[j] = std::min({Row[j] + 1, Row[j - 1] + 1, Diagonal + (Lower(A[i - 1]) == Lower(B[j - 1]) ? 0 : 1)});
+            Diagonal = Above;
+        }
+    }
+    return Row[B.size()];
+}
+
+}
+
+std::span<const TSettingKey> SettingKeys()
+{
+    return Keys;
+}
+
+const TSettingKey* FindSettingKey(std::string_view Name)
+{
+    const auto Found = std::ranges::find_if(
+        Keys, [&](const TSettingKey& Key) { return std::ranges::equal(std::string_view(Key.Name), Name, {}, Lower, Lower); });
+    return Found == std::end(Keys) ? nullptr : Found;
+}
+
+const TSettingKey& NearestSettingKey(std::string_view Name)
+{
+    return *std::ranges::min_element(Keys, {}, [&](const TSettingKey& Key) { return EditsBetween(Key.Name, Name); });
+}
+
+bool ReadSetting(TParams& Settings, const TSettingKey& Key, std::string_view Text)
+{
+    return std::visit(
+        [&](auto Field) {
+            using TField = std::remove_reference_t<decltype(Settings.*Field)>;
+            std::optional<TField> Value;
+            if constexpr (std::is_same_v<TField, int32_t>)
+                Value = ReadIniInteger(Text);
+            else
+                Value = ReadIniReal(Text);
+            if (Value)
+                Settings.*Field = *Value;
+            return Value.has_value();
+        },
+        Key.Field);
+}

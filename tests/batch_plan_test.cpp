@@ -1,0 +1,104 @@
+// The plan of a batch: seed lists, grids, the order and names of the runs, and shell quoting.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+#include "experiments/batch_plan.h"
+#include "experiments/shell_quote.h"
+#include "foundation/errors.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
+
+namespace {
+
+TEST(SeedListTest, ReadsSeedsAndRangesInTheirOrder)
+{
+    EXPECT_THAT(ParseSeedList("1-3,20,7"), ElementsAre(1, 2, 3, 20, 7));
+    EXPECT_THAT(ParseSeedList("5"), ElementsAre(5));
+    EXPECT_THAT(
+        ParseSeedList("18446744073709551614-18446744073709551615"), ElementsAre(18446744073709551614u, 18446744073709551615u));
+}
+
+TEST(SeedListTest, RefusesWhatIsNotAListOfDistinctDecimalSeeds)
+{
+    const struct {
+        const char* List;
+        const char* Says;
+    } Cases[] = {
+        {"", "\"\" is not a decimal seed"},
+        {"1,,2", "\"\" is not a decimal seed"},
+        {"1-", "\"\" is not a decimal seed"},
+        {"-3", "\"\" is not a decimal seed"},
+        {"0x10", "\"0x10\" is not a decimal seed"},
+        {"1 ", "\"1 \" is not a decimal seed"},
+        {"18446744073709551616", "is not a decimal seed"},
+        {"5-3", "the range 5-3 runs backwards"},
+        {"1-3,2", "seed 2 comes twice"},
+        {"0-18446744073709551615", "more than a million seeds"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_THAT([&] { ParseSeedList(Case.List); }, ThrowsMessage<TMinebotsError>(HasSubstr(Case.Says))) << Case.List;
+}
+
+TEST(GridAxisTest, ReadsAKeyAndItsValuesAsWritten)
+{
+    const TGridAxis Axis = ParseGridAxis("dMutationRate=0.05,0x1,1e-1");
+    EXPECT_EQ(Axis.Key, "dMutationRate");
+    EXPECT_THAT(Axis.Values, ElementsAre("0.05", "0x1", "1e-1"));
+    for (const char* Bad : {"dMutationRate", "=1,2", "dMutationRate=", "dMutationRate=1,,2", "dMutationRate=1,1"})
+        EXPECT_THROW(ParseGridAxis(Bad), TMinebotsError) << Bad;
+}
+
+TEST(BatchPlanTest, RunsEveryCombinationWithGridKeysAsGivenAndSeedsInnermost)
+{
+    const TBatchPlan Plan({ParseGridAxis("b=1,2"), ParseGridAxis("a=x,y,z")}, {7, 3});
+    std::vector<std::string> Names;
+    for (const TBatchRun& Run : Plan.Runs)
+        Names.push_back(Run.Name + "@" + std::to_string(Run.Configuration));
+    EXPECT_THAT(Names,
+        ElementsAre("b=1,a=x,seed=7@0", "b=1,a=x,seed=3@0", "b=1,a=y,seed=7@1", "b=1,a=y,seed=3@1", "b=1,a=z,seed=7@2",
+            "b=1,a=z,seed=3@2", "b=2,a=x,seed=7@3", "b=2,a=x,seed=3@3", "b=2,a=y,seed=7@4", "b=2,a=y,seed=3@4",
+            "b=2,a=z,seed=7@5", "b=2,a=z,seed=3@5"));
+    EXPECT_EQ(Plan.ConfigurationName(4), "b=2,a=y");
+    EXPECT_EQ(RunFileName(Plan.Runs[1]), "runs/b=1,a=x,seed=3.csv");
+}
+
+TEST(BatchPlanTest, WithoutAGridHasOneConfigurationNamedBySeedsAlone)
+{
+    const TBatchPlan Plan({}, {2, 1});
+    ASSERT_EQ(Plan.ConfigurationValues.size(), 1u);
+    EXPECT_EQ(Plan.ConfigurationName(0), "");
+    ASSERT_EQ(Plan.Runs.size(), 2u);
+    EXPECT_EQ(Plan.Runs[0].Name, "seed=2");
+    EXPECT_EQ(Plan.Runs[1].Seed, 1u);
+}
+
+// What the shell makes of a quoted line, word by word.
+std::string ShellEcho(const std::vector<std::string>& Words)
+{
+    const std::string Command = "printf '[%s]' " + ShellCommand(Words) + " > shell_echo.txt";
+    EXPECT_EQ(WEXITSTATUS(std::system(Command.c_str())), 0);
+    FILE* File = std::fopen("shell_echo.txt", "r");
+    std::string Text;
+    for (int C; File && (C = std::fgetc(File)) != EOF;)
+        Text += static_cast<char>(C);
+    if (File)
+        std::fclose(File);
+    std::remove("shell_echo.txt");
+    return Text;
+}
+
+TEST(ShellQuoteTest, TheShellReadsBackEveryWord)
+{
+    EXPECT_EQ(ShellQuote("runs/seed=3.csv"), "'runs/seed=3.csv'");
+    EXPECT_EQ(ShellQuote("--generations"), "--generations");
+    EXPECT_EQ(ShellQuote(""), "''");
+    EXPECT_EQ(ShellEcho({"plain", "", "two words", "it's", "$HOME", "a\"b", "`x`", "*", "a\\b", "new\nline", "~", "!x", "{a,b}"}),
+        "[plain][][two words][it's][$HOME][a\"b][`x`][*][a\\b][new\nline][~][!x][{a,b}]");
+}
+
+}

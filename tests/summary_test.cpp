@@ -1,0 +1,159 @@
+// Batch summaries: reading run files, aggregation in run order, the summary CSV and the manifest.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "experiments/manifest.h"
+#include "experiments/summary.h"
+#include "foundation/errors.h"
+#include "foundation/setting_keys.h"
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
+
+namespace {
+
+TRunStatistics Read(const std::string& Csv, int32_t Generations)
+{
+    std::istringstream Stream(Csv);
+    return ReadRunStatistics(Stream, Generations);
+}
+
+TEST(RunStatisticsTest, ReadsTheRunnersRowsExactly)
+{
+    const TRunStatistics Run = Read("generation,best_fitness,average_fitness\n1,15,2.9\n2,18,7.033333333333333\n", 2);
+    EXPECT_EQ(Run.Best, (std::vector<double>{15, 18}));
+    EXPECT_EQ(Run.Average, (std::vector<double>{2.9, 7.033333333333333}));
+}
+
+TEST(RunStatisticsTest, RefusesFilesThatAreNotAWholeRun)
+{
+    const std::string Header = "generation,best_fitness,average_fitness\n";
+    const struct {
+        std::string Csv;
+        const char* Says;
+    } Cases[] = {
+        {"", "the first line is not generation,best_fitness,average_fitness"},
+        {"gen,best\n1,2\n", "the first line is not"},
+        {Header + "1,15,2.9\n", "it holds 1 of 2 generations"},
+        {Header + "1,15,2.9\n2,1", "row 2 does not have three fields"},
+        {Header + "1,15,2.9\n2,1,", "row 2: \"\" is not a number"},
+        {Header + "1,15,2.9\n3,1,1\n", "row 2 is not generation 2"},
+        {Header + "1,15,2.9\n2,x,1\n", "row 2: \"x\" is not a number"},
+        {Header + "1,15,2.9\n2,1,1,1\n", "row 2 does not have three fields"},
+        {Header + "1,15,2.9\n2,1,1\n3,1,1\n", "it holds 3 of 2 generations"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_THAT([&] { Read(Case.Csv, 2); }, ThrowsMessage<TMinebotsError>(HasSubstr(Case.Says))) << Case.Csv;
+}
+
+TEST(SpreadTest, SampleStandardDeviationMinimumAndMaximum)
+{
+    const TSpread Spread = SpreadOf({2, 4, 4, 4, 5, 5, 7, 9});
+    EXPECT_EQ(Spread.Mean, 5);
+    EXPECT_DOUBLE_EQ(Spread.Sd, std::sqrt(32.0 / 7));
+    EXPECT_EQ(Spread.Min, 2);
+    EXPECT_EQ(Spread.Max, 9);
+    const TSpread One = SpreadOf({3.5});
+    EXPECT_EQ(One.Mean, 3.5);
+    EXPECT_EQ(One.Sd, 0);
+}
+
+TEST(SpreadTest, SumsInTheOrderGiven)
+{
+    // In floating point (1e16 + 1) + 1 differs from 1e16 + (1 + 1): the order is part of the result.
+    EXPECT_NE(SpreadOf({1e16, 1, 1}).Mean, SpreadOf({1, 1, 1e16}).Mean);
+    EXPECT_EQ(SpreadOf({1e16, 1, 1}).Mean, (1e16 + 1 + 1) / 3);
+}
+
+TEST(SummaryTest, OneRowPerConfigurationAndGenerationWithGridValuesFirst)
+{
+    const TBatchPlan Plan({ParseGridAxis("dMutationRate=0.05,0.2")}, {1, 2});
+    const std::vector<TRunStatistics> Runs = {{{1, 3}, {0.5, 1}}, {{3, 5}, {1.5, 2}}, {{10, 10}, {4, 4}}, {{20, 30}, {8, 8}}};
+    std::ostringstream Csv;
+    WriteSummaryCsv(Csv, Plan, Summarize(Plan, Runs));
+    EXPECT_EQ(Csv.str(),
+        "dMutationRate,generation,runs,best_mean,best_sd,best_min,best_max,average_mean,average_sd,average_min,average_max\n"
+        "0.05,1,2,2,1.4142135623730951,1,3,1,0.7071067811865476,0.5,1.5\n"
+        "0.05,2,2,4,1.4142135623730951,3,5,1.5,0.7071067811865476,1,2\n"
+        "0.2,1,2,15,7.0710678118654755,10,20,6,2.8284271247461903,4,8\n"
+        "0.2,2,2,20,14.142135623730951,10,30,6,2.8284271247461903,4,8\n");
+}
+
+TEST(SummaryTest, WithoutAGridStartsAtGeneration)
+{
+    const TBatchPlan Plan({}, {1});
+    std::ostringstream Csv;
+    WriteSummaryCsv(Csv, Plan, Summarize(Plan, {{{4}, {2}}}));
+    EXPECT_EQ(Csv.str(),
+        "generation,runs,best_mean,best_sd,best_min,best_max,average_mean,average_sd,average_min,average_max\n"
+        "1,1,4,0,4,4,2,0,2,2\n");
+}
+
+TBatchManifest SomeManifest()
+{
+    TParams Low = TParams::FromText("[Settings]\niNumTicks=100\ndMutationRate=0.05\n");
+    TParams High = Low;
+    High.dMutationRate = 0.2;
+    return {"1.0", {"minebots-headless", "--seeds", "1-2", "--grid", "dMutationRate=0.05,0.2"}, 3,
+        TBatchPlan({ParseGridAxis("dMutationRate=0.05,0.2")}, {1, 18446744073709551615u}), {Low, High}};
+}
+
+TEST(ManifestTest, ReadsBackWhatItWrote)
+{
+    const TBatchManifest Written = SomeManifest();
+    const std::string Json = ManifestJson(Written);
+    EXPECT_THAT(Json, HasSubstr("\"name\": \"dMutationRate=0.2,seed=18446744073709551615\""));
+    EXPECT_THAT(Json, HasSubstr("\"file\": \"runs/dMutationRate=0.05,seed=1.csv\""));
+    EXPECT_THAT(Json, HasSubstr("\"iNumTicks\": 100"));
+    const TBatchManifest Read = ReadManifestJson(Json);
+    EXPECT_EQ(Read.Version, Written.Version);
+    EXPECT_EQ(Read.CommandLine, Written.CommandLine);
+    EXPECT_EQ(Read.Generations, 3);
+    EXPECT_EQ(Read.Plan.Seeds, Written.Plan.Seeds);
+    ASSERT_EQ(Read.Plan.Runs.size(), 4u);
+    EXPECT_EQ(Read.Plan.Runs[3].Name, Written.Plan.Runs[3].Name);
+    ASSERT_EQ(Read.Settings.size(), 2u);
+    for (size_t c = 0; c < 2; ++c)
+        for (const TSettingKey& Key : SettingKeys())
+            std::visit(
+                [&](auto Field) { EXPECT_EQ(Read.Settings[c].*Field, Written.Settings[c].*Field) << Key.Name; }, Key.Field);
+}
+
+TEST(ManifestTest, RefusesTextThatIsNotAManifestOfThisPlan)
+{
+    std::string Tampered = ManifestJson(SomeManifest());
+    Tampered.replace(Tampered.find("runs/dMutationRate=0.05,seed=1.csv"), 4, "../x");
+    for (const std::string& Text : {std::string(""), std::string("{}"), std::string("[1,2]"), Tampered})
+        EXPECT_THROW(ReadManifestJson(Text), TMinebotsError) << Text;
+}
+
+TEST(SettingKeysTest, FindsKeysInAnyCaseAndNamesTheNearest)
+{
+    ASSERT_NE(FindSettingKey("dmutationrate"), nullptr);
+    EXPECT_STREQ(FindSettingKey("DMUTATIONRATE")->Name, "dMutationRate");
+    EXPECT_EQ(FindSettingKey("iNumMine"), nullptr);
+    EXPECT_STREQ(NearestSettingKey("iNumMine").Name, "iNumMines");
+    EXPECT_STREQ(NearestSettingKey("numsweepers").Name, "iNumSweepers");
+    EXPECT_STREQ(NearestSettingKey("dMutatoinRate").Name, "dMutationRate");
+}
+
+TEST(SettingKeysTest, ReadsByTheFilesRulesAndLeavesUnreadableValuesAlone)
+{
+    TParams Settings = TParams::FromText("[Settings]\niNumTicks=7\ndBias=-1\n");
+    EXPECT_TRUE(ReadSetting(Settings, *FindSettingKey("iNumTicks"), "0x1E"));
+    EXPECT_EQ(Settings.iNumTicks, 30);
+    EXPECT_TRUE(ReadSetting(Settings, *FindSettingKey("iNumTicks"), "$10"));
+    EXPECT_EQ(Settings.iNumTicks, 16);
+    EXPECT_TRUE(ReadSetting(Settings, *FindSettingKey("dBias"), "2.5e-1"));
+    EXPECT_EQ(Settings.dBias, 0.25);
+    for (const char* Bad : {"", "0,2", "1.5", "2147483648", " 1", "x"})
+        EXPECT_FALSE(ReadSetting(Settings, *FindSettingKey("iNumTicks"), Bad)) << Bad;
+    for (const char* Bad : {"0,2", "inf", "nan", "1e999", "0x10"})
+        EXPECT_FALSE(ReadSetting(Settings, *FindSettingKey("dBias"), Bad)) << Bad;
+    EXPECT_EQ(Settings.iNumTicks, 16);
+    EXPECT_EQ(Settings.dBias, 0.25);
+}
+
+}
