@@ -25,6 +25,9 @@ QLineSeries* LineThrough(const std::vector<double>& Values, double Offset, const
 QAreaSeries* BandOf(const TFitnessLine& Line)
 {
     auto* Band = new QAreaSeries(LineThrough(Line.Values, 1, Line.Spread), LineThrough(Line.Values, -1, Line.Spread));
+    // The band does not own its edges.
+    Band->upperSeries()->setParent(Band);
+    Band->lowerSeries()->setParent(Band);
     QColor Fill = Line.Color;
     Fill.setAlpha(50);
     Band->setBrush(Fill);
@@ -68,8 +71,11 @@ QValueAxis* AxisTitled(const QString& Title, double Low, double High)
 void ShowFitnessLines(QChart& Chart, const QString& Title, std::span<const TFitnessLine> Lines)
 {
     Chart.removeAllSeries();
-    for (QAbstractAxis* Axis : Chart.axes())
+    // Removing an axis hands it back to us; removing the series deletes them.
+    for (QAbstractAxis* Axis : Chart.axes()) {
         Chart.removeAxis(Axis);
+        delete Axis;
+    }
     Chart.setTitle(Title);
     Chart.setTitleFont(FontOf(Chart.titleFont(), TitlePoints, true));
 

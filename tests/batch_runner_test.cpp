@@ -1,0 +1,139 @@
+// Running a batch on threads: every run once, in order, and what a failure or a stop leaves.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <numeric>
+#include <stdexcept>
+
+#include "experiments/batch_progress.h"
+#include "experiments/batch_runner.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class TRecorder : public TBatchObserver {
+public:
+    void Started(size_t Run) override { Events.push_back("start " + std::to_string(Run)); }
+    void Finished(size_t Run) override { Events.push_back("end " + std::to_string(Run)); }
+    void Failed(size_t Run, const std::string& Message) override
+    {
+        Events.push_back("fail " + std::to_string(Run) + ": " + Message);
+        const std::lock_guard Lock(FailureMutex);
+        FailureSeen = true;
+        FailureCondition.notify_all();
+    }
+
+    void WaitForFailure()
+    {
+        std::unique_lock Lock(FailureMutex);
+        FailureCondition.wait(Lock, [&] { return FailureSeen; });
+    }
+
+    std::vector<std::string> Events;
+    std::vector<size_t> StartOrder() const
+    {
+        std::vector<size_t> Order;
+        for (const std::string& Event : Events)
+            if (Event.starts_with("start "))
+                Order.push_back(std::stoul(Event.substr(6)));
+        return Order;
+    }
+
+private:
+    std::mutex FailureMutex;
+    std::condition_variable FailureCondition;
+    bool FailureSeen = false;
+};
+
+const auto NeverStop = [] { return false; };
+
+TEST(BatchRunnerTest, RunsEveryRunOnceAndStartsThemInOrder)
+{
+    for (size_t Jobs : {1u, 3u, 8u, 100u}) {
+        std::vector<std::atomic<int>> Calls(40);
+        TRecorder Recorder;
+        const TBatchOutcome Outcome = RunBatch(
+            Calls.size(), Jobs, [&](size_t Run) { ++Calls[Run]; }, NeverStop, Recorder);
+        EXPECT_EQ(Outcome.Finished, 40u);
+        EXPECT_EQ(Outcome.Failed, 0u);
+        EXPECT_FALSE(Outcome.Stopped);
+        for (const auto& Count : Calls)
+            EXPECT_EQ(Count, 1);
+        std::vector<size_t> Expected(40);
+        std::iota(Expected.begin(), Expected.end(), size_t{0});
+        EXPECT_EQ(Recorder.StartOrder(), Expected) << Jobs << " jobs";
+    }
+}
+
+TEST(BatchRunnerTest, AFailureStartsNoFurtherRunAndLetsTheRunningOnesFinish)
+{
+    TRecorder Recorder;
+    // Run 0 is still running when run 1 fails; it must be allowed to end, and run 2 must never start.
+    const TBatchOutcome Outcome = RunBatch(
+        5, 2,
+        [&](size_t Run) {
+            if (Run == 1)
+                throw std::runtime_error("no sweepers");
+            if (Run == 0)
+                Recorder.WaitForFailure();
+        },
+        NeverStop, Recorder);
+    EXPECT_EQ(Outcome.Finished, 1u);
+    EXPECT_EQ(Outcome.Failed, 1u);
+    EXPECT_THAT(Recorder.Events, ElementsAre("start 0", "start 1", "fail 1: no sweepers", "end 0"));
+}
+
+TEST(BatchRunnerTest, AStopStartsNoFurtherRun)
+{
+    TRecorder Recorder;
+    std::atomic<size_t> Started = 0;
+    const TBatchOutcome Outcome = RunBatch(
+        10, 1, [&](size_t) { ++Started; }, [&] { return Started == 3; }, Recorder);
+    EXPECT_TRUE(Outcome.Stopped);
+    EXPECT_EQ(Outcome.Finished, 3u);
+    EXPECT_EQ(Recorder.StartOrder(), (std::vector<size_t>{0, 1, 2}));
+}
+
+TEST(BatchRunnerTest, AnEmptyBatchEndsAtOnce)
+{
+    TRecorder Recorder;
+    EXPECT_EQ(RunBatch(
+                  0, 4, [](size_t) { FAIL(); }, NeverStop, Recorder)
+                  .Finished,
+        0u);
+}
+
+TEST(BatchProgressTest, TimeLeftFromTheRateSoFar)
+{
+    EXPECT_EQ(TBatchProgress::TimeLeft(10, 0, 10), "time left unknown");
+    EXPECT_EQ(TBatchProgress::TimeLeft(10, 5, 10), "about 10 s left");
+    EXPECT_EQ(TBatchProgress::TimeLeft(30, 1, 4), "about 1 min 30 s left");
+    EXPECT_EQ(TBatchProgress::TimeLeft(3600, 1, 3), "about 2 h 0 min left");
+    EXPECT_EQ(TBatchProgress::TimeLeft(3, 3, 3), "about 0 s left");
+}
+
+TEST(BatchProgressTest, NamesTheFailedRunOnOneLineOverTheProgressLine)
+{
+    const TBatchPlan Plan({ParseGridAxis("iNumSweepers=0,30")}, {1});
+    char* Text = nullptr;
+    size_t Size = 0;
+    std::FILE* Errors = open_memstream(&Text, &Size);
+    {
+        TBatchProgress Progress(Plan, "minebots-headless", Errors, true);
+        Progress.Started(0);
+        Progress.Failed(0, "iNumSweepers must be at least 1");
+    }
+    std::fclose(Errors);
+    const std::string Written(Text, Size);
+    std::free(Text);
+    EXPECT_EQ(Written,
+        "\rruns: 0/2 done, 1 running, time left unknown\033[K"
+        "\r\033[Kminebots-headless: run iNumSweepers=0,seed=1: iNumSweepers must be at least 1\n"
+        "\rruns: 0/2 done, 0 running, time left unknown\033[K\n");
+}
+
+}
