@@ -5,6 +5,7 @@
 
 #include "app/error_reporter.h"
 #include "app/main_window.h"
+#include "app/platform_start.h"
 #include "app/window_title.h"
 #include "foundation/params.h"
 #include "foundation/random.h"
@@ -20,7 +21,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    BeginPlatformStart("minebots");
     QApplication Application(argc, argv);
+    EndPlatformStart();
     QApplication::setApplicationName(WindowTitle);
     TMessageBoxReporter Reporter;
     std::unique_ptr<TMainWindow> Window;

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <string>
 
+#include "files/input_file.h"
 #include "foundation/errors.h"
 #include "foundation/setting_keys.h"
 
@@ -42,7 +42,8 @@ struct TTextReader {
         if (Reader.Rest.empty())
             return nullptr;
         const size_t Room = static_cast<size_t>(Size - 1);
-        const size_t EndOfLine = Reader.Rest.find('\n');
+        // Looking no further than the line buffer keeps a file without line breaks linear.
+        const size_t EndOfLine = Reader.Rest.substr(0, Room).find('\n');
         const size_t Length = std::min(Room, EndOfLine == std::string_view::npos ? Reader.Rest.size() : EndOfLine + 1);
         std::memcpy(Line, Reader.Rest.data(), Length);
         Line[Length] = '\0';
@@ -73,16 +74,17 @@ TParams TParams::FromText(std::string_view Text)
 
 TParams TParams::FromFile(const std::filesystem::path& Path)
 {
-    std::error_code Ignored;
-    std::ifstream File(Path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(Path, Ignored) || !File)
+    const std::optional<std::string> Text = ReadInputFileIfPresent(Path);
+    if (!Text)
         throw TMinebotsError(MissingIniMessage);
-    std::ostringstream Text;
-    Text << File.rdbuf();
-    return FromText(Text.str());
+    return FromText(*Text);
 }
 
 std::filesystem::path DefaultParamsPath()
 {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Params.ini";
+    std::error_code Error;
+    const std::filesystem::path Program = std::filesystem::read_symlink("/proc/self/exe", Error);
+    if (Error)
+        throw TMinebotsError("cannot find the folder of this program, where Params.ini is: /proc/self/exe: " + Error.message());
+    return Program.parent_path() / "Params.ini";
 }

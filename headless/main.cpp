@@ -1,24 +1,29 @@
 // minebots-headless: evolves a population without a window and writes its statistics as CSV.
 #include <CLI/CLI.hpp>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/picture.h"
+#include "files/file_error.h"
+#include "files/output_paths.h"
+#include "files/row_file.h"
+#include "files/standard_streams.h"
+#include "files/whole_file.h"
 #include "foundation/errors.h"
 #include "foundation/params.h"
+#include "foundation/stop_request.h"
 #include "headless/run.h"
 #include "simulation/world.h"
 
@@ -27,7 +32,7 @@ namespace {
 const char* const ProgramName = "minebots-headless";
 
 struct TOptions {
-    std::string ParamsPath = DefaultParamsPath().string();
+    std::optional<std::string> ParamsPath; // default: beside the program
     std::optional<uint64_t> Seed;
     int32_t Generations = 100;
     std::string CsvPath = "-";
@@ -46,13 +51,17 @@ const CLI::Validator UnsignedNumber(
     },
     "UINT64");
 
-// A file opened for writing before the run starts, so a bad path fails at once.
-std::unique_ptr<std::ofstream> OpenOutput(const std::string& Path)
+// Every file the run writes, checked together before any of them is touched.
+std::vector<TOutputPath> RunOutputs(const TOptions& Options)
 {
-    auto File = std::make_unique<std::ofstream>(Path, std::ios::binary | std::ios::trunc);
-    if (!*File)
-        throw std::runtime_error("cannot write " + Path + ": " + std::strerror(errno));
-    return File;
+    std::vector<TOutputPath> Outputs{{{"--csv", Options.CsvPath}, TOutputKind::Rows}};
+    if (!Options.AgentsPath.empty())
+        Outputs.push_back({{"--agents", Options.AgentsPath}, TOutputKind::Rows});
+    if (!Options.FieldPicturePath.empty())
+        Outputs.push_back({{"--png-field", Options.FieldPicturePath}, TOutputKind::WholeFile});
+    if (!Options.GraphPicturePath.empty())
+        Outputs.push_back({{"--png-graph", Options.GraphPicturePath}, TOutputKind::WholeFile});
+    return Outputs;
 }
 
 // One line on a terminal, rewritten a few times a second.
@@ -88,13 +97,26 @@ void SavePicture(TController& Controller, bool Graph, const std::string& Path)
 {
     if (Controller.FastMode != Graph)
         Controller.ToggleFastMode();
-    if (!RenderPicture(Controller, Controller.FieldWidth, Controller.FieldHeight).save(QString::fromStdString(Path), "PNG"))
-        throw std::runtime_error("cannot write " + Path);
+    QBuffer Png;
+    Png.open(QIODevice::WriteOnly);
+    if (!RenderPicture(Controller, Controller.FieldWidth, Controller.FieldHeight).save(&Png, "PNG"))
+        RaiseWriteError(Path, "the picture cannot be encoded as PNG");
+    WriteWholeFile(Path, std::string_view(Png.data().constData(), static_cast<size_t>(Png.data().size())));
+}
+
+// Qt's notes on the environment (no runtime folder, no font cache) concern no picture; its errors are one line.
+void ReportQtErrors(QtMsgType Type, const QMessageLogContext&, const QString& Message)
+{
+    if (Type == QtCriticalMsg || Type == QtFatalMsg)
+        std::cerr << ProgramName << ": " << Message.simplified().toStdString() << '\n';
+    if (Type == QtFatalMsg)
+        std::_Exit(1); // instead of Qt's abort, which would dump core
 }
 
 // Pictures are drawn by the window's own code, on a platform that needs no display.
 void SavePictures(TController& Controller, const TOptions& Options)
 {
+    qInstallMessageHandler(&ReportQtErrors);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int ArgumentCount = 1;
     static char Name[] = "minebots-headless";
@@ -106,23 +128,29 @@ void SavePictures(TController& Controller, const TOptions& Options)
         SavePicture(Controller, true, Options.GraphPicturePath);
 }
 
+// Where a stopped run got to, on stderr; the exit status that says why it stopped.
+int ReportStop(int Signal, int32_t Completed, int32_t Generations)
+{
+    std::cerr << ProgramName << ": stopped by " << SignalName(Signal);
+    if (Completed == 0)
+        std::cerr << " before the first generation ended\n";
+    else
+        std::cerr << " after generation " << Completed << " of " << Generations << '\n';
+    return StopStatus(Signal);
+}
+
 int Run(const TOptions& Options)
 {
+    const std::string ParamsPath = Options.ParamsPath ? *Options.ParamsPath : DefaultParamsPath().string();
     TParams Settings;
     try {
-        Settings = TParams::FromFile(Options.ParamsPath);
+        Settings = TParams::FromFile(ParamsPath);
+    } catch (const TFileError&) {
+        throw;
     } catch (const TMinebotsError& Error) {
-        throw std::runtime_error(Options.ParamsPath + ": " + Error.what());
+        throw std::runtime_error(ParamsPath + ": " + Error.what());
     }
-    std::unique_ptr<std::ofstream> CsvFile;
-    if (Options.CsvPath != "-")
-        CsvFile = OpenOutput(Options.CsvPath);
-    std::unique_ptr<std::ofstream> AgentsFile;
-    if (!Options.AgentsPath.empty())
-        AgentsFile = OpenOutput(Options.AgentsPath);
-    for (const std::string& Path : {Options.FieldPicturePath, Options.GraphPicturePath})
-        if (!Path.empty())
-            OpenOutput(Path);
+    CheckOutputPaths(RunOutputs(Options), {{Options.ParamsPath ? "--params" : "the settings file", ParamsPath}});
 
     const uint64_t Seed = Options.Seed.value_or(ClockSeed());
     if (!Options.Seed)
@@ -130,20 +158,32 @@ int Run(const TOptions& Options)
 
     TWorld World(Settings, Seed);
     TController& Controller = World.Controller;
+    // Every row file opens before the first is emptied, so one that cannot be written changes none.
+    TRowFile Statistics = Options.CsvPath == "-" ? TRowFile() : TRowFile(Options.CsvPath);
+    std::optional<TRowFile> Agents;
+    if (!Options.AgentsPath.empty())
+        Agents.emplace(Options.AgentsPath);
+    Statistics.Replace();
+    if (Agents)
+        Agents->Replace();
+
     std::optional<TProgressLine> Progress;
     if (isatty(STDERR_FILENO))
         Progress.emplace(Options.Generations);
-    std::ostream& Statistics = CsvFile ? *CsvFile : std::cout;
-    TRunReport Report{Statistics, AgentsFile.get()};
+    TRunReport Report{Statistics, Agents ? &*Agents : nullptr};
     if (Progress)
         Report.Progress = [&](int32_t Generation, double BestSoFar) { Progress->Show(Generation, BestSoFar); };
-    RunGenerations(Controller, Options.Generations, Report);
+    const int32_t Completed = RunGenerations(Controller, Options.Generations, Report);
     Progress.reset();
+    Statistics.Close();
+    if (Agents)
+        Agents->Close();
 
-    if (!Statistics.flush() || (AgentsFile && !AgentsFile->flush()))
-        throw std::runtime_error("writing the CSV output failed");
-    if (!Options.FieldPicturePath.empty() || !Options.GraphPicturePath.empty())
+    // The pictures show the last generation of a whole run only.
+    if (!StopSignal() && (!Options.FieldPicturePath.empty() || !Options.GraphPicturePath.empty()))
         SavePictures(Controller, Options);
+    if (const int Signal = StopSignal())
+        return ReportStop(Signal, Completed, Options.Generations);
     return 0;
 }
 
@@ -151,6 +191,8 @@ int Run(const TOptions& Options)
 
 int main(int argc, char** argv)
 {
+    ReserveStandardStreams();
+    StopOnSignals();
     std::ios::sync_with_stdio(false);
     TOptions Options;
     CLI::App App("Evolves a population of minesweepers without a window and writes the best and average fitness "

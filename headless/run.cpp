@@ -1,31 +1,55 @@
 #include "headless/run.h"
 
 #include <algorithm>
+#include <string>
 
 #include "foundation/number_text.h"
+#include "foundation/stop_request.h"
 
 namespace {
 
-void WriteAgents(std::ostream& Agents, const TController& Controller, int32_t Generation)
+void AppendNumber(std::string& Row, double Value)
 {
+    Row += TNumberText(Value).Text();
+}
+
+void AppendNumber(std::string& Row, int32_t Value)
+{
+    Row += std::to_string(Value);
+}
+
+template <typename... TValues> void AppendRow(std::string& Rows, TValues... Values)
+{
+    const char* Separator = "";
+    ((Rows += Separator, AppendNumber(Rows, Values), Separator = ","), ...);
+    Rows += '\n';
+}
+
+// Every sweeper's row of one generation, in one write.
+void WriteAgents(TRowSink& Agents, const TController& Controller, int32_t Generation)
+{
+    std::string Rows;
     for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
         const TMinesweeper& Sweeper = Controller.Sweepers[static_cast<size_t>(i)];
-        Agents << Generation << ',' << i << ',' << TNumberText(Sweeper.Position.X) << ',' << TNumberText(Sweeper.Position.Y)
-               << ',' << TNumberText(Sweeper.Rotation) << ',' << TNumberText(Sweeper.Fitness) << '\n';
+        AppendRow(Rows, Generation, i, Sweeper.Position.X, Sweeper.Position.Y, Sweeper.Rotation, Sweeper.Fitness);
     }
+    Agents.Write(Rows);
 }
 
 }
 
-void RunGenerations(TController& Controller, int32_t Generations, const TRunReport& Report)
+int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunReport& Report)
 {
-    Report.Statistics << "generation,best_fitness,average_fitness\n";
+    Report.Statistics.Write("generation,best_fitness,average_fitness\n");
     if (Report.Agents)
-        *Report.Agents << "generation,sweeper,x,y,rotation,fitness\n";
+        Report.Agents->Write("generation,sweeper,x,y,rotation,fitness\n");
     double BestSoFar = 0;
     for (int32_t Generation = 1; Generation <= Generations; ++Generation) {
-        while (!Controller.AtGenerationEnd())
+        while (!Controller.AtGenerationEnd()) {
+            if (StopSignal())
+                return Generation - 1;
             Controller.Update();
+        }
         // The sweepers as the generation leaves them, before breeding resets them.
         if (Report.Agents)
             WriteAgents(*Report.Agents, Controller, Generation);
@@ -33,9 +57,12 @@ void RunGenerations(TController& Controller, int32_t Generations, const TRunRepo
 
         const double Best = Controller.BestHistory.Values().back();
         const double Average = Controller.AverageHistory.Values().back();
-        Report.Statistics << Generation << ',' << TNumberText(Best) << ',' << TNumberText(Average) << '\n';
+        std::string Row;
+        AppendRow(Row, Generation, Best, Average);
+        Report.Statistics.Write(Row);
         BestSoFar = std::max(BestSoFar, Best);
         if (Report.Progress)
             Report.Progress(Generation, BestSoFar);
     }
+    return Generations;
 }

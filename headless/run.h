@@ -1,16 +1,18 @@
 #pragma once
 
 #include <functional>
-#include <ostream>
 
+#include "files/row_file.h"
 #include "simulation/controller.h"
 
 // What a headless run reports, generation by generation.
 struct TRunReport {
-    std::ostream& Statistics;       // generation,best_fitness,average_fitness
-    std::ostream* Agents = nullptr; // generation,sweeper,x,y,rotation,fitness; none when null
+    TRowSink& Statistics;       // generation,best_fitness,average_fitness
+    TRowSink* Agents = nullptr; // generation,sweeper,x,y,rotation,fitness; none when null
     std::function<void(int32_t Generation, double BestSoFar)> Progress = {};
 };
 
-// Runs Generations whole generations and writes their CSV rows.
-void RunGenerations(TController& Controller, int32_t Generations, const TRunReport& Report);
+// Runs Generations whole generations and writes their CSV rows. A stop request (foundation/stop_request.h)
+// ends the run between two frames, dropping the unfinished generation, so both files end with the same
+// whole generation. Returns the number of generations completed.
+int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunReport& Report);

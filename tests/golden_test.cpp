@@ -85,8 +85,8 @@ TEST_F(TSeededTest, AgentsAndStatisticsTextOfAShortRun)
 {
     Settings.iNumTicks = 300;
     TController Controller(Settings, Random);
-    std::ostringstream Statistics;
-    std::ostringstream Agents;
+    TRowText Statistics;
+    TRowText Agents;
     RunGenerations(Controller, 3, {Statistics, &Agents});
 
     const std::filesystem::path Folder = MINEBOTS_GOLDEN_DIR;
@@ -100,6 +100,6 @@ TEST_F(TSeededTest, AgentsAndStatisticsTextOfAShortRun)
         Expected << File.rdbuf();
         EXPECT_EQ(Text, Expected.str()) << Name << " differs; new text:\n" << Text;
     };
-    Expect("short_run_statistics.csv", Statistics.str());
-    Expect("short_run_agents.csv", Agents.str());
+    Expect("short_run_statistics.csv", Statistics.Text);
+    Expect("short_run_agents.csv", Agents.Text);
 }

@@ -136,11 +136,11 @@ TEST(ParamsTest, ValueRulesApplyToTheFile)
     EXPECT_EQ(Loaded.iNumOutputs, 0);
 }
 
-TEST(ParamsTest, AMissingFileRaises)
+TEST(ParamsTest, AMissingFileRaisesAndAFolderIsRefused)
 {
     const auto Directory = std::filesystem::temp_directory_path();
     EXPECT_ERROR(TParams::FromFile(Directory / "no-such-minebots-Params.ini"), "Couldn't find the ini file!!!!");
-    EXPECT_ERROR(TParams::FromFile(Directory), "Couldn't find the ini file!!!!");
+    EXPECT_ERROR(TParams::FromFile(Directory), "cannot read " + Directory.string() + ": not a regular file (a folder)");
 }
 
 TEST(ParamsTest, TheDefaultFileIsTheOneBesideTheExecutable)

@@ -1,13 +1,17 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 TTemporaryDirectory::TTemporaryDirectory()
 {
@@ -23,30 +27,115 @@ TTemporaryDirectory::~TTemporaryDirectory()
     std::filesystem::remove_all(FPath, Ignored);
 }
 
+namespace {
+
+// Between fork and exec: only calls that are safe there.
+[[noreturn]] void StartChild(const TProgramSetup& Setup, std::vector<char*>& Argv, std::vector<char*>& Envp,
+    const std::string& OutputPath, const std::string& ErrorsPath)
+{
+    setpgid(0, 0);
+    if (!Setup.WorkingDirectory.empty() && chdir(Setup.WorkingDirectory.c_str()) != 0)
+        _exit(126);
+    dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
+    dup2(open(ErrorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+    if (Setup.CloseOutput)
+        close(STDOUT_FILENO);
+    else
+        dup2(open(OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+    execve(Argv[0], Argv.data(), Envp.data());
+    _exit(127);
+}
+
+}
+
+// This process's environment on Qt's offscreen platform, with the changes made.
+std::vector<std::string> EnvironmentOf(const TProgramSetup& Setup)
+{
+    std::vector<std::string> Result;
+    if (!Setup.ClearEnvironment)
+        Result.emplace_back("QT_QPA_PLATFORM=offscreen");
+    const auto NameOf = [](const std::string& Variable) { return Variable.substr(0, Variable.find('=')); };
+    for (char** Variable = environ; *Variable && !Setup.ClearEnvironment; ++Variable)
+        if (NameOf(*Variable) != "QT_QPA_PLATFORM")
+            Result.emplace_back(*Variable);
+    for (const std::string& Change : Setup.Environment) {
+        std::erase_if(Result, [&](const std::string& Variable) { return NameOf(Variable) == NameOf(Change); });
+        if (Change.find('=') != std::string::npos)
+            Result.push_back(Change);
+    }
+    return Result;
+}
+
+TRunningProgram::TRunningProgram(const std::vector<std::string>& Arguments, TProgramSetup Setup)
+    : FSetup(std::move(Setup)), FDeadline(std::chrono::steady_clock::now() + FSetup.Deadline)
+{
+    std::vector<char*> Argv;
+    for (const std::string& Argument : Arguments) {
+        Argv.push_back(const_cast<char*>(Argument.c_str()));
+        FCommand += Argument + " ";
+    }
+    Argv.push_back(nullptr);
+    const std::string OutputPath = FSetup.Output.empty() ? (FCapture / "stdout").string() : FSetup.Output.string();
+    const std::string ErrorsPath = FCapture / "stderr";
+    std::vector<std::string> Environment = EnvironmentOf(FSetup);
+    std::vector<char*> Envp;
+    for (std::string& Variable : Environment)
+        Envp.push_back(Variable.data());
+    Envp.push_back(nullptr);
+    FChild = fork();
+    if (FChild == 0)
+        StartChild(FSetup, Argv, Envp, OutputPath, ErrorsPath);
+    setpgid(FChild, FChild);
+}
+
+TRunningProgram::~TRunningProgram()
+{
+    if (FChild > 0 && FStatus < 0) {
+        kill(-FChild, SIGKILL);
+        waitpid(FChild, nullptr, 0);
+    }
+}
+
+void TRunningProgram::Signal(int Number) const
+{
+    if (FStatus < 0)
+        kill(FChild, Number);
+}
+
+bool TRunningProgram::Ended()
+{
+    if (FStatus >= 0)
+        return true;
+    int Status = 0;
+    if (waitpid(FChild, &Status, WNOHANG) == FChild) {
+        FStatus = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+        return true;
+    }
+    if (std::chrono::steady_clock::now() < FDeadline)
+        return false;
+    kill(-FChild, SIGKILL);
+    waitpid(FChild, nullptr, 0);
+    FStatus = 128 + SIGKILL;
+    ADD_FAILURE() << "killed at its deadline of " << FSetup.Deadline.count() << " ms: " << FCommand;
+    return true;
+}
+
+TProgramResult TRunningProgram::Wait()
+{
+    while (!Ended())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string Output = FSetup.Output.empty() && !FSetup.CloseOutput ? ReadFile(FCapture / "stdout") : "";
+    return {FStatus, Output, ReadFile(FCapture / "stderr")};
+}
+
+TProgramResult RunProgram(const std::vector<std::string>& Arguments, TProgramSetup Setup)
+{
+    return TRunningProgram(Arguments, std::move(Setup)).Wait();
+}
+
 TProgramResult RunProgram(const std::vector<std::string>& Arguments, const std::filesystem::path& WorkingDirectory)
 {
-    const TTemporaryDirectory Capture;
-    const std::string OutputPath = Capture / "stdout";
-    const std::string ErrorsPath = Capture / "stderr";
-    std::vector<char*> Argv;
-    for (const std::string& Argument : Arguments)
-        Argv.push_back(const_cast<char*>(Argument.c_str()));
-    Argv.push_back(nullptr);
-
-    const pid_t Child = fork();
-    if (Child == 0) {
-        if (!WorkingDirectory.empty() && chdir(WorkingDirectory.c_str()) != 0)
-            _exit(126);
-        dup2(open(OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
-        dup2(open(ErrorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
-        dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execv(Argv[0], Argv.data());
-        _exit(127);
-    }
-    int Status = 0;
-    waitpid(Child, &Status, 0);
-    return {WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status), ReadFile(OutputPath), ReadFile(ErrorsPath)};
+    return RunProgram(Arguments, TProgramSetup{.WorkingDirectory = WorkingDirectory});
 }
 
 std::string ReadFile(const std::filesystem::path& Path)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,13 +23,48 @@ private:
 };
 
 struct TProgramResult {
-    int Status = -1;
-    std::string Output; // standard output
+    int Status = -1;    // the exit status, or 128 + the signal that ended the program
+    std::string Output; // standard output, unless it went elsewhere
     std::string Errors; // standard error
 };
 
-// Runs a program to its end with its output captured, on Qt's offscreen platform.
-TProgramResult RunProgram(const std::vector<std::string>& Arguments, const std::filesystem::path& WorkingDirectory = {});
+// How a program is started. Every program a test starts is killed at its deadline, with its whole process
+// group, and the test fails: no regression can hang the suite.
+struct TProgramSetup {
+    std::filesystem::path WorkingDirectory = {};
+    std::filesystem::path Output = {};         // a file for standard output instead of the capture
+    bool CloseOutput = false;                  // start with standard output closed
+    bool ClearEnvironment = false;             // start from an empty environment, as env -i does
+    std::vector<std::string> Environment = {}; // then "NAME=VALUE" sets a variable, "NAME" removes it
+    std::chrono::milliseconds Deadline = std::chrono::seconds(15);
+};
+
+// A program running with its output captured, on Qt's offscreen platform unless Environment says otherwise.
+class TRunningProgram {
+public:
+    explicit TRunningProgram(const std::vector<std::string>& Arguments, TProgramSetup Setup = {});
+    ~TRunningProgram();
+    TRunningProgram(const TRunningProgram&) = delete;
+    TRunningProgram& operator=(const TRunningProgram&) = delete;
+
+    void Signal(int Number) const;
+    // Whether the program has ended; a program past its deadline is killed and ends.
+    bool Ended();
+    // Waits for the end, at most until the deadline.
+    TProgramResult Wait();
+
+private:
+    TTemporaryDirectory FCapture;
+    TProgramSetup FSetup;
+    std::string FCommand;
+    std::chrono::steady_clock::time_point FDeadline;
+    pid_t FChild = -1;
+    int FStatus = -1;
+};
+
+// Runs a program to its end (or its deadline) with its output captured.
+TProgramResult RunProgram(const std::vector<std::string>& Arguments, TProgramSetup Setup = {});
+TProgramResult RunProgram(const std::vector<std::string>& Arguments, const std::filesystem::path& WorkingDirectory);
 
 std::string ReadFile(const std::filesystem::path& Path);
 void WriteFile(const std::filesystem::path& Path, const std::string& Text);

@@ -4,35 +4,13 @@
 
 #include "bad_settings.h"
 #include "process.h"
+#include "program_support.h"
 #include "support.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
-
-const std::string Headless = MINEBOTS_HEADLESS;
-const std::string Window = MINEBOTS_WINDOW;
-
-const char* const SmallSettings
-    = "[Settings]\niFramesPerSecond=60\niNumInputs=4\niNumHidden=1\niNeuronsPerHiddenLayer=6\niNumOutputs=2\n"
-      "dActivationResponse=1\ndBias=-1\ndMaxTurnRate=0.3\ndMaxSpeed=2\niSweeperScale=5\niNumMines=10\n"
-      "iNumSweepers=8\niNumTicks=100\ndMineScale=2\ndCrossoverRate=0.7\ndMutationRate=0.1\n"
-      "dMaxPerturbation=0.3\niNumElite=2\niNumCopiesElite=1\n";
-
-std::vector<std::vector<std::string>> Rows(const std::string& Csv)
-{
-    std::vector<std::vector<std::string>> Result;
-    std::istringstream Lines(Csv);
-    for (std::string Line; std::getline(Lines, Line);) {
-        std::vector<std::string> Fields;
-        std::istringstream Cells(Line);
-        for (std::string Cell; std::getline(Cells, Cell, ',');)
-            Fields.push_back(Cell);
-        Result.push_back(Fields);
-    }
-    return Result;
-}
 
 // Every field after the header is a finite number.
 void ExpectFiniteNumbers(const std::string& Csv)
@@ -47,26 +25,7 @@ void ExpectFiniteNumbers(const std::string& Csv)
         }
 }
 
-class ProgramTest : public ::testing::Test {
-protected:
-    ProgramTest() { WriteFile(Folder / "Params.ini", SmallSettings); }
-
-    TProgramResult RunHeadless(std::vector<std::string> Arguments) const
-    {
-        Arguments.insert(Arguments.begin(), {Headless, "--params", (Folder / "Params.ini").string()});
-        return RunProgram(Arguments);
-    }
-
-    TTemporaryDirectory Folder;
-};
-
-void ExpectOneErrorLine(const TProgramResult& Result, const std::string& Message)
-{
-    EXPECT_EQ(Result.Status, 1);
-    EXPECT_THAT(Result.Errors, StartsWith("minebots-headless: "));
-    EXPECT_THAT(Result.Errors, HasSubstr(Message));
-    EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1) << Result.Errors;
-}
+using ProgramTest = TProgramFolderTest;
 
 }
 

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -16,11 +19,17 @@ public:
     std::vector<std::string> Messages;
 };
 
-// Shows the window, lets its run loop go for a while, then closes it.
+// Shows the window, lets its run loop go for a while, then closes it; a window that will not close fails.
 inline void RunWindowFor(TMainWindow& Window, int Milliseconds)
 {
     Window.show();
     QTimer::singleShot(Milliseconds, &Window, [&Window] { Window.close(); });
-    while (Window.isVisible())
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds) + std::chrono::seconds(10);
+    while (Window.isVisible()) {
+        if (std::chrono::steady_clock::now() > Deadline) {
+            ADD_FAILURE() << "the window did not close";
+            Window.hide();
+        }
         QCoreApplication::processEvents();
+    }
 }
