@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <sstream>
+#include <string>
 
 #include "files/descriptor.h"
 #include "files/file_error.h"
@@ -24,8 +25,11 @@ TUniqueFd CreateTemporaryBeside(const std::filesystem::path& Path, std::filesyst
 {
     static std::atomic<unsigned> Counter = 0;
     for (;;) {
-        Temporary = Path.parent_path()
-            / ("." + Path.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(Counter++));
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about the same text built with +.
+        std::string Name = ".";
+        Name.append(Path.filename().string()).append(".tmp-").append(std::to_string(getpid()));
+        Name.append("-").append(std::to_string(Counter++));
+        Temporary = Path.parent_path() / Name;
         TUniqueFd File(open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
         if (File || errno != EEXIST)
             return File; // a stale one from a killed run of the same process id: try the next name

@@ -2,12 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <sys/wait.h>
-
 #include "experiments/batch_plan.h"
 #include "experiments/shell_quote.h"
 #include "foundation/errors.h"
+#include "process.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -80,16 +78,9 @@ TEST(BatchPlanTest, WithoutAGridHasOneConfigurationNamedBySeedsAlone)
 // What the shell makes of a quoted line, word by word.
 std::string ShellEcho(const std::vector<std::string>& Words)
 {
-    const std::string Command = "printf '[%s]' " + ShellCommand(Words) + " > shell_echo.txt";
-    EXPECT_EQ(WEXITSTATUS(std::system(Command.c_str())), 0);
-    FILE* File = std::fopen("shell_echo.txt", "r");
-    std::string Text;
-    for (int C; File && (C = std::fgetc(File)) != EOF;)
-        Text += static_cast<char>(C);
-    if (File)
-        std::fclose(File);
-    std::remove("shell_echo.txt");
-    return Text;
+    const TProgramResult Shell = RunProgram({"/bin/sh", "-c", "printf '[%s]' " + ShellCommand(Words)});
+    EXPECT_EQ(Shell.Status, 0) << Shell.Errors;
+    return Shell.Output;
 }
 
 TEST(ShellQuoteTest, TheShellReadsBackEveryWord)

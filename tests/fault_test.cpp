@@ -22,7 +22,7 @@ const TPrepare Nothing = [](const fs::path&) {};
 
 TPrepare Link(const char* Name, const char* Target)
 {
-    return [=](const fs::path& Folder) { fs::create_symlink(Target, Folder / Name); };
+    return [=](const fs::path& Run) { fs::create_symlink(Target, Run / Name); };
 }
 
 std::string SettingsWith(const std::string& Key, const std::string& Value)
@@ -203,9 +203,9 @@ TEST_F(FaultTest, OutputsThatAreTheSameFileAreRefused)
         {"the same path", {"--csv", "a.csv", "--agents", "a.csv"}},
         {"through a symbolic link", {"--csv", "a.csv", "--agents", "link.csv"}, Link("link.csv", "a.csv")},
         {"through a hard link", {"--csv", "hard.csv", "--agents", "a.csv"},
-            [](const fs::path& Folder) { fs::create_hard_link(Folder / "a.csv", Folder / "hard.csv"); }},
+            [](const fs::path& Run) { fs::create_hard_link(Run / "a.csv", Run / "hard.csv"); }},
         {"a new file spelled two ways", {"--csv", "new.csv", "--agents", "sub/../new.csv"},
-            [](const fs::path& Folder) { fs::create_directory(Folder / "sub"); }},
+            [](const fs::path& Run) { fs::create_directory(Run / "sub"); }},
         {"a new file and a link to it", {"--csv", "new.csv", "--agents", "dangling.csv"}, Link("dangling.csv", "new.csv")},
         {"both pictures", {"--png-field", "p.png", "--png-graph", "./p.png"}},
         {"a picture over the statistics", {"--csv", "a.csv", "--png-graph", "a.csv"}},
