@@ -18,12 +18,12 @@ void TMinesweeper::Reset(TRandom& Random)
     Rotation = Random.RandomUnit() * FSettings.DoubleBaseAngle;
 }
 
-TSVector2D TMinesweeper::FindClosestMine(const TSVector2DList& Mines)
+TMinesweeper::TClosestMine TMinesweeper::FindClosestMine(const TSVector2DList& Mines) const
 {
     double BestDistance = 99999;
     // The square root is monotonic, so a squared length at least the best one's cannot be closer.
     double BestSquared = INFINITY;
-    TSVector2D Best;
+    TClosestMine Best;
     for (int32_t i = 0; i < Mines.Count(); ++i) {
         const TSVector2D& Mine = Mines.GetItem(i);
         TSVector2D ToMine = Mine;
@@ -35,24 +35,37 @@ TSVector2D TMinesweeper::FindClosestMine(const TSVector2DList& Mines)
         if (Distance < BestDistance) {
             BestSquared = Squared;
             BestDistance = Distance;
-            Best.Assign(Position);
-            Best.Subtract(Mine);
-            ClosestMine = i;
+            Best.FromMine.Assign(Position);
+            Best.FromMine.Subtract(Mine);
+            Best.Index = i;
         }
     }
     return Best;
 }
 
+void TMinesweeper::Sense(TSVector2D FromMine, TVector& Inputs) const
+{
+    FromMine.Normalize();
+    Inputs.Clear();
+    Inputs.Add(FromMine.X);
+    Inputs.Add(FromMine.Y);
+    Inputs.Add(LookAt.X);
+    Inputs.Add(LookAt.Y);
+}
+
+TVector TMinesweeper::SensedInputs(const TSVector2DList& Mines) const
+{
+    TVector Inputs;
+    Sense(FindClosestMine(Mines).FromMine, Inputs);
+    return Inputs;
+}
+
 void TMinesweeper::Update(const TSVector2DList& Mines)
 {
-    TSVector2D ToClosest = FindClosestMine(Mines);
-    ToClosest.Normalize();
-
-    FInputs.Clear();
-    FInputs.Add(ToClosest.X);
-    FInputs.Add(ToClosest.Y);
-    FInputs.Add(LookAt.X);
-    FInputs.Add(LookAt.Y);
+    const TClosestMine Closest = FindClosestMine(Mines);
+    if (Closest.Index >= 0)
+        ClosestMine = Closest.Index;
+    Sense(Closest.FromMine, FInputs);
     Brain.Update(FInputs, FOutputs);
     if (FOutputs.Count() < FSettings.iNumOutputs)
         throw TMinebotsError(InvalidOutputCountMessage);

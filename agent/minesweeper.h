@@ -42,9 +42,17 @@ public:
     double Scale;
     int32_t ClosestMine = 0;
 
+    // The four inputs that the network would be given now: the unit vector from the closest
+    // mine to the vehicle, then the heading. Changes nothing.
+    TVector SensedInputs(const TSVector2DList& Mines) const;
+
 private:
-    // The vector from the closest mine to the vehicle; (0, 0) when there is no mine.
-    TSVector2D FindClosestMine(const TSVector2DList& Mines);
+    struct TClosestMine {
+        int32_t Index = -1;  // none when there is no mine
+        TSVector2D FromMine; // from the closest mine to the vehicle; (0, 0) when there is none
+    };
+    TClosestMine FindClosestMine(const TSVector2DList& Mines) const;
+    void Sense(TSVector2D FromMine, TVector& Inputs) const;
 
     const TParams& FSettings;
     TVector FInputs;

@@ -102,6 +102,19 @@ double TNeuralNet::Sigmoid(double NetInput, double Response)
     return 1 / (1 + std::exp(-NetInput / Response));
 }
 
+void TNeuralNet::RunLayer(const TNeuronLayer& Layer, const double* LayerInputs, double* LayerOutputs) const
+{
+    const double* Weight = Layer.Weights.data();
+    for (int32_t n = 0; n < Layer.NeuronCount; ++n) {
+        double Net = 0;
+        for (int32_t k = 0; k < Layer.InputsPerNeuron; ++k)
+            Net += LayerInputs[k] * Weight[k];
+        Net += Weight[Layer.InputsPerNeuron] * Bias;
+        Weight += Layer.InputsPerNeuron + 1;
+        LayerOutputs[n] = Sigmoid(Net, ActivationResponse);
+    }
+}
+
 void TNeuralNet::Update(const TVector& Inputs, TVector& Outputs)
 {
     if (Inputs.Count() != InputCount)
@@ -111,20 +124,26 @@ void TNeuralNet::Update(const TVector& Inputs, TVector& Outputs)
     const double* LayerInputs = Inputs.Values().data();
     double* LayerOutputs = nullptr;
     for (size_t i = 0; i < Layers.size(); ++i) {
-        const TNeuronLayer& Layer = Layers[i];
         LayerOutputs = FScratch[i % 2].data();
-        const double* Weight = Layer.Weights.data();
-        for (int32_t n = 0; n < Layer.NeuronCount; ++n) {
-            double Net = 0;
-            for (int32_t k = 0; k < Layer.InputsPerNeuron; ++k)
-                Net += LayerInputs[k] * Weight[k];
-            Net += Weight[Layer.InputsPerNeuron] * Bias;
-            Weight += Layer.InputsPerNeuron + 1;
-            LayerOutputs[n] = Sigmoid(Net, ActivationResponse);
-        }
+        RunLayer(Layers[i], LayerInputs, LayerOutputs);
         LayerInputs = LayerOutputs;
     }
     Outputs.Clear();
     for (int32_t n = 0; n < Layers.back().NeuronCount; ++n)
         Outputs.Add(LayerOutputs[n]);
+}
+
+std::vector<std::vector<double>> TNeuralNet::LayerOutputs(const TVector& Inputs) const
+{
+    if (Inputs.Count() != InputCount)
+        throw TMinebotsError(InvalidInputCountMessage);
+    std::vector<std::vector<double>> Outputs;
+    Outputs.reserve(Layers.size());
+    const double* LayerInputs = Inputs.Values().data();
+    for (const TNeuronLayer& Layer : Layers) {
+        std::vector<double>& Own = Outputs.emplace_back(static_cast<size_t>(Layer.NeuronCount));
+        RunLayer(Layer, LayerInputs, Own.data());
+        LayerInputs = Own.data();
+    }
+    return Outputs;
 }

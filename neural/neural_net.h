@@ -43,6 +43,9 @@ public:
     static double Sigmoid(double NetInput, double Response);
     // Allocates nothing once Outputs has held a result; on an error Outputs keeps what it held.
     void Update(const TVector& Inputs, TVector& Outputs);
+    // Every layer's outputs for Inputs, the last layer's being Update's outputs, bit for bit.
+    // For looking into one network: it allocates, and changes nothing.
+    std::vector<std::vector<double>> LayerOutputs(const TVector& Inputs) const;
 
     int32_t InputCount;
     int32_t OutputCount;
@@ -54,6 +57,7 @@ public:
 
 private:
     void BuildLayers(TRandom& Random);
+    void RunLayer(const TNeuronLayer& Layer, const double* LayerInputs, double* LayerOutputs) const;
 
     std::vector<double> FWeights;
     std::vector<double> FScratch[2]; // each as wide as the widest layer

@@ -112,6 +112,22 @@ TEST_F(MinesweeperTest, TheNetworkSeesThePreviousHeading)
     EXPECT_EQ(Sweeper.RightTrack, Seen(Heading.Y));
 }
 
+TEST_F(MinesweeperTest, SensedInputsAreWhatTheNextUpdateSees)
+{
+    Settings.iNumHidden = 1;
+    TMinesweeper Sweeper(Settings, Random);
+    const TSVector2DList Mines = MinesAt({{10, 10}, {203, 204}, {300, 300}});
+    Place(Sweeper, 200, 200, 1);
+    EXPECT_EQ(Sweeper.SensedInputs(Mines), VectorOf({-0.6, -0.8, 0, 0}));
+    EXPECT_EQ(Sweeper.ClosestMine, 0) << "sensing changes nothing";
+    for (int Frame = 0; Frame < 5; ++Frame) {
+        const std::vector<double> Tracks = Sweeper.Brain.LayerOutputs(Sweeper.SensedInputs(Mines)).back();
+        Sweeper.Update(Mines);
+        EXPECT_EQ(Tracks, (std::vector<double>{Sweeper.LeftTrack, Sweeper.RightTrack})) << "frame " << Frame;
+    }
+    EXPECT_EQ(Sweeper.SensedInputs(Mines).GetValue(2), Sweeper.LookAt.X);
+}
+
 TEST_F(MinesweeperTest, ClosestMineTiesGoToTheLowerIndex)
 {
     TMinesweeper Sweeper(Settings, Random);

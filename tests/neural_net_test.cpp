@@ -153,6 +153,25 @@ TEST_F(NeuralNetTest, HiddenLayersFeedTheNextLayer)
     Net.Update(VectorOf({0.8}), Outputs);
     const double Hidden = TNeuralNet::Sigmoid(0.8 * 0.5 + -0.25 * 2, 1);
     EXPECT_EQ(Outputs.GetValue(0), TNeuralNet::Sigmoid(Hidden * 3 + 0.125 * 2, 1));
+    EXPECT_EQ(Net.LayerOutputs(VectorOf({0.8})), (std::vector<std::vector<double>>{{Hidden}, {Outputs.GetValue(0)}}));
+}
+
+TEST_F(NeuralNetTest, LayerOutputsEndInUpdatesOutputsAndDrawNothing)
+{
+    for (const auto& [Hidden, PerHidden] : {std::pair{0, 0}, {1, 6}, {3, 2}}) {
+        Shape(4, Hidden, PerHidden, 2);
+        TNeuralNet Net(Settings, Random);
+        const TVector Inputs = VectorOf({0.6, -0.8, 0.3, 0.1});
+        std::vector<std::vector<double>> Layers;
+        EXPECT_EQ(EngineCallsOf(Random, [&] { Layers = Net.LayerOutputs(Inputs); }), 0);
+        ASSERT_EQ(Layers.size(), static_cast<size_t>(Hidden) + 1);
+        for (int32_t i = 0; i < Hidden; ++i)
+            EXPECT_EQ(Layers[static_cast<size_t>(i)].size(), static_cast<size_t>(PerHidden));
+        TVector Outputs;
+        Net.Update(Inputs, Outputs);
+        EXPECT_EQ(Layers.back(), std::vector<double>(Outputs.Values().begin(), Outputs.Values().end())) << Hidden;
+        EXPECT_EQ(Net.LayerOutputs(Inputs), Layers) << "Update changed nothing that they read";
+    }
 }
 
 TEST_F(NeuralNetTest, ZeroWeightsGiveOneHalfWhateverTheInputs)
@@ -188,6 +207,7 @@ TEST_F(NeuralNetTest, WrongInputCountRaisesAndLeavesTheOutputs)
     for (int32_t Count : {3, 5}) {
         TVector Outputs = VectorOf({7});
         EXPECT_ERROR(Net.Update(Counting(Count), Outputs), "Invalid number of inputs passed to TNeuralNet.Update!!!");
+        EXPECT_ERROR(Net.LayerOutputs(Counting(Count)), "Invalid number of inputs passed to TNeuralNet.Update!!!");
         EXPECT_EQ(Outputs, VectorOf({7}));
     }
 }
