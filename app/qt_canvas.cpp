@@ -29,7 +29,24 @@ void TQtCanvas::TextOut(int X, int Y, const std::string& Text)
 
 void TQtCanvas::SetPenColor(TColor Color)
 {
-    FPainter.setPen(QPen(QColor(Color.Red, Color.Green, Color.Blue), 1));
+    FPenColor = QColor(Color.Red, Color.Green, Color.Blue);
+    FPainter.setPen(QPen(FPenColor, FPenWidth));
+}
+
+void TQtCanvas::SetPenWidth(int Width)
+{
+    FPenWidth = Width;
+    FPainter.setPen(QPen(FPenColor, FPenWidth));
+}
+
+void TQtCanvas::Circle(int X, int Y, int Radius, TColor Fill)
+{
+    const QPen LinePen = FPainter.pen();
+    FPainter.setPen(QPen(FPenColor, 1));
+    FPainter.setBrush(QColor(Fill.Red, Fill.Green, Fill.Blue));
+    FPainter.drawEllipse(QPoint(X, Y), Radius, Radius);
+    FPainter.setBrush(Qt::NoBrush);
+    FPainter.setPen(LinePen);
 }
 
 void TQtCanvas::MoveTo(int X, int Y)

@@ -4,7 +4,7 @@
 
 #include "simulation/canvas.h"
 
-// The drawing surface of the window and the picture files: aliased one-pixel lines on a QPainter.
+// The drawing surface of the window and the picture files: aliased lines, one pixel wide unless told, on a QPainter.
 class TQtCanvas : public TCanvas {
 public:
     explicit TQtCanvas(QPainter& Painter);
@@ -14,8 +14,12 @@ public:
     void SetPenColor(TColor Color) override;
     void MoveTo(int X, int Y) override;
     void LineTo(int X, int Y) override;
+    void SetPenWidth(int Width) override;
+    void Circle(int X, int Y, int Radius, TColor Fill) override;
 
 private:
     QPainter& FPainter;
     QPoint FPen;
+    QColor FPenColor = Qt::black;
+    int FPenWidth = 1;
 };

@@ -25,6 +25,10 @@ public:
     virtual void TextOut(int X, int Y, const std::string& Text) = 0;
     virtual void SetPenColor(TColor Color) = 0;
     virtual void MoveTo(int X, int Y) = 0;
-    // A one-pixel line from the pen position, which then moves to (X, Y).
+    // A line from the pen position, which then moves to (X, Y).
     virtual void LineTo(int X, int Y) = 0;
+    // Lines from here on are Width pixels wide; 1 until changed.
+    virtual void SetPenWidth(int Width) = 0;
+    // A circle around (X, Y) filled with Fill and outlined with a one-pixel line in the pen's colour.
+    virtual void Circle(int X, int Y, int Radius, TColor Fill) = 0;
 };

@@ -8,13 +8,14 @@
 // Records every drawing operation, for tests to assert on.
 class TRecordingCanvas : public TCanvas {
 public:
-    enum class TKind { Bold, Text, Pen, Move, Line };
+    enum class TKind { Bold, Text, Pen, Move, Line, Width, Circle };
     struct TOperation {
         TKind Kind;
         int X = 0;
         int Y = 0;
         std::string Text = {};
         TColor Color = {};
+        int Size = 0; // a pen's width, a circle's radius
     };
 
     void SetFontBold() override { Operations.push_back({TKind::Bold}); }
@@ -22,6 +23,8 @@ public:
     void SetPenColor(TColor Color) override { Operations.push_back({TKind::Pen, 0, 0, {}, Color}); }
     void MoveTo(int X, int Y) override { Operations.push_back({TKind::Move, X, Y}); }
     void LineTo(int X, int Y) override { Operations.push_back({TKind::Line, X, Y}); }
+    void SetPenWidth(int Width) override { Operations.push_back({TKind::Width, 0, 0, {}, {}, Width}); }
+    void Circle(int X, int Y, int Radius, TColor Fill) override { Operations.push_back({TKind::Circle, X, Y, {}, Fill, Radius}); }
 
     std::vector<TOperation> Of(TKind Kind) const
     {
