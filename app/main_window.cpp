@@ -2,11 +2,13 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "app/overlays.h"
 #include "app/picture.h"
 #include "app/window_title.h"
+#include "inspector/selection.h"
 
 namespace {
 
@@ -132,7 +134,9 @@ void TMainWindow::paintEvent(QPaintEvent*)
         PaintedFastMode = World->Controller.FastMode;
         QPainter Painter(this);
         Painter.drawImage(0, 0, Backbuffer);
-        PaintOverlays(Painter, {Control.Status(World->Controller.FastMode), HintOpacity(), FHelp, {}}, size());
+        PaintOverlays(Painter, {Control.Status(World->Controller.FastMode), HintOpacity(), FHelp, SelectionRing()}, size());
+        if (InspectorOpen())
+            FInspector->ShowFrame();
     } catch (const std::exception& Error) {
         FReporter.Report(Error.what());
     }
@@ -154,6 +158,8 @@ void TMainWindow::keyPressEvent(QKeyEvent* Event)
         Control.Slower();
     else if (Text == "H" || Key == Qt::Key_F1)
         ToggleHelp();
+    else if (Text == "I")
+        ToggleInspector();
     else
         return;
     // A paused run shows the change too.
@@ -166,8 +172,42 @@ void TMainWindow::ToggleHelp()
     FHintDismissed = true; // it has done its job
 }
 
+void TMainWindow::ToggleInspector()
+{
+    if (InspectorOpen()) {
+        FInspector->close();
+        return;
+    }
+    if (!FInspector) {
+        FInspector = std::make_unique<TInspectorWindow>(*World);
+        FInspector->OnClosed = [this] { update(); }; // takes the ring away
+    }
+    FInspector->move(frameGeometry().topRight() + QPoint(10, 0));
+    FInspector->show();
+    update();
+}
+
+void TMainWindow::mousePressEvent(QMouseEvent* Event)
+{
+    if (!InspectorOpen())
+        return;
+    FInspector->Select(NearestSweeper(World->Controller, Event->position().x(), Event->position().y()));
+    update();
+}
+
+std::optional<QPointF> TMainWindow::SelectionRing() const
+{
+    // The field has no sweepers to point at in fast mode.
+    if (!InspectorOpen() || World->Controller.FastMode)
+        return std::nullopt;
+    const TSVector2D& Position = World->Controller.Sweepers[static_cast<size_t>(FInspector->Selected())].Position;
+    return QPointF(Position.X, Position.Y);
+}
+
 void TMainWindow::closeEvent(QCloseEvent* Event)
 {
     Finished = true;
+    if (FInspector)
+        FInspector->close();
     Event->accept();
 }

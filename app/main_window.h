@@ -9,6 +9,7 @@
 
 #include "app/error_reporter.h"
 #include "app/event_wait.h"
+#include "app/inspector_window.h"
 #include "app/run_control.h"
 #include "app/timer.h"
 #include "simulation/world.h"
@@ -24,12 +25,17 @@ public:
     const QImage& GetBackbuffer() const { return Backbuffer; }
     const TRunControl& GetRunControl() const { return Control; }
     bool HelpShown() const { return FHelp; }
+    // Opens the inspector beside the window, or closes it.
+    void ToggleInspector();
+    // Null until the inspector is first opened.
+    const TInspectorWindow* Inspector() const { return FInspector.get(); }
     // Passes of the run loop so far; a pass ends by waiting for the next event or frame.
     int64_t LoopPasses() const { return FLoopPasses; }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
 
 private:
@@ -43,6 +49,8 @@ private:
     double HintOpacity() const;
     void FadeHint();
     void ToggleHelp();
+    bool InspectorOpen() const { return FInspector && FInspector->isVisible(); }
+    std::optional<QPointF> SelectionRing() const;
 
     TErrorReporter& FReporter;
     QTimer GoTimer;
@@ -60,4 +68,6 @@ private:
     bool FHintDismissed = false;
     QElapsedTimer FSinceStart;
     QTimer FHintFade;
+    // Freed before the world that it shows.
+    std::unique_ptr<TInspectorWindow> FInspector;
 };

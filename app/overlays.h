@@ -17,6 +17,8 @@ inline constexpr TKeyHelp KeyHelp[] = {
     {"Right arrow", "one frame, while paused"},
     {"+  -", "speed: 1, 2, 4 ... 64 frames a shown frame"},
     {"F", "fast mode: the fitness graph, full speed"},
+    {"I", "inspector: the network of a sweeper"},
+    {"Click", "choose the sweeper to inspect"},
     {"H  F1", "this help"},
 };
 

@@ -1,0 +1,125 @@
+#include "app/inspector_window.h"
+
+#include <QChartView>
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+#include <sstream>
+#include <variant>
+
+#include "app/window_title.h"
+#include "charts/fitness_chart.h"
+#include "foundation/number_text.h"
+#include "foundation/setting_keys.h"
+#include "inspector/network_picture.h"
+#include "inspector/selection.h"
+
+namespace {
+
+std::vector<TFitnessLine> FitnessLines(const TController& Controller)
+{
+    const auto Values
+        = [](const TVector& History) { return std::vector<double>(History.Values().begin(), History.Values().end()); };
+    return {{"best", Qt::red, Values(Controller.BestHistory), {}, Qt::SolidLine},
+        {"average", Qt::blue, Values(Controller.AverageHistory), {}, Qt::SolidLine}};
+}
+
+constexpr const char* ChartTitle = "Fitness per generation";
+
+QString RunText(const TWorld& World)
+{
+    std::ostringstream Text;
+    Text << "<b>Seed</b> " << World.Seed << "<br><b>Settings</b><table>";
+    const auto Keys = SettingKeys();
+    const size_t Rows = (Keys.size() + 1) / 2;
+    for (size_t Row = 0; Row < Rows; ++Row) {
+        Text << "<tr>";
+        for (size_t Key = Row; Key < Keys.size(); Key += Rows) {
+            Text << "<td>" << Keys[Key].Name << "</td><td align=right>";
+            std::visit([&](auto Field) { Text << TNumberText(World.Settings.*Field); }, Keys[Key].Field);
+            Text << "</td><td width=16></td>";
+        }
+        Text << "</tr>";
+    }
+    Text << "</table>";
+    return QString::fromStdString(Text.str());
+}
+
+}
+
+TInspectorWindow::TInspectorWindow(const TWorld& World)
+    : FWorld(World),
+      FNetwork(new TNetworkView),
+      FSweeper(new QLabel),
+      FFollow(new QPushButton("Follow the leader")),
+      FChart(new QChartView(MakeFitnessChart(ChartTitle, FitnessLines(World.Controller)).release()))
+{
+    setWindowTitle(QString(WindowTitle) + " \u00b7 inspector");
+    // Closing the main window ends the program, whether this one is open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    auto* Layout = new QVBoxLayout(this);
+    Layout->addWidget(FNetwork);
+    Layout->addWidget(FSweeper);
+    Layout->addWidget(FFollow, 0, Qt::AlignLeft);
+    FChart->setRenderHint(QPainter::Antialiasing);
+    FChart->setMinimumSize(460, 300);
+    Layout->addWidget(FChart);
+    auto* Run = new QLabel(RunText(World));
+    Run->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Layout->addWidget(Run);
+    connect(FFollow, &QPushButton::clicked, this, &TInspectorWindow::FollowLeader);
+    ShowFrame();
+}
+
+int32_t TInspectorWindow::Selected() const
+{
+    return FChosen ? *FChosen : LeaderOf(FWorld.Controller);
+}
+
+void TInspectorWindow::Select(int32_t Sweeper)
+{
+    FChosen = Sweeper;
+    ShowFrame();
+}
+
+void TInspectorWindow::FollowLeader()
+{
+    FChosen.reset();
+    ShowFrame();
+}
+
+void TInspectorWindow::ShowFrame()
+{
+    const TController& Controller = FWorld.Controller;
+    const int32_t Index = Selected();
+    const TMinesweeper& Sweeper = Controller.Sweepers[static_cast<size_t>(Index)];
+    std::ostringstream Text;
+    Text << "<b>Sweeper " << Index << "</b> " << (FChosen ? "chosen by a click" : "the leader: click a sweeper to choose another")
+         << "<br>fitness " << TNumberText(Sweeper.Fitness) << ", rank " << FitnessRank(Controller, Index) << " of "
+         << Controller.SweeperCount << " in generation " << Controller.Generations + 1 << "<br>position "
+         << std::lround(Sweeper.Position.X) << ", " << std::lround(Sweeper.Position.Y);
+    try {
+        FNetwork->Show(Sweeper.Brain, NetworkActivations(Sweeper.Brain, Sweeper.SensedInputs(Controller.Mines)));
+    } catch (const std::exception& Error) {
+        // The field's own error, if any, is reported by the main window.
+        FNetwork->Show(Sweeper.Brain, {});
+        Text << "<br>no activations: " << Error.what();
+    }
+    FSweeper->setText(QString::fromStdString(Text.str()));
+    FFollow->setEnabled(FChosen.has_value());
+    if (Controller.Generations != FChartedGenerations)
+        ShowChart();
+}
+
+void TInspectorWindow::ShowChart()
+{
+    FChartedGenerations = FWorld.Controller.Generations;
+    ShowFitnessLines(*FChart->chart(), ChartTitle, FitnessLines(FWorld.Controller));
+}
+
+void TInspectorWindow::closeEvent(QCloseEvent* Event)
+{
+    Event->accept();
+    if (OnClosed)
+        OnClosed();
+}

@@ -1,0 +1,146 @@
+// The inspector beside the window, on the offscreen platform.
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTest>
+
+#include "inspector/network_picture.h"
+#include "inspector/selection.h"
+#include "support.h"
+#include "window_support.h"
+
+namespace {
+
+class InspectorWindowTest : public TSeededTest {
+protected:
+    std::unique_ptr<TWorld> NewWorld() const { return std::make_unique<TWorld>(Settings, 1); }
+
+    // The activations of a sweeper's network for what it senses now.
+    static std::vector<std::vector<double>> ActivationsOf(const TController& Controller, int32_t Sweeper)
+    {
+        const TMinesweeper& Chosen = Controller.Sweepers[static_cast<size_t>(Sweeper)];
+        return NetworkActivations(Chosen.Brain, Chosen.SensedInputs(Controller.Mines));
+    }
+
+    // A sweeper other than the first with no other within Room pixels, so that a click on it
+    // can mean no other, and the ring of the first leader is not near it; away from the status and the hint.
+    static int32_t LoneSweeper(const TController& Controller, double Room)
+    {
+        for (int32_t i = 1; i < Controller.SweeperCount; ++i) {
+            const TSVector2D& Position = Controller.Sweepers[static_cast<size_t>(i)].Position;
+            if (Position.X < Room || Position.Y < Room || Position.X > 400 - Room
+                || Position.Y > 350 - Room) // clear of the texts
+                continue;
+            bool Alone = true;
+            for (const TMinesweeper& Other : Controller.Sweepers) {
+                TSVector2D Between = Other.Position;
+                Between.Subtract(Position);
+                Alone = Alone && (&Other == &Controller.Sweepers[static_cast<size_t>(i)] || Between.Length() > Room);
+            }
+            if (Alone)
+                return i;
+        }
+        return -1;
+    }
+
+    TCapturingReporter Reporter;
+};
+
+}
+
+TEST_F(InspectorWindowTest, IOpensItBesideTheWindowAndClosesIt)
+{
+    TMainWindow Window(NewWorld(), Reporter);
+    EXPECT_EQ(Window.Inspector(), nullptr);
+    Window.show();
+    QTest::keyClicks(&Window, "i");
+    ASSERT_NE(Window.Inspector(), nullptr);
+    const TInspectorWindow* Inspector = Window.Inspector();
+    EXPECT_TRUE(Inspector->isVisible());
+    EXPECT_GE(Inspector->x(), Window.x() + 400);
+    EXPECT_EQ(Inspector->y(), Window.y());
+    QTest::keyClicks(&Window, "I");
+    EXPECT_FALSE(Inspector->isVisible());
+    QTest::keyClicks(&Window, "i");
+    EXPECT_TRUE(Inspector->isVisible());
+    EXPECT_EQ(Window.Inspector(), Inspector);
+    Window.close();
+    EXPECT_FALSE(Inspector->isVisible()) << "it closes with the window";
+}
+
+TEST_F(InspectorWindowTest, ItFollowsTheLeaderWithTheActivationsOfEveryFrame)
+{
+    TMainWindow Window(NewWorld(), Reporter);
+    QTest::keyClicks(&Window, "+++i");
+    RunWindowFor(Window, 400);
+    const TController& Controller = Window.GetController();
+    const TInspectorWindow& Inspector = *Window.Inspector();
+    EXPECT_GT(Controller.Ticks, 20);
+    EXPECT_TRUE(Inspector.FollowsTheLeader());
+    EXPECT_EQ(Inspector.Selected(), LeaderOf(Controller));
+    EXPECT_EQ(Inspector.NetworkView().Activations(), ActivationsOf(Controller, LeaderOf(Controller)));
+    EXPECT_TRUE(Reporter.Messages.empty());
+}
+
+TEST_F(InspectorWindowTest, AClickChoosesTheNearestSweeperAndARingMarksIt)
+{
+    TMainWindow Window(NewWorld(), Reporter);
+    const TController& Controller = Window.GetController();
+    const int32_t Lone = LoneSweeper(Controller, 45);
+    ASSERT_GE(Lone, 0);
+    const TSVector2D Position = Controller.Sweepers[static_cast<size_t>(Lone)].Position;
+    const QPoint Click(static_cast<int>(Position.X) + 4, static_cast<int>(Position.Y) - 3);
+
+    QTest::mouseClick(&Window, Qt::LeftButton, {}, Click);
+    EXPECT_EQ(Window.Inspector(), nullptr) << "a click without the inspector chooses nothing";
+    QTest::keyClicks(&Window, "i");
+    const QRect AroundIt(Click - QPoint(20, 20), QSize(40, 40));
+    // The grab paints the backbuffer too, so it comes first.
+    QImage Screen = Window.grab().toImage();
+    EXPECT_EQ(Screen.copy(AroundIt), Window.GetBackbuffer().copy(AroundIt)) << "no ring on the leader here";
+    QTest::mouseClick(&Window, Qt::LeftButton, {}, Click);
+    const TInspectorWindow& Inspector = *Window.Inspector();
+    EXPECT_EQ(Inspector.Selected(), Lone);
+    EXPECT_FALSE(Inspector.FollowsTheLeader());
+    EXPECT_EQ(Inspector.NetworkView().Activations(), ActivationsOf(Controller, Lone));
+    Screen = Window.grab().toImage();
+    EXPECT_NE(Screen.copy(AroundIt), Window.GetBackbuffer().copy(AroundIt)) << "the ring";
+
+    QTest::mouseClick(Inspector.findChild<QPushButton*>(), Qt::LeftButton);
+    EXPECT_TRUE(Inspector.FollowsTheLeader());
+    EXPECT_EQ(Inspector.Selected(), LeaderOf(Controller));
+}
+
+TEST_F(InspectorWindowTest, TheChartHoldsBestAndAverageOfEveryGeneration)
+{
+    Settings.iNumTicks = 20;
+    TMainWindow Window(NewWorld(), Reporter);
+    QTest::keyClicks(&Window, "if");
+    RunWindowFor(Window, 300);
+    const TController& Controller = Window.GetController();
+    ASSERT_GT(Controller.Generations, 3);
+    const QList<QAbstractSeries*> Series = Window.Inspector()->ChartView().chart()->series();
+    ASSERT_EQ(Series.size(), 2);
+    for (const auto& [One, History, Name] :
+        {std::tuple{Series[0], &Controller.BestHistory, "best"}, {Series[1], &Controller.AverageHistory, "average"}}) {
+        const auto* Line = qobject_cast<QLineSeries*>(One);
+        ASSERT_NE(Line, nullptr);
+        EXPECT_EQ(Line->name(), Name);
+        ASSERT_EQ(Line->count(), Controller.Generations) << Name;
+        for (int k = 0; k < Line->count(); ++k)
+            EXPECT_EQ(Line->at(k), QPointF(k + 1, History->GetValue(k))) << Name << " " << k;
+    }
+}
+
+TEST_F(InspectorWindowTest, ItShowsTheSeedAndTheSettings)
+{
+    TMainWindow Window(std::make_unique<TWorld>(Settings, 987654321), Reporter);
+    QTest::keyClicks(&Window, "i");
+    QString Texts;
+    for (const QLabel* Label : Window.Inspector()->findChildren<QLabel*>())
+        Texts += Label->text();
+    EXPECT_TRUE(Texts.contains("<b>Seed</b> 987654321")) << Texts.toStdString();
+    EXPECT_TRUE(Texts.contains("<td>iNumTicks</td><td align=right>2000</td>")) << Texts.toStdString();
+    EXPECT_TRUE(Texts.contains("<td>dMutationRate</td><td align=right>0.1</td>")) << Texts.toStdString();
+}
