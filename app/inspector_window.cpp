@@ -2,6 +2,7 @@
 
 #include <QChartView>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <sstream>
@@ -31,7 +32,8 @@ QString RunText(const TWorld& World)
     std::ostringstream Text;
     Text << "<b>Seed</b> " << World.Seed << "<br><b>Settings</b><table>";
     const auto Keys = SettingKeys();
-    const size_t Rows = (Keys.size() + 1) / 2;
+    const size_t Columns = 3;
+    const size_t Rows = (Keys.size() + Columns - 1) / Columns;
     for (size_t Row = 0; Row < Rows; ++Row) {
         Text << "<tr>";
         for (size_t Key = Row; Key < Keys.size(); Key += Rows) {
@@ -59,10 +61,14 @@ TInspectorWindow::TInspectorWindow(const TWorld& World)
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* Layout = new QVBoxLayout(this);
     Layout->addWidget(FNetwork);
-    Layout->addWidget(FSweeper);
-    Layout->addWidget(FFollow, 0, Qt::AlignLeft);
+    auto* Sweeper = new QHBoxLayout;
+    FSweeper->setWordWrap(true);
+    Sweeper->addWidget(FSweeper, 1);
+    Sweeper->addWidget(FFollow, 0, Qt::AlignTop);
+    Layout->addLayout(Sweeper);
     FChart->setRenderHint(QPainter::Antialiasing);
-    FChart->setMinimumSize(460, 300);
+    // Tall enough for the whole title of the fitness axis.
+    FChart->setMinimumSize(520, 400);
     Layout->addWidget(FChart);
     auto* Run = new QLabel(RunText(World));
     Run->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -94,10 +100,11 @@ void TInspectorWindow::ShowFrame()
     const int32_t Index = Selected();
     const TMinesweeper& Sweeper = Controller.Sweepers[static_cast<size_t>(Index)];
     std::ostringstream Text;
-    Text << "<b>Sweeper " << Index << "</b> " << (FChosen ? "chosen by a click" : "the leader: click a sweeper to choose another")
-         << "<br>fitness " << TNumberText(Sweeper.Fitness) << ", rank " << FitnessRank(Controller, Index) << " of "
-         << Controller.SweeperCount << " in generation " << Controller.Generations + 1 << "<br>position "
-         << std::lround(Sweeper.Position.X) << ", " << std::lround(Sweeper.Position.Y);
+    Text << "<b>Sweeper " << Index << "</b> "
+         << (FChosen ? "chosen by a click" : "the leader; a click on the field chooses another") << "<br>fitness "
+         << TNumberText(Sweeper.Fitness) << ", rank " << FitnessRank(Controller, Index) << " of " << Controller.SweeperCount
+         << " in generation " << Controller.Generations + 1 << "<br>position " << std::lround(Sweeper.Position.X) << ", "
+         << std::lround(Sweeper.Position.Y);
     try {
         FNetwork->Show(Sweeper.Brain, NetworkActivations(Sweeper.Brain, Sweeper.SensedInputs(Controller.Mines)));
     } catch (const std::exception& Error) {

@@ -7,7 +7,7 @@
 
 TNetworkView::TNetworkView(QWidget* Parent) : QWidget(Parent)
 {
-    setFixedSize(460, 250);
+    setFixedSize(520, 230);
 }
 
 void TNetworkView::Show(const TNeuralNet& Net, std::vector<std::vector<double>> Activations)
