@@ -49,6 +49,11 @@ void SyncFolder(const std::filesystem::path& Path)
 
 void WriteWholeFile(const std::filesystem::path& Target, std::string_view Bytes)
 {
+    if (Target == "-") {
+        if (WriteAll(STDOUT_FILENO, Bytes) != Bytes.size())
+            RaiseWriteError(DisplayName(Target), SystemReason());
+        return;
+    }
     const std::filesystem::path Path = FollowLinks(Target);
     struct stat Status {};
     const bool Exists = stat(Path.c_str(), &Status) == 0;

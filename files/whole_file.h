@@ -9,8 +9,8 @@
 //   between the two steps leaves that hidden temporary file and the old target untouched.
 // - A symbolic link is followed, so the file it names is replaced and the link stays a link; a file
 //   replaced keeps its permissions.
-// - A target that exists and is not a regular file (/dev/stdout, /dev/null, a named pipe) cannot be
-//   replaced and is written in place; a named pipe that no one reads is refused, not waited for.
+// - A target that exists and is not a regular file (/dev/null, a named pipe) cannot be replaced and is
+//   written in place; a named pipe that no one reads is refused, not waited for. "-" is standard output.
 // - Every write, the flush and the rename are checked: a failure throws TFileError
 //   "cannot write PATH: REASON" and removes the temporary file.
 // Check the paths of all a run's outputs with CheckOutputPaths before writing the first of them.

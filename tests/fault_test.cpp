@@ -166,6 +166,20 @@ TEST_F(FaultTest, ASignalStopsTheRunWithWholeRows)
             }
 }
 
+// Rule 2: a stop does not wait for the end of a generation, however long it is.
+TEST_F(FaultTest, AStopEndsALongGenerationBetweenTwoFrames)
+{
+    WriteFile(Folder / "Params.ini", SettingsWith("iNumTicks", "2000000000"));
+    TRunningProgram Run(HeadlessCommand({"--seed", "1", "--csv", At("statistics.csv"), "--agents", At("agents.csv")}));
+    WaitFor(Run, [&] { return !ReadFile(Folder / "agents.csv").empty(); });
+    Run.Signal(SIGINT);
+    const TProgramResult Result = Run.Wait();
+    EXPECT_EQ(Result.Status, 128 + SIGINT);
+    EXPECT_EQ(Result.Errors, "minebots-headless: stopped by SIGINT before the first generation ended\n");
+    EXPECT_EQ(ReadFile(Folder / "statistics.csv"), "generation,best_fitness,average_fitness\n");
+    EXPECT_EQ(ReadFile(Folder / "agents.csv"), "generation,sweeper,x,y,rotation,fitness\n");
+}
+
 // Rule 2: SIGKILL may lose the last rows, never leave a broken one; a generation's agents go in one write.
 TEST_F(FaultTest, AKilledRunLeavesWholeRows)
 {
@@ -329,6 +343,11 @@ TEST_F(FaultTest, APictureIsReplacedWhole)
     EXPECT_EQ(
         fs::status(Folder / "field.png").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(FileNames(Folder.Path()), (std::vector<std::string>{"Params.ini", "field.png", "link.png"}));
+
+    const TProgramResult ToOutput
+        = RunHeadless({"--seed", "1", "--generations", "1", "--csv", At("run.csv"), "--png-field", "-"});
+    EXPECT_EQ(ToOutput.Status, 0) << ToOutput.Errors;
+    EXPECT_EQ(ToOutput.Output, ReadFile(Folder / "field.png")) << "- is standard output";
 }
 
 // Rule 6: start-up needs nothing that may be missing: not /proc when the settings are given, not a single
@@ -348,10 +367,15 @@ TEST_F(FaultTest, StartUpDependsOnNothingThatMayBeMissing)
     EXPECT_THAT(
         Unseeded.Errors, ::testing::MatchesRegex("minebots-headless: seed [0-9]+ \\(repeat the run with --seed [0-9]+\\)\n"));
 
+    // A display number with no server (other tests may run one).
+    int Unused = 1000;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(Unused)))
+        ++Unused;
+    const std::string Dead = ":" + std::to_string(Unused);
     const std::pair<std::vector<std::string>, std::string> NoDisplay[] = {
         {{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, "minebots: cannot open a window: no display (DISPLAY is not set)"},
-        {{"DISPLAY=:77", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
-            "minebots: cannot open a window: could not connect to display :77"},
+        {{"DISPLAY=" + Dead, "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+            "minebots: cannot open a window: could not connect to display " + Dead},
     };
     for (const auto& [Environment, Message] : NoDisplay) {
         const TProgramResult Windowed = RunProgram({Window}, {.Environment = Environment});

@@ -36,7 +36,7 @@ struct TProgramSetup {
     bool CloseOutput = false;                  // start with standard output closed
     bool ClearEnvironment = false;             // start from an empty environment, as env -i does
     std::vector<std::string> Environment = {}; // then "NAME=VALUE" sets a variable, "NAME" removes it
-    std::chrono::milliseconds Deadline = std::chrono::seconds(15);
+    std::chrono::milliseconds Deadline = std::chrono::seconds(10);
 };
 
 // A program running with its output captured, on Qt's offscreen platform unless Environment says otherwise.
