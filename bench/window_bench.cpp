@@ -1,5 +1,5 @@
-// Frames per second of the window in fast mode, on Qt's offscreen platform,
-// against the simulation alone.
+// Frames per second of the window in fast mode, on Qt's offscreen platform, against the
+// headless runner's loop; the window's share of the runner's rate should stay at 0.8 or more.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 
 #include "app/main_window.h"
 #include "bench_support.h"
+#include "headless/run.h"
 
 namespace {
 
@@ -24,10 +25,42 @@ int64_t FramesRun(const TController& Controller)
     return int64_t{Controller.Generations} * (Controller.Settings.iNumTicks + 1) + Controller.Ticks;
 }
 
+// Frames of a benchmark's loop per second of real time, and the headless runner's, measured first.
+class TFrameRate {
+public:
+    void Add(int64_t Frames) { FFrames += Frames; }
+    double PerSecond() const
+    {
+        return static_cast<double>(FFrames) / std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
+    int64_t FFrames = 0;
+};
+
+double HeadlessFramesPerSecond = 0;
+
+void HeadlessRunner(benchmark::State& State)
+{
+    const TParams Settings = ShippedSettings();
+    TFrameRate Rate;
+    for (auto _ : State) {
+        TRandom Random(1);
+        TController Controller(Settings, Random);
+        TRowText Statistics;
+        RunGenerations(Controller, 10, {Statistics});
+        Rate.Add(FramesRun(Controller));
+    }
+    HeadlessFramesPerSecond = Rate.PerSecond();
+    State.counters["frames_per_second"] = HeadlessFramesPerSecond;
+}
+BENCHMARK(HeadlessRunner)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void WindowFastMode(benchmark::State& State)
 {
     TSilentReporter Reporter;
-    int64_t Frames = 0;
+    TFrameRate Rate;
     for (auto _ : State) {
         TMainWindow Window(std::make_unique<TWorld>(ShippedSettings(), 1), Reporter);
         QCoreApplication::postEvent(&Window, new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, "f"));
@@ -35,23 +68,13 @@ void WindowFastMode(benchmark::State& State)
         QTimer::singleShot(2000, &Window, [&Window] { Window.close(); });
         while (Window.isVisible())
             QCoreApplication::processEvents();
-        Frames += FramesRun(Window.GetController());
+        Rate.Add(FramesRun(Window.GetController()));
     }
-    State.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(Frames), benchmark::Counter::kIsRate);
+    State.counters["frames_per_second"] = Rate.PerSecond();
+    if (HeadlessFramesPerSecond > 0)
+        State.counters["share_of_headless"] = Rate.PerSecond() / HeadlessFramesPerSecond;
 }
 BENCHMARK(WindowFastMode)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-void SimulationAlone(benchmark::State& State)
-{
-    TParams Settings = ShippedSettings();
-    TRandom Random(1);
-    TController Controller(Settings, Random);
-    for (auto _ : State)
-        Controller.Update();
-    State.counters["frames_per_second"]
-        = benchmark::Counter(static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(SimulationAlone)->MinTime(2)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }
 
