@@ -112,7 +112,10 @@ void TInspectorWindow::ShowFrame()
         FNetwork->Show(Sweeper.Brain, {});
         Text << "<br>no activations: " << Error.what();
     }
-    FSweeper->setText(QString::fromStdString(Text.str()));
+    // A new text lays the window out anew: only when it says something new.
+    const QString Shown = QString::fromStdString(Text.str());
+    if (Shown != FSweeper->text())
+        FSweeper->setText(Shown);
     FFollow->setEnabled(FChosen.has_value());
     if (Controller.Generations != FChartedGenerations)
         ShowChart();

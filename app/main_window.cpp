@@ -102,7 +102,8 @@ void TMainWindow::WaitForNextPass()
     else if (World->Controller.FastMode)
         Wait.Poll();
     else
-        Wait.For(std::chrono::nanoseconds(Timer->TicksToNextFrame() * 1'000'000'000 / Timer->Frequency));
+        Wait.For(std::chrono::ceil<std::chrono::nanoseconds>(std::chrono::duration<double>(
+            static_cast<double>(Timer->TicksToNextFrame()) / static_cast<double>(Timer->Frequency))));
 }
 
 bool TMainWindow::PictureChanged() const
