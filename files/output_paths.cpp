@@ -9,7 +9,7 @@
 
 #include "files/descriptor.h"
 #include "files/file_error.h"
-#include "files/standard_streams.h"
+#include "files/process_setup.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "app/picture.h"
 #include "files/file_error.h"
 #include "files/output_paths.h"
+#include "files/process_setup.h"
 #include "files/row_file.h"
-#include "files/standard_streams.h"
 #include "files/whole_file.h"
 #include "foundation/errors.h"
 #include "foundation/params.h"
@@ -191,7 +191,7 @@ int Run(const TOptions& Options)
 
 int main(int argc, char** argv)
 {
-    ReserveStandardStreams();
+    SetUpProcessForFiles();
     StopOnSignals();
     std::ios::sync_with_stdio(false);
     TOptions Options;

@@ -293,6 +293,21 @@ TEST_F(FaultTest, AFailedWriteIsAnError)
     }
 }
 
+// Rule 4: a disk that fills up in the middle of a row (here a file size limit) stops the run at that row,
+// and the part of it that was written is taken back.
+TEST_F(FaultTest, AFullDiskStopsTheRunWithWholeRows)
+{
+    const TProgramResult Result
+        = RunHeadless({"--seed", "1", "--generations", "1000000", "--csv", At("statistics.csv"), "--agents", At("agents.csv")},
+            {.FileSizeLimit = 10'000});
+    ExpectOneErrorLine(Result, "cannot write " + At("agents.csv") + ": File too large");
+    const std::vector<int> Statistics = WholeRows(ReadFile(Folder / "statistics.csv"), 3);
+    const int Completed = static_cast<int>(Statistics.size());
+    EXPECT_GT(Completed, 0);
+    EXPECT_EQ(Statistics, Counting(Completed, 1));
+    EXPECT_EQ(WholeRows(ReadFile(Folder / "agents.csv"), 6), Counting(Completed, 8));
+}
+
 // Rule 5: a refused or failed run damages no file that existed, and leaves no temporary file.
 TEST_F(FaultTest, AFailedRunDamagesNothing)
 {

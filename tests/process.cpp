@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,9 @@ namespace {
     const std::string& OutputPath, const std::string& ErrorsPath)
 {
     setpgid(0, 0);
+    const rlimit FileSize{static_cast<rlim_t>(Setup.FileSizeLimit), static_cast<rlim_t>(Setup.FileSizeLimit)};
+    if (Setup.FileSizeLimit > 0 && setrlimit(RLIMIT_FSIZE, &FileSize) != 0)
+        _exit(126);
     if (!Setup.WorkingDirectory.empty() && chdir(Setup.WorkingDirectory.c_str()) != 0)
         _exit(126);
     dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);

@@ -34,6 +34,7 @@ struct TProgramSetup {
     std::filesystem::path WorkingDirectory = {};
     std::filesystem::path Output = {};         // a file for standard output instead of the capture
     bool CloseOutput = false;                  // start with standard output closed
+    long FileSizeLimit = 0;                    // bytes a file may grow to (ulimit -f), when not 0
     bool ClearEnvironment = false;             // start from an empty environment, as env -i does
     std::vector<std::string> Environment = {}; // then "NAME=VALUE" sets a variable, "NAME" removes it
     std::chrono::milliseconds Deadline = std::chrono::seconds(10);

@@ -1,6 +1,7 @@
-#include "files/standard_streams.h"
+#include "files/process_setup.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <initializer_list>
@@ -11,8 +12,9 @@ bool OutputWasClosed = false;
 
 }
 
-void ReserveStandardStreams()
+void SetUpProcessForFiles()
 {
+    signal(SIGXFSZ, SIG_IGN);
     for (const int Stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         if (fcntl(Stream, F_GETFD) >= 0)
             continue;
