@@ -4,6 +4,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/setting_keys.h"
+#include "simulation/computation_version.h"
 
 using TJson = nlohmann::ordered_json;
 
@@ -33,6 +34,7 @@ std::string ManifestJson(const TBatchManifest& Manifest)
     TJson Json;
     Json["program"] = "minebots-headless";
     Json["version"] = Manifest.Version;
+    Json["computation_version"] = ComputationVersion;
     Json["command_line"] = Manifest.CommandLine;
     Json["generations"] = Manifest.Generations;
     Json["grid"] = TJson::array();

@@ -1,7 +1,6 @@
 // minebots-headless: evolves a population without a window and writes its statistics as CSV.
 #include <CLI/CLI.hpp>
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <unistd.h>
@@ -24,6 +23,8 @@
 #include "foundation/errors.h"
 #include "foundation/params.h"
 #include "foundation/stop_request.h"
+#include "headless/batch_options.h"
+#include "headless/offscreen_application.h"
 #include "headless/run.h"
 #include "simulation/world.h"
 
@@ -104,24 +105,10 @@ void SavePicture(TController& Controller, bool Graph, const std::string& Path)
     WriteWholeFile(Path, std::string_view(Png.data().constData(), static_cast<size_t>(Png.data().size())));
 }
 
-// Qt's notes on the environment (no runtime folder, no font cache) concern no picture; its errors are one line.
-void ReportQtErrors(QtMsgType Type, const QMessageLogContext&, const QString& Message)
-{
-    if (Type == QtCriticalMsg || Type == QtFatalMsg)
-        std::cerr << ProgramName << ": " << Message.simplified().toStdString() << '\n';
-    if (Type == QtFatalMsg)
-        std::_Exit(1); // instead of Qt's abort, which would dump core
-}
-
 // Pictures are drawn by the window's own code, on a platform that needs no display.
 void SavePictures(TController& Controller, const TOptions& Options)
 {
-    qInstallMessageHandler(&ReportQtErrors);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int ArgumentCount = 1;
-    static char Name[] = "minebots-headless";
-    static char* Arguments[] = {Name, nullptr};
-    QGuiApplication Application(ArgumentCount, Arguments);
+    const TOffscreenApplication Application;
     if (!Options.FieldPicturePath.empty())
         SavePicture(Controller, false, Options.FieldPicturePath);
     if (!Options.GraphPicturePath.empty())
@@ -139,8 +126,10 @@ int ReportStop(int Signal, int32_t Completed, int32_t Generations)
     return StopStatus(Signal);
 }
 
-int Run(const TOptions& Options)
+int Run(const TOptions& Options, const TBatchOptions& Batch)
 {
+    if (Batch.Summarize->parsed())
+        return SummarizeCommand(Batch.SummarizeFolder);
     const std::string ParamsPath = Options.ParamsPath ? *Options.ParamsPath : DefaultParamsPath().string();
     TParams Settings;
     try {
@@ -149,6 +138,13 @@ int Run(const TOptions& Options)
         throw;
     } catch (const TMinebotsError& Error) {
         throw std::runtime_error(ParamsPath + ": " + Error.what());
+    }
+    ApplySettingOverrides(Settings, Batch.Request.Overrides);
+    if (Batch.Seeds->count() > 0) {
+        TBatchRequest Request = Batch.Request;
+        Request.ParamsPath = ParamsPath;
+        Request.Generations = Options.Generations;
+        return RunBatchCommand(Request, Settings);
     }
     CheckOutputPaths(RunOutputs(Options), {{Options.ParamsPath ? "--params" : "the settings file", ParamsPath}});
 
@@ -210,6 +206,9 @@ int main(int argc, char** argv)
         "Also write every sweeper's position, rotation and fitness at each generation end to this CSV file");
     App.add_option("--png-field", Options.FieldPicturePath, "After the last generation, save the field as a PNG picture");
     App.add_option("--png-graph", Options.GraphPicturePath, "After the last generation, save the fitness graph as a PNG picture");
+    TBatchOptions Batch;
+    AddBatchOptions(App, Batch);
+    Batch.Request.CommandLine.assign(argv, argv + argc);
     try {
         App.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -217,11 +216,11 @@ int main(int argc, char** argv)
         return 0;
     } catch (const CLI::ParseError& Error) {
         std::cerr << ProgramName << ": " << Error.what() << " (see --help)\n";
-        return 1;
+        return 2;
     }
 
     try {
-        return Run(Options);
+        return Run(Options, Batch);
     } catch (const std::exception& Error) {
         std::cout.flush();
         std::cerr << ProgramName << ": " << Error.what() << '\n';

@@ -51,6 +51,17 @@ inline void ExpectOneErrorLine(
     EXPECT_EQ(LineCount(Result.Errors), 1u) << Start;
 }
 
+// Status 2 and one line on stderr that holds Message: the command line was refused.
+inline void ExpectUsageError(const TProgramResult& Result, const std::string& Message)
+{
+    const std::string Start = Result.Errors.substr(0, 1000);
+    EXPECT_EQ(Result.Status, 2) << Start;
+    EXPECT_TRUE(Result.Errors.starts_with("minebots-headless: ")) << Start;
+    EXPECT_NE(Result.Errors.find(Message), std::string::npos) << Message << " is not in " << Start;
+    EXPECT_EQ(LineCount(Result.Errors), 1u) << Start;
+    EXPECT_EQ(Result.Output, "");
+}
+
 // A folder with the small settings, and the headless runner reading them.
 class TProgramFolderTest : public ::testing::Test {
 protected:

@@ -107,13 +107,17 @@ TEST_F(ProgramTest, WithoutASeedTheSeedIsPrinted)
 
 TEST_F(ProgramTest, ErrorsAreOneClearLine)
 {
-    const std::pair<std::vector<std::string>, std::string> Cases[] = {
+    const std::pair<std::vector<std::string>, std::string> UsageCases[] = {
         {{"--frobnicate"}, "--frobnicate"},
         {{"--seed", "abc"}, "--seed"},
         {{"--seed", "-1"}, "--seed"},
         {{"--seed", "18446744073709551616"}, "--seed"},
         {{"--generations", "-1"}, "--generations"},
         {{"--generations", "many"}, "--generations"},
+    };
+    for (const auto& [Arguments, Message] : UsageCases)
+        ExpectUsageError(RunHeadless(Arguments), Message);
+    const std::pair<std::vector<std::string>, std::string> Cases[] = {
         {{"--csv", "/nonexistent-folder/run.csv"}, "cannot write /nonexistent-folder/run.csv"},
         {{"--agents", "/nonexistent-folder/a.csv"}, "cannot write /nonexistent-folder/a.csv"},
         {{"--png-field", "/nonexistent-folder/a.png"}, "cannot write /nonexistent-folder/a.png"},

@@ -1,0 +1,192 @@
+#include "headless/batch.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "charts/summary_chart.h"
+#include "experiments/batch_progress.h"
+#include "experiments/batch_runner.h"
+#include "experiments/manifest.h"
+#include "experiments/shell_quote.h"
+#include "experiments/summary.h"
+#include "files/input_file.h"
+#include "files/row_file.h"
+#include "files/whole_file.h"
+#include "foundation/errors.h"
+#include "foundation/stop_request.h"
+#include "headless/offscreen_application.h"
+#include "headless/run.h"
+#include "simulation/world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const ProgramName = "minebots-headless";
+const char* const ManifestName = "manifest.json";
+
+fs::path ProgramPath()
+{
+    return fs::read_symlink("/proc/self/exe");
+}
+
+TBatchManifest ManifestOf(const TBatchRequest& Request, const TParams& Loaded)
+{
+    TBatchManifest Manifest{
+        MINEBOTS_PROGRAM_VERSION, Request.CommandLine, Request.Generations, TBatchPlan(Request.Grid, Request.Seeds), {}};
+    TParams Base = Loaded;
+    ApplySettingOverrides(Base, Request.Overrides);
+    for (const std::vector<std::string>& Values : Manifest.Plan.ConfigurationValues) {
+        TParams Settings = Base;
+        for (size_t a = 0; a < Values.size(); ++a)
+            ReadSetting(Settings, *FindSettingKey(Request.Grid[a].Key), Values[a]);
+        Manifest.Settings.push_back(Settings);
+    }
+    return Manifest;
+}
+
+// The folder is made here; one that holds anything already is refused, so no batch mixes with another.
+void MakeBatchFolder(const fs::path& Folder)
+{
+    std::error_code Error;
+    if (fs::exists(Folder, Error) && !(fs::is_directory(Folder, Error) && fs::is_empty(Folder, Error)))
+        throw TMinebotsError("--out " + Folder.string() + ": exists and is not an empty folder");
+    fs::create_directories(Folder / "runs", Error);
+    if (Error)
+        throw TMinebotsError("cannot make " + (Folder / "runs").string() + ": " + Error.message());
+}
+
+// The run alone: the same settings file, the same overrides and the grid's values as overrides.
+std::vector<std::string> RunCommand(const TBatchRequest& Request, const TBatchPlan& Plan, const TBatchRun& Run)
+{
+    std::vector<std::string> Words = {ProgramPath().string(), "--params", fs::absolute(Request.ParamsPath).string(), "--seed",
+        std::to_string(Run.Seed), "--generations", std::to_string(Request.Generations)};
+    for (const TSettingOverride& Override : Request.Overrides)
+        Words.insert(Words.end(), {"--set", OverrideText(Override)});
+    for (size_t a = 0; a < Plan.Grid.size(); ++a)
+        Words.insert(Words.end(), {"--set", Plan.Grid[a].Key + "=" + Plan.ConfigurationValues[Run.Configuration][a]});
+    Words.insert(Words.end(), {"--csv", (fs::absolute(Request.OutDir) / RunFileName(Run)).string()});
+    return Words;
+}
+
+void RunOne(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder)
+{
+    const TBatchRun& One = Manifest.Plan.Runs[Run];
+    // Settings that cannot make a world leave no file behind.
+    TWorld World(Manifest.Settings[One.Configuration], One.Seed);
+    TRowFile Statistics(Folder / RunFileName(One));
+    Statistics.Replace();
+    RunGenerations(World.Controller, Manifest.Generations, {Statistics});
+    Statistics.Close();
+}
+
+std::string PngOf(const QImage& Image)
+{
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    if (!Image.save(&Buffer, "PNG"))
+        throw TMinebotsError("cannot encode the summary picture");
+    return Bytes.toStdString();
+}
+
+// Reads every run file; a run whose file is missing or not whole is named.
+int WriteSummary(const TBatchManifest& Manifest, const fs::path& Folder)
+{
+    std::vector<TRunStatistics> Runs;
+    std::vector<std::string> Missing;
+    for (const TBatchRun& Run : Manifest.Plan.Runs) {
+        const fs::path Path = Folder / RunFileName(Run);
+        try {
+            const std::optional<std::string> Text = ReadInputFileIfPresent(Path);
+            if (!Text) {
+                Missing.push_back(Run.Name);
+                continue;
+            }
+            std::istringstream Csv(*Text);
+            Runs.push_back(ReadRunStatistics(Csv, Manifest.Generations));
+        } catch (const TMinebotsError& Error) {
+            std::cerr << ProgramName << ": run " << Run.Name << ": " << Path.string() << ": " << Error.what() << '\n';
+            Missing.push_back(Run.Name);
+        }
+    }
+    if (!Missing.empty()) {
+        std::string Names;
+        for (const std::string& Name : Missing)
+            Names += (Names.empty() ? "" : ", ") + Name;
+        std::cerr << ProgramName << ": " << Folder.string() << ": " << Missing.size() << " of " << Manifest.Plan.Runs.size()
+                  << " runs missing or incomplete, no summary written: " << Names << '\n';
+        return 1;
+    }
+    const std::vector<TConfigurationSummary> Summary = Summarize(Manifest.Plan, Runs);
+    std::ostringstream Csv;
+    WriteSummaryCsv(Csv, Manifest.Plan, Summary);
+    WriteWholeFile(Folder / "summary.csv", Csv.str());
+    const TOffscreenApplication Application;
+    WriteWholeFile(Folder / "summary.png", PngOf(RenderSummaryChart(Manifest.Plan, Summary)));
+    return 0;
+}
+
+}
+
+TGridAxis ParseSettingGridAxis(std::string_view Text)
+{
+    TGridAxis Axis = ParseGridAxis(Text);
+    const TSettingKey& Key = *ParseSettingOverride(Axis.Key + "=" + Axis.Values.front()).Key;
+    for (const std::string& Value : Axis.Values)
+        CheckSettingValue(Key, Value);
+    Axis.Key = Key.Name;
+    return Axis;
+}
+
+int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
+{
+    const TBatchManifest Manifest = ManifestOf(Request, Loaded);
+    MakeBatchFolder(Request.OutDir);
+    WriteWholeFile(Request.OutDir / ManifestName, ManifestJson(Manifest));
+
+    if (Request.ListRuns) {
+        for (const TBatchRun& Run : Manifest.Plan.Runs)
+            std::cout << ShellCommand(RunCommand(Request, Manifest.Plan, Run)) << '\n';
+        return std::cout.flush() ? 0 : 1;
+    }
+
+    TBatchOutcome Outcome;
+    {
+        TBatchProgress Progress(Manifest.Plan, ProgramName, stderr, isatty(STDERR_FILENO));
+        Outcome = RunBatch(
+            Manifest.Plan.Runs.size(), Request.Jobs, [&](size_t Run) { RunOne(Manifest, Run, Request.OutDir); },
+            [] { return StopSignal() != 0; }, Progress);
+    }
+    // Every run stopped where its file holds whole generations; summarize can tell which are complete.
+    if (const int Signal = StopSignal()) {
+        std::cerr << ProgramName << ": stopped by " << SignalName(Signal) << ", no summary written\n";
+        return StopStatus(Signal);
+    }
+    if (Outcome.Failed > 0) {
+        std::cerr << ProgramName << ": the batch stopped after a failed run: " << Outcome.Finished << " of "
+                  << Manifest.Plan.Runs.size() << " runs finished, no summary written\n";
+        return 1;
+    }
+    return WriteSummary(Manifest, Request.OutDir);
+}
+
+int SummarizeCommand(const fs::path& Folder)
+{
+    const fs::path Path = Folder / ManifestName;
+    const TBatchManifest Manifest = [&] {
+        try {
+            return ReadManifestJson(ReadInputFile(Path));
+        } catch (const TMinebotsError& Error) {
+            throw TMinebotsError(Path.string() + ": " + Error.what());
+        }
+    }();
+    return WriteSummary(Manifest, Folder);
+}

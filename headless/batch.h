@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "experiments/batch_plan.h"
+#include "headless/setting_overrides.h"
+
+// A batch as the command line asks for it.
+struct TBatchRequest {
+    std::filesystem::path ParamsPath;
+    std::vector<TSettingOverride> Overrides; // --set, in order, before the grid's values
+    int32_t Generations = 100;
+    std::vector<TGridAxis> Grid;
+    std::vector<uint64_t> Seeds;
+    size_t Jobs = 1;
+    std::filesystem::path OutDir;
+    bool ListRuns = false;                // print one command line a run instead of running them
+    std::vector<std::string> CommandLine; // as typed, for the manifest
+};
+
+// --grid KEY=V1,V2,...: a known setting (spelt as in the file) and values it can read. Raises TMinebotsError.
+TGridAxis ParseSettingGridAxis(std::string_view Text);
+
+// Writes the manifest, then runs the batch in threads and writes its summary, or with ListRuns
+// prints the batch as shell command lines. Returns the exit status.
+int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded);
+
+// Builds summary.csv and summary.png of a batch's folder from its manifest and run files,
+// naming every run that is missing. Returns the exit status.
+int SummarizeCommand(const std::filesystem::path& Folder);

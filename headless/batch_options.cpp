@@ -1,0 +1,68 @@
+#include "headless/batch_options.h"
+
+#include <thread>
+
+#include "foundation/errors.h"
+
+namespace {
+
+// The option's value read by Read, whose TMinebotsError becomes a usage error naming the option.
+template <typename TRead> auto Checked(const std::string& Option, const std::string& Text, TRead Read)
+{
+    try {
+        return Read(Text);
+    } catch (const TMinebotsError& Error) {
+        throw CLI::ValidationError(Option, Error.what());
+    }
+}
+
+}
+
+void AddBatchOptions(CLI::App& App, TBatchOptions& Options)
+{
+    TBatchRequest& Request = Options.Request;
+    App.add_option_function<std::vector<std::string>>(
+           "--set",
+           [&Request](const std::vector<std::string>& Texts) {
+               for (const std::string& Text : Texts)
+                   Request.Overrides.push_back(Checked("--set", Text, ParseSettingOverride));
+           },
+           "Change a setting after the file is read; the value follows the file's rules (repeatable)")
+        ->type_name("KEY=VALUE");
+    Options.Seeds
+        = App.add_option_function<std::string>(
+                 "--seeds", [&Request](const std::string& Text) { Request.Seeds = Checked("--seeds", Text, ParseSeedList); },
+                 "Run a batch: one run for each seed and grid point, such as 1-10,20")
+              ->type_name("LIST");
+    CLI::Option* Grid = App.add_option_function<std::vector<std::string>>(
+                               "--grid",
+                               [&Request](const std::vector<std::string>& Texts) {
+                                   for (const std::string& Text : Texts) {
+                                       TGridAxis Axis = Checked("--grid", Text, ParseSettingGridAxis);
+                                       for (const TGridAxis& Earlier : Request.Grid)
+                                           if (Earlier.Key == Axis.Key)
+                                               throw CLI::ValidationError("--grid", Axis.Key + " is given twice");
+                                       Request.Grid.push_back(std::move(Axis));
+                                   }
+                               },
+                               "Values of a setting for the batch to try, each with every seed (repeatable)")
+                            ->type_name("KEY=V1,V2,...");
+    Request.Jobs = std::max(1u, std::thread::hardware_concurrency());
+    CLI::Option* Jobs = App.add_option("--jobs", Request.Jobs, "Runs of the batch at once (default: the number of cores)")
+                            ->check(CLI::PositiveNumber)
+                            ->type_name("N");
+    CLI::Option* Out = App.add_option("--out", Request.OutDir, "Folder of the batch's files, made by it; must not hold anything")
+                           ->type_name("DIR");
+    CLI::Option* List = App.add_flag("--list-runs", Request.ListRuns,
+        "Write DIR/manifest.json and print the batch as one shell command line a run, instead of running it");
+    Options.Seeds->needs(Out);
+    Out->needs(Options.Seeds);
+    for (CLI::Option* Batch : {Grid, Jobs, List})
+        Batch->needs(Options.Seeds);
+    for (const char* Single : {"--csv", "--agents", "--png-field", "--png-graph", "--seed"})
+        if (CLI::Option* Option = App.get_option_no_throw(Single))
+            Options.Seeds->excludes(Option);
+
+    Options.Summarize = App.add_subcommand("summarize", "Build summary.csv and summary.png of a batch's folder from its files");
+    Options.Summarize->add_option("DIR", Options.SummarizeFolder, "The batch's folder (its --out)")->required();
+}

@@ -1,0 +1,45 @@
+#include "headless/setting_overrides.h"
+
+#include "foundation/errors.h"
+
+namespace {
+
+const TSettingKey& KnownKey(std::string_view Name)
+{
+    if (const TSettingKey* Key = FindSettingKey(Name))
+        return *Key;
+    throw TMinebotsError("unknown setting \"" + std::string(Name) + "\" (did you mean " + NearestSettingKey(Name).Name + "?)");
+}
+
+}
+
+void CheckSettingValue(const TSettingKey& Key, std::string_view Value)
+{
+    TParams Probe;
+    if (!ReadSetting(Probe, Key, Value))
+        throw TMinebotsError(std::string(Key.Name) + "=" + std::string(Value) + ": \"" + std::string(Value) + "\" is not "
+            + (std::holds_alternative<int32_t TParams::*>(Key.Field) ? "an integer" : "a real number")
+            + " by the settings file's rules");
+}
+
+TSettingOverride ParseSettingOverride(std::string_view Text)
+{
+    const size_t Equals = Text.find('=');
+    if (Equals == std::string_view::npos)
+        throw TMinebotsError("\"" + std::string(Text) + "\" is not KEY=VALUE");
+    const TSettingKey& Key = KnownKey(Text.substr(0, Equals));
+    const std::string_view Value = Text.substr(Equals + 1);
+    CheckSettingValue(Key, Value);
+    return {&Key, std::string(Value)};
+}
+
+void ApplySettingOverrides(TParams& Settings, const std::vector<TSettingOverride>& Overrides)
+{
+    for (const TSettingOverride& Override : Overrides)
+        ReadSetting(Settings, *Override.Key, Override.Value);
+}
+
+std::string OverrideText(const TSettingOverride& Override)
+{
+    return std::string(Override.Key->Name) + "=" + Override.Value;
+}

@@ -1,0 +1,222 @@
+// Batches through the headless runner, as a user runs them: files, summaries, the run list and errors.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "process.h"
+#include "small_settings.h"
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Headless = MINEBOTS_HEADLESS;
+
+std::vector<std::string> LinesOf(const std::string& Text)
+{
+    std::vector<std::string> Lines;
+    std::istringstream Stream(Text);
+    for (std::string Line; std::getline(Stream, Line);)
+        Lines.push_back(Line);
+    return Lines;
+}
+
+class BatchProgramTest : public ::testing::Test {
+protected:
+    BatchProgramTest() { WriteFile(Params(), SmallSettings); }
+
+    std::string Params() const { return (Folder / "Params.ini").string(); }
+
+    TProgramResult RunHeadless(std::vector<std::string> Arguments) const
+    {
+        Arguments.insert(Arguments.begin(), {Headless, "--params", Params()});
+        return RunProgram(Arguments);
+    }
+
+    // Two mutation rates by three seeds, of three short generations.
+    TProgramResult RunBatch(const fs::path& Out, std::vector<std::string> More = {}) const
+    {
+        std::vector<std::string> Arguments = {
+            "--seeds", "1-2,9", "--grid", "dMutationRate=0.05,0.2", "--generations", "3", "--set", "iNumTicks=60", "--out", Out};
+        Arguments.insert(Arguments.end(), More.begin(), More.end());
+        return RunHeadless(Arguments);
+    }
+
+    TTemporaryDirectory Folder;
+};
+
+const std::vector<std::string> RunNames = {"dMutationRate=0.05,seed=1", "dMutationRate=0.05,seed=2", "dMutationRate=0.05,seed=9",
+    "dMutationRate=0.2,seed=1", "dMutationRate=0.2,seed=2", "dMutationRate=0.2,seed=9"};
+
+TEST_F(BatchProgramTest, WritesTheManifestEveryRunAloneAndTheSummary)
+{
+    const TProgramResult Batch = RunBatch(Folder / "out", {"--jobs", "3"});
+    ASSERT_EQ(Batch.Status, 0) << Batch.Errors;
+    EXPECT_EQ(Batch.Errors, "");
+    EXPECT_EQ(Batch.Output, "");
+
+    const std::string Manifest = ReadFile(Folder / "out/manifest.json");
+    for (const char* Expected : {"\"version\"", "\"--grid\"", "\"iNumTicks\": 60", "\"dMutationRate\": 0.2", "\"seeds\""})
+        EXPECT_THAT(Manifest, HasSubstr(Expected));
+    for (const std::string& Name : RunNames) {
+        EXPECT_THAT(Manifest, HasSubstr("\"file\": \"runs/" + Name + ".csv\""));
+        const std::string Seed = Name.substr(Name.find("seed=") + 5);
+        const std::string Rate = Name.substr(14, Name.find(',') - 14);
+        const TProgramResult Alone
+            = RunHeadless({"--seed", Seed, "--generations", "3", "--set", "iNumTicks=60", "--set", "dMutationRate=" + Rate});
+        EXPECT_EQ(ReadFile(Folder / "out/runs" / (Name + ".csv")), Alone.Output) << Name;
+    }
+
+    const std::vector<std::string> Summary = LinesOf(ReadFile(Folder / "out/summary.csv"));
+    ASSERT_EQ(Summary.size(), 7u);
+    EXPECT_EQ(Summary[0],
+        "dMutationRate,generation,runs,best_mean,best_sd,best_min,best_max,average_mean,average_sd,average_min,average_max");
+    EXPECT_THAT(Summary[1], StartsWith("0.05,1,3,"));
+    EXPECT_THAT(Summary[6], StartsWith("0.2,3,3,"));
+    EXPECT_THAT(ReadFile(Folder / "out/summary.png"), StartsWith("\x89PNG"));
+}
+
+TEST_F(BatchProgramTest, TheSameBatchOnAnyNumberOfThreadsWritesTheSameFiles)
+{
+    ASSERT_EQ(RunBatch(Folder / "one", {"--jobs", "1"}).Status, 0);
+    ASSERT_EQ(RunBatch(Folder / "many", {"--jobs", "6"}).Status, 0);
+    for (const char* File : {"summary.csv", "summary.png"})
+        EXPECT_EQ(ReadFile(Folder / "one" / File), ReadFile(Folder / "many" / File)) << File;
+}
+
+TEST_F(BatchProgramTest, TheRunListRunByTheShellSummarizesAsTheBatchInOneProcess)
+{
+    ASSERT_EQ(RunBatch(Folder / "batch").Status, 0);
+    const TProgramResult List = RunBatch(Folder / "list", {"--list-runs"});
+    ASSERT_EQ(List.Status, 0) << List.Errors;
+    const std::vector<std::string> Lines = LinesOf(List.Output);
+    ASSERT_EQ(Lines.size(), RunNames.size());
+    EXPECT_TRUE(fs::exists(Folder / "list/manifest.json"));
+    EXPECT_FALSE(fs::exists(Folder / "list/summary.csv"));
+    // Last to first: the order in which the runs are made does not matter.
+    for (size_t i = Lines.size(); i-- > 0;) {
+        EXPECT_THAT(Lines[i], HasSubstr(RunNames[i] + ".csv"));
+        const TProgramResult Line = RunProgram({"/bin/sh", "-c", Lines[i]}, "/");
+        EXPECT_EQ(Line.Status, 0) << Lines[i] << '\n' << Line.Errors;
+    }
+    const TProgramResult Summarized = RunProgram({Headless, "summarize", (Folder / "list").string()});
+    ASSERT_EQ(Summarized.Status, 0) << Summarized.Errors;
+    EXPECT_EQ(Summarized.Errors, "");
+    for (const char* File : {"summary.csv", "summary.png"})
+        EXPECT_EQ(ReadFile(Folder / "list" / File), ReadFile(Folder / "batch" / File)) << File;
+    for (const std::string& Name : RunNames)
+        EXPECT_EQ(ReadFile(Folder / "list/runs" / (Name + ".csv")), ReadFile(Folder / "batch/runs" / (Name + ".csv")));
+}
+
+TEST_F(BatchProgramTest, SummarizeNamesEveryRunThatIsMissingOrCut)
+{
+    ASSERT_EQ(RunBatch(Folder / "out", {"--list-runs"}).Status, 0);
+    const TProgramResult Nothing = RunProgram({Headless, "summarize", (Folder / "out").string()});
+    EXPECT_EQ(Nothing.Status, 1);
+    EXPECT_THAT(Nothing.Errors, HasSubstr("6 of 6 runs missing or incomplete, no summary written"));
+
+    ASSERT_EQ(RunBatch(Folder / "whole").Status, 0);
+    fs::remove(Folder / "whole/summary.csv");
+    fs::remove(Folder / "whole/runs" / (RunNames[1] + ".csv"));
+    const std::string Cut = Folder / "whole/runs" / (RunNames[4] + ".csv");
+    const std::string Rows = ReadFile(Cut);
+    WriteFile(Cut, Rows.substr(0, Rows.rfind('\n', Rows.size() - 2) + 1));
+    const TProgramResult Summarized = RunProgram({Headless, "summarize", (Folder / "whole").string()});
+    EXPECT_EQ(Summarized.Status, 1);
+    EXPECT_THAT(Summarized.Errors, HasSubstr("run " + RunNames[4] + ": "));
+    EXPECT_THAT(Summarized.Errors, HasSubstr("it holds 2 of 3 generations"));
+    EXPECT_THAT(Summarized.Errors,
+        HasSubstr("2 of 6 runs missing or incomplete, no summary written: " + RunNames[1] + ", " + RunNames[4]));
+    EXPECT_FALSE(fs::exists(Folder / "whole/summary.csv"));
+
+    const TProgramResult NoManifest = RunProgram({Headless, "summarize", Folder.Path().string()});
+    EXPECT_EQ(NoManifest.Status, 1);
+    EXPECT_THAT(NoManifest.Errors, HasSubstr("manifest.json"));
+}
+
+TEST_F(BatchProgramTest, ARunThatFailsIsNamedAndTheBatchKeepsWhatItWrote)
+{
+    const TProgramResult Batch = RunHeadless({"--seeds", "1-2", "--grid", "iNumSweepers=4,0", "--generations", "2", "--jobs", "1",
+        "--out", (Folder / "out").string()});
+    EXPECT_EQ(Batch.Status, 1);
+    EXPECT_THAT(Batch.Errors, HasSubstr("minebots-headless: run iNumSweepers=0,seed=1: iNumSweepers is 0"));
+    EXPECT_THAT(Batch.Errors, HasSubstr("the batch stopped after a failed run: 2 of 4 runs finished, no summary written"));
+    EXPECT_TRUE(fs::exists(Folder / "out/manifest.json"));
+    EXPECT_TRUE(fs::exists(Folder / "out/runs/iNumSweepers=4,seed=2.csv"));
+    EXPECT_FALSE(fs::exists(Folder / "out/runs/iNumSweepers=0,seed=2.csv"));
+    EXPECT_FALSE(fs::exists(Folder / "out/summary.csv"));
+}
+
+TEST_F(BatchProgramTest, RefusesAFolderThatHoldsAnything)
+{
+    fs::create_directory(Folder / "out");
+    WriteFile(Folder / "out/notes.txt", "mine");
+    const TProgramResult Batch = RunBatch(Folder / "out");
+    EXPECT_EQ(Batch.Status, 1);
+    EXPECT_THAT(Batch.Errors, HasSubstr("exists and is not an empty folder"));
+    EXPECT_EQ(ReadFile(Folder / "out/notes.txt"), "mine");
+    EXPECT_FALSE(fs::exists(Folder / "out/manifest.json"));
+    // An empty folder is taken.
+    fs::create_directory(Folder / "empty");
+    EXPECT_EQ(RunBatch(Folder / "empty").Status, 0);
+}
+
+TEST_F(BatchProgramTest, UsageErrorsNameTheOptionAndWriteNothing)
+{
+    const std::string Out = Folder / "out";
+    const struct {
+        std::vector<std::string> Arguments;
+        const char* Says;
+    } Cases[] = {
+        {{"--seeds", "1-3", "--out", Out, "--csv", "x.csv"}, "--csv excludes --seeds"},
+        {{"--seeds", "1-3", "--out", Out, "--agents", "x.csv"}, "--agents excludes --seeds"},
+        {{"--seeds", "1-3", "--out", Out, "--png-field", "x.png"}, "--png-field excludes --seeds"},
+        {{"--seeds", "1-3", "--out", Out, "--png-graph", "x.png"}, "--png-graph excludes --seeds"},
+        {{"--seeds", "1-3", "--out", Out, "--seed", "4"}, "--seed excludes --seeds"},
+        {{"--seeds", "1-3"}, "--seeds requires --out"},
+        {{"--grid", "dBias=1,2", "--out", Out}, "requires --seeds"},
+        {{"--list-runs", "--out", Out}, "requires --seeds"},
+        {{"--seeds", "3-1", "--out", Out}, "the range 3-1 runs backwards"},
+        {{"--seeds", "1,0x2", "--out", Out}, "\"0x2\" is not a decimal seed"},
+        {{"--seeds", "1", "--out", Out, "--jobs", "0"}, "--jobs"},
+        {{"--seeds", "1", "--out", Out, "--grid", "iNumMine=1,2"}, "unknown setting \"iNumMine\" (did you mean iNumMines?)"},
+        {{"--seeds", "1", "--out", Out, "--grid", "iNumMines=1,1.5"}, "\"1.5\" is not an integer"},
+        {{"--seeds", "1", "--out", Out, "--grid", "iNumMines=1,1"}, "the value 1 comes twice"},
+        {{"--seeds", "1", "--out", Out, "--grid", "dBias=1", "--grid", "DBIAS=2"}, "--grid: dBias is given twice"},
+        {{"--set", "dMutatoinRate=0.2"}, "unknown setting \"dMutatoinRate\" (did you mean dMutationRate?)"},
+        {{"--set", "dMutationRate=0,2"}, "\"0,2\" is not a real number"},
+        {{"--set", "dMutationRate"}, "\"dMutationRate\" is not KEY=VALUE"},
+        {{"summarize"}, "DIR is required"},
+    };
+    for (const auto& Case : Cases) {
+        const TProgramResult Result = RunHeadless(Case.Arguments);
+        EXPECT_EQ(Result.Status, 2) << Case.Says;
+        EXPECT_THAT(Result.Errors, HasSubstr(Case.Says));
+        EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1) << Result.Errors;
+        EXPECT_EQ(Result.Output, "");
+        EXPECT_FALSE(fs::exists(Out)) << Case.Says;
+    }
+}
+
+TEST_F(BatchProgramTest, SetChangesASingleRunByTheFilesRules)
+{
+    std::string Edited = SmallSettings;
+    Edited.replace(Edited.find("iNumTicks=100"), 13, "iNumTicks=50");
+    WriteFile(Folder / "edited.ini", Edited);
+    const TProgramResult FromFile
+        = RunProgram({Headless, "--params", (Folder / "edited.ini").string(), "--seed", "5", "--generations", "3"});
+    const TProgramResult Set = RunHeadless({"--seed", "5", "--generations", "3", "--set", "inumticks=0x32"});
+    ASSERT_EQ(Set.Status, 0) << Set.Errors;
+    EXPECT_EQ(Set.Output, FromFile.Output);
+    // The last of two settings of one key counts.
+    EXPECT_EQ(RunHeadless({"--seed", "5", "--generations", "3", "--set", "iNumTicks=7", "--set", "iNumTicks=$32"}).Output,
+        FromFile.Output);
+}
+
+}
