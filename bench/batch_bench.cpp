@@ -2,7 +2,6 @@
 // times the rate of one, up to the number of physical cores.
 #include <benchmark/benchmark.h>
 
-#include <sstream>
 #include <thread>
 
 #include "bench_support.h"
@@ -31,9 +30,9 @@ void BatchRuns(benchmark::State& State)
             Runs, Jobs,
             [&](size_t Run) {
                 TWorld World(Settings, Run + 1);
-                std::ostringstream Statistics;
+                TRowText Statistics;
                 RunGenerations(World.Controller, 5, {Statistics});
-                benchmark::DoNotOptimize(Statistics.str());
+                benchmark::DoNotOptimize(Statistics.Text);
             },
             [] { return false; }, Quiet);
     }

@@ -15,7 +15,9 @@ void ReportQtErrors(QtMsgType Type, const QMessageLogContext&, const QString& Me
 
 }
 
-TOffscreenApplication::TOffscreenApplication() : FApplication(Offscreen(FArgumentCount), FArguments) {}
+TOffscreenApplication::TOffscreenApplication() : FApplication(Offscreen(FArgumentCount), FArguments)
+{
+}
 
 int& TOffscreenApplication::Offscreen(int& ArgumentCount)
 {

@@ -2,12 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
-#include "process.h"
-#include "small_settings.h"
+#include "program_support.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -15,8 +15,6 @@ using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string Headless = MINEBOTS_HEADLESS;
 
 std::vector<std::string> LinesOf(const std::string& Text)
 {
@@ -27,18 +25,8 @@ std::vector<std::string> LinesOf(const std::string& Text)
     return Lines;
 }
 
-class BatchProgramTest : public ::testing::Test {
+class BatchProgramTest : public TProgramFolderTest {
 protected:
-    BatchProgramTest() { WriteFile(Params(), SmallSettings); }
-
-    std::string Params() const { return (Folder / "Params.ini").string(); }
-
-    TProgramResult RunHeadless(std::vector<std::string> Arguments) const
-    {
-        Arguments.insert(Arguments.begin(), {Headless, "--params", Params()});
-        return RunProgram(Arguments);
-    }
-
     // Two mutation rates by three seeds, of three short generations.
     TProgramResult RunBatch(const fs::path& Out, std::vector<std::string> More = {}) const
     {
@@ -47,8 +35,6 @@ protected:
         Arguments.insert(Arguments.end(), More.begin(), More.end());
         return RunHeadless(Arguments);
     }
-
-    TTemporaryDirectory Folder;
 };
 
 const std::vector<std::string> RunNames = {"dMutationRate=0.05,seed=1", "dMutationRate=0.05,seed=2", "dMutationRate=0.05,seed=9",
@@ -195,11 +181,7 @@ TEST_F(BatchProgramTest, UsageErrorsNameTheOptionAndWriteNothing)
         {{"summarize"}, "DIR is required"},
     };
     for (const auto& Case : Cases) {
-        const TProgramResult Result = RunHeadless(Case.Arguments);
-        EXPECT_EQ(Result.Status, 2) << Case.Says;
-        EXPECT_THAT(Result.Errors, HasSubstr(Case.Says));
-        EXPECT_EQ(std::count(Result.Errors.begin(), Result.Errors.end(), '\n'), 1) << Result.Errors;
-        EXPECT_EQ(Result.Output, "");
+        ExpectUsageError(RunHeadless(Case.Arguments), Case.Says);
         EXPECT_FALSE(fs::exists(Out)) << Case.Says;
     }
 }
@@ -217,6 +199,35 @@ TEST_F(BatchProgramTest, SetChangesASingleRunByTheFilesRules)
     // The last of two settings of one key counts.
     EXPECT_EQ(RunHeadless({"--seed", "5", "--generations", "3", "--set", "iNumTicks=7", "--set", "iNumTicks=$32"}).Output,
         FromFile.Output);
+}
+
+TEST_F(BatchProgramTest, ASignalStopsEveryRunWithWholeRowsAndNoSummary)
+{
+    for (const auto& [Signal, Status, Name] : {std::tuple{SIGINT, 130, "SIGINT"}, std::tuple{SIGTERM, 143, "SIGTERM"}}) {
+        const fs::path Out = Folder / Name;
+        TRunningProgram Batch(HeadlessCommand({"--seeds", "1-40", "--generations", "1000", "--jobs", "3", "--out", Out}));
+        // Once rows are coming, stop.
+        const fs::path First = Out / "runs/seed=1.csv";
+        while (!Batch.Ended() && (!fs::exists(First) || LineCount(ReadFile(First)) < 3))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Batch.Signal(Signal);
+        const TProgramResult Result = Batch.Wait();
+        EXPECT_EQ(Result.Status, Status) << Result.Errors;
+        EXPECT_THAT(Result.Errors, HasSubstr(std::string("stopped by ") + Name + ", no summary written"));
+        EXPECT_FALSE(fs::exists(Out / "summary.csv"));
+        size_t Files = 0;
+        for (const auto& Entry : fs::directory_iterator(Out / "runs")) {
+            ++Files;
+            const std::string Rows = ReadFile(Entry.path());
+            ASSERT_FALSE(Rows.empty());
+            EXPECT_EQ(Rows.back(), '\n') << Entry.path();
+            for (const std::vector<std::string>& Row : ::Rows(Rows))
+                EXPECT_EQ(Row.size(), 3u) << Entry.path();
+        }
+        // No run starts after the signal: at most the three that were running.
+        EXPECT_GE(Files, 1u);
+        EXPECT_LE(Files, 3u);
+    }
 }
 
 }

@@ -1,8 +1,6 @@
 // A batch of real worlds on threads: each run's statistics are those of the run alone.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "experiments/batch_progress.h"
 #include "experiments/batch_runner.h"
 #include "headless/run.h"
@@ -13,9 +11,9 @@ namespace {
 std::string StatisticsOf(const TParams& Settings, uint64_t Seed)
 {
     TWorld World(Settings, Seed);
-    std::ostringstream Statistics;
+    TRowText Statistics;
     RunGenerations(World.Controller, 3, {Statistics});
-    return Statistics.str();
+    return Statistics.Text;
 }
 
 TEST(BatchRunnerTest, WorldsOnThreadsWriteWhatEachWritesAlone)

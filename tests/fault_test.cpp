@@ -25,13 +25,6 @@ TPrepare Link(const char* Name, const char* Target)
     return [=](const fs::path& Run) { fs::create_symlink(Target, Run / Name); };
 }
 
-std::string SettingsWith(const std::string& Key, const std::string& Value)
-{
-    std::string Text = SmallSettings;
-    const size_t Start = Text.find(Key + "=") + Key.size() + 1;
-    return Text.replace(Start, Text.find('\n', Start) - Start, Value);
-}
-
 // Waits while Condition is false and the program runs (its deadline bounds the wait).
 void WaitFor(TRunningProgram& Program, const std::function<bool()>& Condition)
 {
@@ -311,7 +304,6 @@ TEST_F(FaultTest, AFullDiskStopsTheRunWithWholeRows)
 // Rule 5: a refused or failed run damages no file that existed, and leaves no temporary file.
 TEST_F(FaultTest, AFailedRunDamagesNothing)
 {
-    WriteFile(Folder / "first-frame-error.ini", SettingsWith("iNumInputs", "3"));
     fs::create_directory(Folder / "folder");
     struct TCase {
         const char* Name;
@@ -321,7 +313,7 @@ TEST_F(FaultTest, AFailedRunDamagesNothing)
         {"a bad agents path", {"--agents", At("nowhere/agents.csv")}},
         {"a picture in a folder that cannot be written", {"--png-graph", "/proc/self/graph.png"}},
         {"a folder in place of a picture", {"--png-graph", At("folder")}},
-        {"a run that fails in its first frame", {"--params", At("first-frame-error.ini"), "--png-graph", At("graph.png")}},
+        {"a run that fails in its first frame", {"--set", "iNumInputs=3", "--png-graph", At("graph.png")}},
     };
     const std::vector<std::string> Existing{"agents.csv", "field.png", "graph.png", "statistics.csv"};
     for (const TCase& Case : Cases) {
@@ -336,12 +328,11 @@ TEST_F(FaultTest, AFailedRunDamagesNothing)
         EXPECT_EQ(LineCount(Result.Errors), 1u) << Result.Errors;
         for (const std::string Name : {"field.png", "graph.png", "agents.csv"})
             EXPECT_EQ(ReadFile(Folder / Name), "old " + Name);
-        if (Case.Arguments[0] != "--params") { // a run that started has replaced its row files
+        if (Case.Arguments[0] != "--set") { // a run that started has replaced its row files
             EXPECT_EQ(ReadFile(Folder / "statistics.csv"), "old statistics.csv");
         }
         EXPECT_EQ(FileNames(Folder.Path()),
-            (std::vector<std::string>{
-                "Params.ini", "agents.csv", "field.png", "first-frame-error.ini", "folder", "graph.png", "statistics.csv"}));
+            (std::vector<std::string>{"Params.ini", "agents.csv", "field.png", "folder", "graph.png", "statistics.csv"}));
     }
 }
 
