@@ -1,5 +1,6 @@
 #include "headless/batch_options.h"
 
+#include <charconv>
 #include <thread>
 
 #include "foundation/errors.h"
@@ -16,6 +17,18 @@ template <typename TRead> auto Checked(const std::string& Option, const std::str
     }
 }
 
+}
+
+// Decimal, as users write counts: "010" is ten, "0x10" is refused.
+size_t ParseJobs(const std::string& Text)
+{
+    constexpr size_t MostJobs = 4096;
+    size_t Jobs = 0;
+    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Jobs);
+    if (Text.empty() || Error != std::errc() || End != Text.data() + Text.size() || Jobs < 1 || Jobs > MostJobs)
+        throw TMinebotsError(
+            "expects a whole number from 1 to " + std::to_string(MostJobs) + " in decimal digits, not \"" + Text + "\"");
+    return Jobs;
 }
 
 void AddBatchOptions(CLI::App& App, TBatchOptions& Options)
@@ -48,9 +61,11 @@ void AddBatchOptions(CLI::App& App, TBatchOptions& Options)
                                "Values of a setting for the batch to try, each with every seed (repeatable)")
                             ->type_name("KEY=V1,V2,...");
     Request.Jobs = std::max(1u, std::thread::hardware_concurrency());
-    CLI::Option* Jobs = App.add_option("--jobs", Request.Jobs, "Runs of the batch at once (default: the number of cores)")
-                            ->check(CLI::PositiveNumber)
-                            ->type_name("N");
+    CLI::Option* Jobs
+        = App.add_option_function<std::string>(
+                 "--jobs", [&Request](const std::string& Text) { Request.Jobs = Checked("--jobs", Text, ParseJobs); },
+                 "Runs of the batch at once (default: the number of cores)")
+              ->type_name("N");
     CLI::Option* Out = App.add_option("--out", Request.OutDir, "Folder of the batch's files, made by it; must not hold anything")
                            ->type_name("DIR");
     CLI::Option* List = App.add_flag("--list-runs", Request.ListRuns,
