@@ -25,6 +25,13 @@ TPrepare Link(const char* Name, const char* Target)
     return [=](const fs::path& Run) { fs::create_symlink(Target, Run / Name); };
 }
 
+std::string SettingsWith(const std::string& Key, const std::string& Value)
+{
+    std::string Text = SmallSettings;
+    const size_t Start = Text.find(Key + "=") + Key.size() + 1;
+    return Text.replace(Start, Text.find('\n', Start) - Start, Value);
+}
+
 // Waits while Condition is false and the program runs (its deadline bounds the wait).
 void WaitFor(TRunningProgram& Program, const std::function<bool()>& Condition)
 {
