@@ -53,19 +53,21 @@ void BareNetworkLoop(benchmark::State& State)
 }
 BENCHMARK(BareNetworkLoop);
 
+// Breeding range(0) genomes of 44 weights.
 void NextGeneration(benchmark::State& State)
 {
     TParams Settings = ShippedSettings();
     TRandom Random(1);
-    TGeneticAlgorithm GA(30, Settings.dMutationRate, Settings.dCrossoverRate, 44, Settings.dMaxPerturbation, Settings.iNumElite,
+    const auto Size = static_cast<int32_t>(State.range(0));
+    TGeneticAlgorithm GA(Size, Settings.dMutationRate, Settings.dCrossoverRate, 44, Settings.dMaxPerturbation, Settings.iNumElite,
         Settings.iNumCopiesElite, Random);
-    // Setting 30 fitness values costs next to nothing beside the breeding.
+    // Setting the fitness values costs next to nothing beside the breeding.
     for (auto _ : State) {
-        for (int32_t i = 0; i < 30; ++i)
+        for (int32_t i = 0; i < Size; ++i)
             GA.Population.GetGenome(i).Fitness = (i * 7) % 11;
         GA.NextGeneration();
     }
 }
-BENCHMARK(NextGeneration);
+BENCHMARK(NextGeneration)->Arg(30)->Arg(30000)->Unit(benchmark::kMicrosecond);
 
 }

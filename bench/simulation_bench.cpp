@@ -8,30 +8,36 @@
 
 namespace {
 
-// Frames only: a generation end is never reached.
+void CountSweeperFrames(benchmark::State& State, int64_t Sweepers)
+{
+    State.counters["ns_per_sweeper_frame"] = benchmark::Counter(
+        static_cast<double>(State.iterations() * Sweepers), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Frames only, at range(0) sweepers and range(1) mines: a generation end is never reached.
 void SweeperFrame(benchmark::State& State)
 {
     TParams Settings = ShippedSettings();
     TRandom Random(1);
+    Settings.iNumSweepers = static_cast<int32_t>(State.range(0));
+    Settings.iNumMines = static_cast<int32_t>(State.range(1));
     Settings.iNumTicks = 1 << 30;
     TController Controller(Settings, Random);
     for (auto _ : State)
         Controller.Update();
-    State.SetItemsProcessed(State.iterations() * Controller.SweeperCount);
-    State.counters["ns_per_sweeper_frame"] = benchmark::Counter(static_cast<double>(State.iterations() * Controller.SweeperCount),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountSweeperFrames(State, Controller.SweeperCount);
 }
-BENCHMARK(SweeperFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SweeperFrame)->Args({30, 40})->Args({30, 4000})->Args({30000, 40})->Unit(benchmark::kMicrosecond);
 
-// One sweeper-frame's arithmetic over flat arrays: the floor to compare with.
+// One sweeper-frame's arithmetic over flat arrays, with the same full scan of the mines: the floor to compare with.
 void BareSweeperFrame(benchmark::State& State)
 {
     TParams Settings = ShippedSettings();
     TRandom Random(1);
-    const int Sweepers = 30;
-    const int Mines = 40;
+    const int Sweepers = static_cast<int>(State.range(0));
+    const int Mines = static_cast<int>(State.range(1));
     std::vector<double> MineX(Mines), MineY(Mines), X(Sweepers), Y(Sweepers), Rotation(Sweepers, 0), LookX(Sweepers, 0),
-        LookY(Sweepers, 0), Weights(Sweepers * 44);
+        LookY(Sweepers, 0), Weights(static_cast<size_t>(Sweepers) * 44);
     for (int i = 0; i < Mines; ++i) {
         MineX[i] = Random.RandomUnit() * 400;
         MineY[i] = Random.RandomUnit() * 400;
@@ -90,10 +96,9 @@ void BareSweeperFrame(benchmark::State& State)
         }
         benchmark::DoNotOptimize(X.data());
     }
-    State.counters["ns_per_sweeper_frame"] = benchmark::Counter(
-        static_cast<double>(State.iterations() * Sweepers), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountSweeperFrames(State, Sweepers);
 }
-BENCHMARK(BareSweeperFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareSweeperFrame)->Args({30, 40})->Args({30, 4000})->Args({30000, 40})->Unit(benchmark::kMicrosecond);
 
 // A whole generation: iNumTicks frames and the breeding call.
 void Generation(benchmark::State& State)
