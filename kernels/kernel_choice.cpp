@@ -1,0 +1,72 @@
+#include "kernels/kernel_choice.h"
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/errors.h"
+
+extern const TFrameKernel Sse2Kernel;
+extern const TFrameKernel Sse4Kernel;
+extern const TFrameKernel AvxKernel;
+extern const TFrameKernel Avx512Kernel;
+
+namespace {
+
+constexpr std::array<const TFrameKernel*, 4> Kernels = {&Sse2Kernel, &Sse4Kernel, &AvxKernel, &Avx512Kernel};
+
+std::string KnownNames()
+{
+    std::string Names(OneByOneName);
+    for (const TFrameKernel* Kernel : Kernels)
+        Names = Names + ", " + Kernel->Name;
+    return Names;
+}
+
+}
+
+std::span<const TFrameKernel* const> FrameKernels()
+{
+    return Kernels;
+}
+
+bool KernelRunsHere(const TFrameKernel& Kernel)
+{
+    // Asked here, in code built for the baseline CPU: a kernel's own code may not run at all.
+    __builtin_cpu_init();
+    if (&Kernel == &Sse4Kernel)
+        return __builtin_cpu_supports("sse4.1");
+    if (&Kernel == &AvxKernel)
+        return __builtin_cpu_supports("avx");
+    if (&Kernel == &Avx512Kernel)
+        return __builtin_cpu_supports("avx512f");
+    return true;
+}
+
+TKernelChoice WidestKernel()
+{
+    TKernelChoice Widest = nullptr;
+    for (const TFrameKernel* Kernel : Kernels)
+        if (KernelRunsHere(*Kernel))
+            Widest = Kernel;
+    return Widest;
+}
+
+TKernelChoice KernelNamed(std::string_view Name)
+{
+    if (Name == OneByOneName)
+        return nullptr;
+    for (const TFrameKernel* Kernel : Kernels)
+        if (Name == Kernel->Name) {
+            if (!KernelRunsHere(*Kernel))
+                throw TMinebotsError("The " + std::string(Name) + " kernel needs a CPU feature this machine lacks");
+            return Kernel;
+        }
+    throw TMinebotsError("No frame kernel is named \"" + std::string(Name) + "\"; there are " + KnownNames());
+}
+
+TKernelChoice KernelFromEnvironment()
+{
+    const char* Name = std::getenv("MINEBOTS_KERNEL");
+    return Name ? KernelNamed(Name) : WidestKernel();
+}

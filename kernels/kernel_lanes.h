@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+// The most sweepers that one kernel call steps at once.
+inline constexpr int MaxLanes = 8;
+
+// What every lane of a call shares. The kernels keep to plain data: their sources are
+// compiled for other CPUs than the rest, and must not emit code that the rest may link to.
+struct TKernelSettings {
+    const int32_t* LayerNeurons; // per layer, the hidden layers first
+    const int32_t* LayerInputs;  // inputs of each neuron of a layer
+    int32_t LayerCount;
+    int32_t WidestLayer;
+    double Bias;
+    double Response;
+    double MaxTurnRate;
+    double FieldWidth;
+    double FieldHeight;
+    // Two layers of the widest layer's outputs for MaxLanes lanes, aligned to 64 bytes.
+    double* Scratch;
+};
+
+// Up to MaxLanes sweepers, one per lane; lanes at Count and above are copies of lane 0.
+struct TLanes {
+    int32_t Count;
+    const double* Weights[MaxLanes]; // each sweeper's weights in flat order
+    double PositionX[MaxLanes];
+    double PositionY[MaxLanes];
+    double LookAtX[MaxLanes];
+    double LookAtY[MaxLanes];
+    double Rotation[MaxLanes];
+    // The closest mine: its index (unchanged when no mine is closer than 99999), its distance,
+    // and the vector from it to the sweeper.
+    int32_t ClosestMine[MaxLanes];
+    double Distance[MaxLanes];
+    double ToSweeperX[MaxLanes];
+    double ToSweeperY[MaxLanes];
+    // What a step makes of the sweeper.
+    double LeftTrack[MaxLanes];
+    double RightTrack[MaxLanes];
+    double Speed[MaxLanes];
+    double NewRotation[MaxLanes];
+    double NewLookAtX[MaxLanes];
+    double NewLookAtY[MaxLanes];
+    double NewPositionX[MaxLanes];
+    double NewPositionY[MaxLanes];
+    // The lane met a case the one-sweeper path reports (no direction to the mine, a net input
+    // that is not a number, a response of 0); its results are not to be used.
+    bool Fault[MaxLanes];
+};
+
+struct TFrameKernel {
+    const char* Name;
+    int32_t Lanes;
+    // The closest of Count mines to each lane's position, the first of equal distances.
+    // Mines is a TSVector2D array: Y, then X, of each mine.
+    void (*FindClosestMines)(const double* Mines, int32_t Count, TLanes& Lanes);
+    // Normalises the vector to the mine, runs the networks, turns, moves and wraps.
+    void (*Step)(const TKernelSettings& Settings, TLanes& Lanes);
+};

@@ -1,0 +1,152 @@
+#pragma once
+
+// The frame kernel, written once for any lane type. Each kernel source includes it after
+// defining TMath (the vector type TVec, its width, Exp, Sin, Cos and Sqrt) and instantiates it
+// for its own target. Everything here has internal linkage, so no function compiled for one
+// CPU can stand in for another's at link time.
+#include "kernels/kernel_lanes.h"
+
+namespace {
+
+template <typename TMath> using TVec = typename TMath::TVec;
+
+template <typename TMath> TVec<TMath> Broadcast(double Value)
+{
+    TVec<TMath> Vector;
+    for (int i = 0; i < TMath::Width; ++i)
+        Vector[i] = Value;
+    return Vector;
+}
+
+template <typename TMath> TVec<TMath> Load(const double* Values)
+{
+    TVec<TMath> Vector;
+    __builtin_memcpy(&Vector, Values, sizeof Vector);
+    return Vector;
+}
+
+template <typename TMath> void Store(double* Values, TVec<TMath> Vector)
+{
+    __builtin_memcpy(Values, &Vector, sizeof Vector);
+}
+
+// Weight Offset of every lane's network.
+template <typename TMath> TVec<TMath> Gather(const TLanes& Lanes, int32_t Offset)
+{
+    TVec<TMath> Vector;
+    for (int i = 0; i < TMath::Width; ++i)
+        Vector[i] = Lanes.Weights[i][Offset];
+    return Vector;
+}
+
+template <typename TMath> void FindClosestMines(const double* Mines, int32_t Count, TLanes& Lanes)
+{
+    using V = TVec<TMath>;
+    const V X = Load<TMath>(Lanes.PositionX);
+    const V Y = Load<TMath>(Lanes.PositionY);
+    V Best = Broadcast<TMath>(99999);
+    V Closest = Broadcast<TMath>(-1);
+    V Index = Broadcast<TMath>(0);
+    const V One = Broadcast<TMath>(1);
+    // Every distance is compared, so a sweeper costs the same whichever mine is closest.
+    for (int32_t i = 0; i < Count; ++i, Index = Index + One) {
+        const V ToMineX = Broadcast<TMath>(Mines[2 * i + 1]) - X;
+        const V ToMineY = Broadcast<TMath>(Mines[2 * i]) - Y;
+        const V Distance = TMath::Sqrt(ToMineX * ToMineX + ToMineY * ToMineY);
+        const auto Closer = Distance < Best;
+        Best = Closer ? Distance : Best;
+        Closest = Closer ? Index : Closest;
+    }
+    double Found[MaxLanes];
+    Store<TMath>(Found, Closest);
+    Store<TMath>(Lanes.Distance, Best);
+    for (int i = 0; i < TMath::Width; ++i) {
+        if (Found[i] < 0) {
+            Lanes.ToSweeperX[i] = 0;
+            Lanes.ToSweeperY[i] = 0;
+            continue;
+        }
+        const auto Mine = static_cast<int32_t>(Found[i]);
+        Lanes.ClosestMine[i] = Mine;
+        Lanes.ToSweeperX[i] = Lanes.PositionX[i] - Mines[2 * Mine + 1];
+        Lanes.ToSweeperY[i] = Lanes.PositionY[i] - Mines[2 * Mine];
+    }
+}
+
+// One layer for every lane: Inputs and Outputs hold one vector per neuron.
+template <typename TMath>
+void RunLayer(const TKernelSettings& Settings, const TLanes& Lanes, int32_t Layer, int32_t& Offset, const TVec<TMath>* Inputs,
+    TVec<TMath>* Outputs, decltype(TVec<TMath>{} != TVec<TMath>{}) & Fault)
+{
+    using V = TVec<TMath>;
+    const V Bias = Broadcast<TMath>(Settings.Bias);
+    const V Response = Broadcast<TMath>(Settings.Response);
+    const V One = Broadcast<TMath>(1);
+    const int32_t InputCount = Settings.LayerInputs[Layer];
+    for (int32_t n = 0; n < Settings.LayerNeurons[Layer]; ++n) {
+        V Net = Broadcast<TMath>(0);
+        for (int32_t k = 0; k < InputCount; ++k)
+            Net = Net + Inputs[k] * Gather<TMath>(Lanes, Offset + k);
+        Net = Net + Gather<TMath>(Lanes, Offset + InputCount) * Bias;
+        Offset += InputCount + 1;
+        Fault = Fault | (Net != Net);
+        // Dividing by a response of exactly 1 changes no bit.
+        const V Exponent = Settings.Response == 1 ? -Net : -Net / Response;
+        Outputs[n] = One / (One + TMath::Exp(Exponent));
+    }
+}
+
+template <typename TMath> void Step(const TKernelSettings& Settings, TLanes& Lanes)
+{
+    using V = TVec<TMath>;
+    const V Zero = Broadcast<TMath>(0);
+    V ToSweeperX = Load<TMath>(Lanes.ToSweeperX);
+    V ToSweeperY = Load<TMath>(Lanes.ToSweeperY);
+    const V Length = TMath::Sqrt(ToSweeperX * ToSweeperX + ToSweeperY * ToSweeperY);
+    auto Fault = Length == Zero;
+
+    // The layers take turns in the two halves of the scratch room.
+    const V Sensed[4] = {ToSweeperX / Length, ToSweeperY / Length, Load<TMath>(Lanes.LookAtX), Load<TMath>(Lanes.LookAtY)};
+    auto* Room = reinterpret_cast<V*>(Settings.Scratch);
+    const V* Inputs = Sensed;
+    V* Outputs = Room;
+    int32_t Offset = 0;
+    for (int32_t i = 0; i < Settings.LayerCount; ++i) {
+        Outputs = Room + (i % 2) * Settings.WidestLayer;
+        RunLayer<TMath>(Settings, Lanes, i, Offset, Inputs, Outputs, Fault);
+        Inputs = Outputs;
+    }
+    const V Left = Outputs[0];
+    const V Right = Outputs[1];
+
+    const V MaxTurn = Broadcast<TMath>(Settings.MaxTurnRate);
+    V Turn = Left - Right;
+    Turn = Turn >= -MaxTurn ? Turn : -MaxTurn;
+    Turn = Turn > MaxTurn ? MaxTurn : Turn;
+    const V Rotation = Load<TMath>(Lanes.Rotation) + Turn;
+    const V Speed = Left + Right;
+    const V LookAtX = -TMath::Sin(Rotation);
+    const V LookAtY = TMath::Cos(Rotation);
+
+    const V Width = Broadcast<TMath>(Settings.FieldWidth);
+    const V Height = Broadcast<TMath>(Settings.FieldHeight);
+    V X = Load<TMath>(Lanes.PositionX) + LookAtX * Speed;
+    V Y = Load<TMath>(Lanes.PositionY) + LookAtY * Speed;
+    X = X > Width ? Zero : X;
+    X = X < Zero ? Width : X;
+    Y = Y > Height ? Zero : Y;
+    Y = Y < Zero ? Height : Y;
+
+    Store<TMath>(Lanes.LeftTrack, Left);
+    Store<TMath>(Lanes.RightTrack, Right);
+    Store<TMath>(Lanes.Speed, Speed);
+    Store<TMath>(Lanes.NewRotation, Rotation);
+    Store<TMath>(Lanes.NewLookAtX, LookAtX);
+    Store<TMath>(Lanes.NewLookAtY, LookAtY);
+    Store<TMath>(Lanes.NewPositionX, X);
+    Store<TMath>(Lanes.NewPositionY, Y);
+    for (int i = 0; i < TMath::Width; ++i)
+        Lanes.Fault[i] = Fault[i] != 0 || Settings.Response == 0;
+}
+
+}

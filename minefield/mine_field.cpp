@@ -1,0 +1,146 @@
+#include "minefield/mine_field.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "foundation/errors.h"
+
+namespace {
+
+// The distance of a mine exactly as the full scan computes it, so that both searches agree bit for bit.
+double DistanceTo(double MineX, double MineY, const TSVector2D& Position)
+{
+    const double ToMineX = MineX - Position.X;
+    const double ToMineY = MineY - Position.Y;
+    return std::sqrt(ToMineX * ToMineX + ToMineY * ToMineY);
+}
+
+// Far above the rounding of any distance on the field, so that a ring is never skipped
+// whose mine could still round to the best distance.
+constexpr double BoundMargin = 1e-6;
+
+int32_t CellIndex(double Scaled, int32_t Cells)
+{
+    // Mines off the field, and NaN, go to the edge cells; the ring bounds hold for them too.
+    if (!(Scaled >= 1))
+        return 0;
+    if (Scaled >= Cells)
+        return Cells - 1;
+    return static_cast<int32_t>(Scaled);
+}
+
+}
+
+TMineSearch MineSearchFromEnvironment(int32_t MineCount)
+{
+    const char* Name = std::getenv("MINEBOTS_MINE_SEARCH");
+    if (!Name)
+        return MineCount >= GridFromMines ? TMineSearch::Grid : TMineSearch::Scan;
+    if (std::string_view(Name) == "scan")
+        return TMineSearch::Scan;
+    if (std::string_view(Name) == "grid")
+        return TMineSearch::Grid;
+    throw TMinebotsError("MINEBOTS_MINE_SEARCH is \"" + std::string(Name) + "\"; it can be scan or grid");
+}
+
+TMineField::TMineField(double Width, double Height, int32_t Count)
+    : FSide(static_cast<int32_t>(std::clamp(std::sqrt(std::max(Count, 1) / 2.0), 1.0, 1024.0))),
+      FCellWidth(Width / FSide),
+      FCellHeight(Height / FSide),
+      FCells(static_cast<size_t>(FSide) * static_cast<size_t>(FSide))
+{
+    FItems.reserve(static_cast<size_t>(std::max(Count, 0)));
+}
+
+int32_t TMineField::Column(double X) const
+{
+    return CellIndex(X / FCellWidth, FSide);
+}
+
+int32_t TMineField::Row(double Y) const
+{
+    return CellIndex(Y / FCellHeight, FSide);
+}
+
+TMineField::TCell& TMineField::CellOf(const TSVector2D& Mine)
+{
+    return FCells[static_cast<size_t>(Row(Mine.Y)) * static_cast<size_t>(FSide) + static_cast<size_t>(Column(Mine.X))];
+}
+
+void TMineField::Add(const TSVector2D& Mine)
+{
+    CellOf(Mine).push_back({Mine.X, Mine.Y, Count()});
+    FItems.push_back(Mine);
+}
+
+void TMineField::Place(int32_t Index, const TSVector2D& Mine)
+{
+    CheckIndex(Index, Count());
+    TSVector2D& Item = FItems[static_cast<size_t>(Index)];
+    TCell& From = CellOf(Item);
+    From.erase(std::ranges::find(From, Index, &TCellMine::Index));
+    TCell& To = CellOf(Mine);
+    To.insert(std::ranges::upper_bound(To, Index, {}, &TCellMine::Index), {Mine.X, Mine.Y, Index});
+    Item = Mine;
+}
+
+TClosestMine TMineField::ScanClosest(const TSVector2D& Position) const
+{
+    TClosestMine Best{-1, 99999};
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TSVector2D& Mine = FItems[static_cast<size_t>(i)];
+        const double Distance = DistanceTo(Mine.X, Mine.Y, Position);
+        const bool Closer = Distance < Best.Distance;
+        Best.Distance = Closer ? Distance : Best.Distance;
+        Best.Index = Closer ? i : Best.Index;
+    }
+    return Best;
+}
+
+TClosestMine TMineField::GridClosest(const TSVector2D& Position) const
+{
+    TClosestMine Best{-1, 99999};
+    const auto Visit = [&](int32_t Column, int32_t Row) {
+        for (const TCellMine& Mine :
+            FCells[static_cast<size_t>(Row) * static_cast<size_t>(FSide) + static_cast<size_t>(Column)]) {
+            const double Distance = DistanceTo(Mine.X, Mine.Y, Position);
+            // Cells are visited out of index order, so a tie goes to the lower index.
+            const bool Closer = Distance < Best.Distance || (Distance == Best.Distance && Mine.Index < Best.Index);
+            Best.Distance = Closer ? Distance : Best.Distance;
+            Best.Index = Closer ? Mine.Index : Best.Index;
+        }
+    };
+    const int32_t Column0 = Column(Position.X);
+    const int32_t Row0 = Row(Position.Y);
+    for (int32_t Ring = 0;; ++Ring) {
+        const int32_t Left = Column0 - Ring, Right = Column0 + Ring, Top = Row0 - Ring, Bottom = Row0 + Ring;
+        for (int32_t Column = std::max(Left, 0); Column <= std::min(Right, FSide - 1); ++Column) {
+            if (Top >= 0)
+                Visit(Column, Top);
+            if (Bottom < FSide && Bottom != Top)
+                Visit(Column, Bottom);
+        }
+        for (int32_t Row = std::max(Top + 1, 0); Row <= std::min(Bottom - 1, FSide - 1); ++Row) {
+            if (Left >= 0)
+                Visit(Left, Row);
+            if (Right < FSide && Right != Left)
+                Visit(Right, Row);
+        }
+        // Every mine not yet seen lies beyond one of the square's sides that has cells past it.
+        double Unseen = std::numeric_limits<double>::infinity();
+        if (Left > 0)
+            Unseen = std::min(Unseen, Position.X - Left * FCellWidth);
+        if (Right < FSide - 1)
+            Unseen = std::min(Unseen, (Right + 1) * FCellWidth - Position.X);
+        if (Top > 0)
+            Unseen = std::min(Unseen, Position.Y - Top * FCellHeight);
+        if (Bottom < FSide - 1)
+            Unseen = std::min(Unseen, (Bottom + 1) * FCellHeight - Position.Y);
+        if (Unseen == std::numeric_limits<double>::infinity() || Best.Distance + BoundMargin < Unseen)
+            return Best;
+    }
+}

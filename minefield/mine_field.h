@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "geometry/vector2d.h"
+
+// How the closest mine is found; both ways find the same mine.
+enum class TMineSearch {
+    Scan, // every mine, in index order
+    Grid, // a uniform grid of cells, ring by ring outwards from the sweeper's cell
+};
+
+// From this many mines on, the grid is the faster search.
+inline constexpr int32_t GridFromMines = 300;
+
+// The grid above GridFromMines mines, or the search that MINEBOTS_MINE_SEARCH ("scan" or "grid")
+// names, for tests and benchmarks.
+TMineSearch MineSearchFromEnvironment(int32_t MineCount);
+
+struct TClosestMine {
+    int32_t Index; // -1 when no mine is closer than 99999
+    double Distance;
+};
+
+// The mines on the field. Mines are moved, never removed, and only through Place, so that
+// the grid always knows where each one is.
+class TMineField {
+public:
+    // The grid's cells are sized for about Count mines on a field of Width x Height.
+    TMineField(double Width, double Height, int32_t Count);
+
+    int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+    const TSVector2D& GetItem(int32_t Index) const
+    {
+        CheckIndex(Index, Count());
+        return FItems[static_cast<size_t>(Index)];
+    }
+    std::span<const TSVector2D> Items() const { return FItems; }
+    void Add(const TSVector2D& Mine);
+    void Place(int32_t Index, const TSVector2D& Mine);
+
+    TMineSearch Search = TMineSearch::Scan;
+    // The closest mine to Position by Search: the first, by index, of equal distances.
+    TClosestMine FindClosest(const TSVector2D& Position) const
+    {
+        return Search == TMineSearch::Grid ? GridClosest(Position) : ScanClosest(Position);
+    }
+    TClosestMine ScanClosest(const TSVector2D& Position) const;
+    TClosestMine GridClosest(const TSVector2D& Position) const;
+
+private:
+    struct TCellMine {
+        double X;
+        double Y;
+        int32_t Index;
+    };
+    using TCell = std::vector<TCellMine>;
+
+    int32_t Column(double X) const;
+    int32_t Row(double Y) const;
+    TCell& CellOf(const TSVector2D& Mine);
+
+    std::vector<TSVector2D> FItems;
+    int32_t FSide;             // cells along each edge
+    double FCellWidth;         // Width / FSide
+    double FCellHeight;        // Height / FSide
+    std::vector<TCell> FCells; // row by row; each cell's mines by ascending index
+};
