@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/deterministic_math.h"
 #include "foundation/errors.h"
 
 TMinesweeper::TMinesweeper(const TParams& Settings, TRandom& Random)
@@ -76,7 +77,7 @@ void TMinesweeper::Update(const TSVector2DList& Mines)
     ClampValue(Turn, -FSettings.dMaxTurnRate, FSettings.dMaxTurnRate);
     Rotation = Rotation + Turn;
     Speed = LeftTrack + RightTrack;
-    LookAt = TSVector2D(-std::sin(Rotation), std::cos(Rotation));
+    LookAt = TSVector2D(-DeterministicSin(Rotation), DeterministicCos(Rotation));
 
     TSVector2D Step = LookAt;
     Step.Scale(Speed);

@@ -1,6 +1,6 @@
 #include "geometry/matrix2d.h"
 
-#include <cmath>
+#include "foundation/deterministic_math.h"
 
 void T2DMatrix::Identity()
 {
@@ -32,8 +32,8 @@ void T2DMatrix::Scale(double XFactor, double YFactor)
 
 void T2DMatrix::Rotate(double Angle)
 {
-    const double Sin = std::sin(Angle);
-    const double Cos = std::cos(Angle);
+    const double Sin = DeterministicSin(Angle);
+    const double Cos = DeterministicCos(Angle);
     Multiply({Cos, Sin, 0, -Sin, Cos, 0, 0, 0, 1});
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "foundation/deterministic_math.h"
 #include "foundation/errors.h"
 
 namespace {
@@ -99,7 +100,9 @@ double TNeuralNet::Sigmoid(double NetInput, double Response)
     if (Response == 0)
         RaiseDivisionError(NetInput);
     // A large |NetInput| saturates to 0 or 1: exp overflows to infinity, which is harmless here.
-    return 1 / (1 + std::exp(-NetInput / Response));
+    // Dividing by a response of exactly 1 changes no bit.
+    const double Exponent = Response == 1 ? -NetInput : -NetInput / Response;
+    return 1 / (1 + DeterministicExp(Exponent));
 }
 
 void TNeuralNet::RunLayer(const TNeuronLayer& Layer, const double* LayerInputs, double* LayerOutputs) const

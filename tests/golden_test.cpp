@@ -22,22 +22,39 @@ struct TGoldenRun {
 
 const std::vector<TGoldenRun> Runs = {
     {"shipped", [](TParams&) {},
-        {0xb86ae65da5d7151, 0xe3226f25585f8d0a, 0x9cba8f34fcd82df7, 0x4c635ce575a449e5, 0xacdc12a47e9be8c1, 0x38150d5a8e683d6c,
-            0xb736d78aa5d57446, 0x3d6452e32c2a9e8f, 0x28c0e67676ace57a, 0x51ddf2492925ad47, 0xac961ce01ad83a28,
-            0xfc445b131e44987f, 0xe4be9b95dea577b8}},
+        {0xb86ae65da5d7151, 0xe6b92cfa4de4e372, 0x377c07d53332b6b2, 0x85e9084e79f96992, 0x56ddb91eb00c58ac, 0x29e351f2975e7a80,
+            0x23cd4957fafa3b4e, 0x68498c62f2bb754d, 0x5bcb1e3631842399, 0xc40a6b67959aa046, 0x12ea4e5e766b790e,
+            0x36f6a08fac048d1a, 0xecec1e2993029e78}},
     {"no hidden layer", [](TParams& Settings) { Settings.iNumHidden = 0; },
-        {0xca7f024c63621ce, 0xc06699da30240ff9, 0xe54594c152dc4752, 0x885ca0126072173a, 0x95ba40f3e189ea1e, 0x4fdce6101878c51,
-            0xce82d59baa578ce0, 0x3850f063803c2931, 0xd464cb63c51de34b, 0x681c13563a178087, 0x37d901adb45299a3,
-            0x2217af1b0d255535, 0xf716f6311e85b2e5}},
+        {0xca7f024c63621ce, 0x7f13906a75bd3bac, 0x6102d51c5312d5fc, 0x91fcae8c32b677f9, 0x786f00fe397c0859, 0xfff27728defd4e03,
+            0xff22ea63661f30a3, 0x3a808fa47cea13d1, 0xac1aea6a518c2c51, 0x6c25257078e1f253, 0x3d9872ffce548f2b,
+            0xcec93b481be0c737, 0xda6d600bff373c55}},
     {"odd population with elite 3 x 2",
         [](TParams& Settings) {
             Settings.iNumSweepers = 7;
             Settings.iNumElite = 3;
             Settings.iNumCopiesElite = 2;
         },
-        {0x2bd4fb37390d2c1a, 0x113e89174fc18980, 0xf4f9f0e6117bf6bf, 0xc1a01269a5225140, 0x6705afd7c414e431, 0x8652b153134a6c2c,
-            0xda8ee7e1617f0bc8, 0xd361a6eb02c46f85, 0x4e37012785d2fd0a, 0xfc962cb4da9bd569, 0xe8ca1f2e2a16b08a,
-            0xbcf4e22f56842dec, 0x23e6d0dafb0cf1ef}},
+        {0x2bd4fb37390d2c1a, 0x4f6d5122d10ce800, 0x51b1ed0444001c49, 0xf2bbb14e281fdf42, 0x9e62db3fa7e9d0b2, 0xc5bcfcdbcbfd6230,
+            0xfe494c8959cdbbae, 0x476f5fbdeabd1, 0x6eab0a1771c79aeb, 0x45b9f4d09d1df942, 0x1af0e20bebba4787, 0x86738b9c0f61fe9f,
+            0x6c03d624482c8c3c}},
+    // The large worlds run short generations, to keep the suite fast.
+    {"4000 mines",
+        [](TParams& Settings) {
+            Settings.iNumMines = 4000;
+            Settings.iNumTicks = 100;
+        },
+        {0x954da0c5483187df, 0x5b2c53220940f47e, 0x1628651f17f6271, 0xf7d170b70e6ad1fd, 0xe1c76f1ddc1dfd14, 0xde9d7fdfc310710a,
+            0x89fd1e75b96056dd, 0xf8b08cc83714cd88, 0xf87e51703cb99abb, 0x80a4a11357eb008f, 0x8cc58fde1d81e3bb,
+            0x28b1fc4e098bb7e6, 0xe538cf9ec9528926}},
+    {"3000 sweepers",
+        [](TParams& Settings) {
+            Settings.iNumSweepers = 3000;
+            Settings.iNumTicks = 100;
+        },
+        {0x28bc4cd0ba548af4, 0xb8efdcbcf6c874b3, 0x9cf36a3d1b5262ce, 0x73d9d026c77a2296, 0xf462c74075e77489, 0xa5f832d62b413c7c,
+            0x7cc4cbf1aa023a7c, 0xec2546eea719c93a, 0x2e3c1b5b440bfa3, 0x53067733bb66a466, 0xfd995d5d3a794d7b, 0x8020feec7d8b8da7,
+            0x67fd838de31b63e}},
 };
 
 std::string Pasteable(const std::vector<uint64_t>& Hashes)

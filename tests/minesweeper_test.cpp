@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/deterministic_math.h"
 #include "support.h"
 
 using std::numbers::pi;
@@ -104,8 +105,8 @@ TEST_F(MinesweeperTest, TheNetworkSeesThePreviousHeading)
     EXPECT_EQ(Sweeper.RightTrack, 0.5);
 
     const TSVector2D Heading = Sweeper.LookAt;
-    EXPECT_EQ(Heading.X, -std::sin(1.0));
-    EXPECT_EQ(Heading.Y, std::cos(1.0));
+    EXPECT_EQ(Heading.X, -DeterministicSin(1.0));
+    EXPECT_EQ(Heading.Y, DeterministicCos(1.0));
     Sweeper.Reset(Random);
     Sweeper.Update(Mines);
     EXPECT_EQ(Sweeper.LeftTrack, Seen(Heading.X)) << "after Reset the heading of the last Update is seen";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "foundation/deterministic_math.h"
 #include "support.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST_F(NeuralNetTest, UpdateSumsInputsUpwardThenAddsTheBias)
     const double Sum = ((0.0 + 1e16 * 0.1) + 3 * 0.7) + -1e16 * -0.3;
     const double NetInput = Sum + 0.45 * -1;
     ASSERT_EQ(Outputs.Count(), 1);
-    EXPECT_EQ(Outputs.GetValue(0), 1 / (1 + std::exp(-NetInput / 0.5)));
+    EXPECT_EQ(Outputs.GetValue(0), 1 / (1 + DeterministicExp(-NetInput / 0.5)));
 }
 
 TEST_F(NeuralNetTest, HiddenLayersFeedTheNextLayer)
