@@ -1,13 +1,14 @@
 #include "agent/minesweeper.h"
 
-#include <cmath>
-
 #include "foundation/deterministic_math.h"
 #include "foundation/errors.h"
 
 TMinesweeper::TMinesweeper(const TParams& Settings, TRandom& Random)
     : Brain(Settings, Random), Scale(Settings.iSweeperScale), FSettings(Settings)
 {
+    // A frame that steps sweepers in batches uses these only now and then; even then it allocates nothing.
+    FInputs.Reserve(4);
+    FOutputs.Reserve(Brain.OutputCount);
     Reset(Random);
 }
 
@@ -19,29 +20,15 @@ void TMinesweeper::Reset(TRandom& Random)
     Rotation = Random.RandomUnit() * FSettings.DoubleBaseAngle;
 }
 
-TMinesweeper::TClosestMine TMinesweeper::FindClosestMine(const TSVector2DList& Mines) const
+TMinesweeper::TSensedMine TMinesweeper::FindClosestMine(const TMineField& Mines) const
 {
-    double BestDistance = 99999;
-    // The square root is monotonic, so a squared length at least the best one's cannot be closer.
-    double BestSquared = INFINITY;
-    TClosestMine Best;
-    for (int32_t i = 0; i < Mines.Count(); ++i) {
-        const TSVector2D& Mine = Mines.GetItem(i);
-        TSVector2D ToMine = Mine;
-        ToMine.Subtract(Position);
-        const double Squared = ToMine.SquaredLength();
-        if (Squared >= BestSquared)
-            continue;
-        const double Distance = std::sqrt(Squared);
-        if (Distance < BestDistance) {
-            BestSquared = Squared;
-            BestDistance = Distance;
-            Best.FromMine.Assign(Position);
-            Best.FromMine.Subtract(Mine);
-            Best.Index = i;
-        }
+    const TClosestMine Closest = Mines.FindClosest(Position);
+    TSensedMine Sensed{Closest.Index, {}};
+    if (Closest.Index >= 0) {
+        Sensed.FromMine.Assign(Position);
+        Sensed.FromMine.Subtract(Mines.GetItem(Closest.Index));
     }
-    return Best;
+    return Sensed;
 }
 
 void TMinesweeper::Sense(TSVector2D FromMine, TVector& Inputs) const
@@ -54,16 +41,16 @@ void TMinesweeper::Sense(TSVector2D FromMine, TVector& Inputs) const
     Inputs.Add(LookAt.Y);
 }
 
-TVector TMinesweeper::SensedInputs(const TSVector2DList& Mines) const
+TVector TMinesweeper::SensedInputs(const TMineField& Mines) const
 {
     TVector Inputs;
     Sense(FindClosestMine(Mines).FromMine, Inputs);
     return Inputs;
 }
 
-void TMinesweeper::Update(const TSVector2DList& Mines)
+void TMinesweeper::Update(const TMineField& Mines)
 {
-    const TClosestMine Closest = FindClosestMine(Mines);
+    const TSensedMine Closest = FindClosestMine(Mines);
     if (Closest.Index >= 0)
         ClosestMine = Closest.Index;
     Sense(Closest.FromMine, FInputs);
@@ -95,7 +82,7 @@ void TMinesweeper::Update(const TSVector2DList& Mines)
         Position.SetY(Height);
 }
 
-int32_t TMinesweeper::TouchedMine(const TSVector2DList& Mines, double Size) const
+int32_t TMinesweeper::TouchedMine(const TMineField& Mines, double Size) const
 {
     TSVector2D Offset = Position;
     Offset.Subtract(Mines.GetItem(ClosestMine));

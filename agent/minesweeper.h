@@ -8,6 +8,7 @@
 #include "foundation/vector.h"
 #include "geometry/matrix2d.h"
 #include "geometry/vector2d.h"
+#include "minefield/mine_field.h"
 #include "neural/neural_net.h"
 
 inline constexpr const char* InvalidOutputCountMessage = "Invalid output count returned from brain.update";
@@ -22,9 +23,9 @@ public:
     // A new random place and heading, and no fitness; nothing else changes.
     void Reset(TRandom& Random);
     // One frame; allocates nothing.
-    void Update(const TSVector2DList& Mines);
+    void Update(const TMineField& Mines);
     // The index of the mine touched at the current position, or -1.
-    int32_t TouchedMine(const TSVector2DList& Mines, double Size) const;
+    int32_t TouchedMine(const TMineField& Mines, double Size) const;
     void AddFitness() { Fitness = Fitness + 1; }
     int32_t WeightCount() const { return Brain.WeightCount(); }
     void LoadWeights(const TVector& Weights) { Brain.LoadWeights(Weights); }
@@ -44,14 +45,14 @@ public:
 
     // The four inputs that the network would be given now: the unit vector from the closest
     // mine to the vehicle, then the heading. Changes nothing.
-    TVector SensedInputs(const TSVector2DList& Mines) const;
+    TVector SensedInputs(const TMineField& Mines) const;
 
 private:
-    struct TClosestMine {
+    struct TSensedMine {
         int32_t Index = -1;  // none when there is no mine
         TSVector2D FromMine; // from the closest mine to the vehicle; (0, 0) when there is none
     };
-    TClosestMine FindClosestMine(const TSVector2DList& Mines) const;
+    TSensedMine FindClosestMine(const TMineField& Mines) const;
     void Sense(TSVector2D FromMine, TVector& Inputs) const;
 
     const TParams& FSettings;

@@ -12,6 +12,7 @@ public:
     void Add(double Value) { FValues.push_back(Value); }
     void Assign(const TVector& Source) { FValues = Source.FValues; }
     void Clear() { FValues.clear(); }
+    void Reserve(int32_t Count) { FValues.reserve(static_cast<size_t>(Count)); }
     int32_t Count() const { return static_cast<int32_t>(FValues.size()); }
     double GetValue(int32_t Index) const
     {

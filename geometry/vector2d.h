@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cmath>
-#include <cstdint>
-#include <vector>
 
 #include "foundation/errors.h"
 
@@ -49,25 +47,4 @@ public:
     }
     void SetX(double Value) { X = Value; }
     void SetY(double Value) { Y = Value; }
-};
-
-// The list that owns the mines: mines are moved, never removed.
-class TSVector2DList {
-public:
-    // Appends a vector (0, 0); the reference holds until the next AddNew.
-    TSVector2D& AddNew() { return Items.emplace_back(); }
-    int32_t Count() const { return static_cast<int32_t>(Items.size()); }
-    TSVector2D& GetItem(int32_t Index)
-    {
-        CheckIndex(Index, Count());
-        return Items[static_cast<size_t>(Index)];
-    }
-    const TSVector2D& GetItem(int32_t Index) const
-    {
-        CheckIndex(Index, Count());
-        return Items[static_cast<size_t>(Index)];
-    }
-
-private:
-    std::vector<TSVector2D> Items;
 };

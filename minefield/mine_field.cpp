@@ -51,9 +51,10 @@ TMineField::TMineField(double Width, double Height, int32_t Count)
     : FSide(static_cast<int32_t>(std::clamp(std::sqrt(std::max(Count, 1) / 2.0), 1.0, 1024.0))),
       FCellWidth(Width / FSide),
       FCellHeight(Height / FSide),
-      FCells(static_cast<size_t>(FSide) * static_cast<size_t>(FSide))
+      FFirst(static_cast<size_t>(FSide) * static_cast<size_t>(FSide), -1)
 {
     FItems.reserve(static_cast<size_t>(std::max(Count, 0)));
+    FNext.reserve(static_cast<size_t>(std::max(Count, 0)));
 }
 
 int32_t TMineField::Column(double X) const
@@ -66,26 +67,41 @@ int32_t TMineField::Row(double Y) const
     return CellIndex(Y / FCellHeight, FSide);
 }
 
-TMineField::TCell& TMineField::CellOf(const TSVector2D& Mine)
+int32_t& TMineField::CellOf(const TSVector2D& Mine)
 {
-    return FCells[static_cast<size_t>(Row(Mine.Y)) * static_cast<size_t>(FSide) + static_cast<size_t>(Column(Mine.X))];
+    return FFirst[static_cast<size_t>(Row(Mine.Y)) * static_cast<size_t>(FSide) + static_cast<size_t>(Column(Mine.X))];
+}
+
+void TMineField::Link(int32_t Index)
+{
+    int32_t* Slot = &CellOf(FItems[static_cast<size_t>(Index)]);
+    while (*Slot >= 0 && *Slot < Index)
+        Slot = &FNext[static_cast<size_t>(*Slot)];
+    FNext[static_cast<size_t>(Index)] = *Slot;
+    *Slot = Index;
+}
+
+void TMineField::Unlink(int32_t Index)
+{
+    int32_t* Slot = &CellOf(FItems[static_cast<size_t>(Index)]);
+    while (*Slot != Index)
+        Slot = &FNext[static_cast<size_t>(*Slot)];
+    *Slot = FNext[static_cast<size_t>(Index)];
 }
 
 void TMineField::Add(const TSVector2D& Mine)
 {
-    CellOf(Mine).push_back({Mine.X, Mine.Y, Count()});
     FItems.push_back(Mine);
+    FNext.push_back(-1);
+    Link(Count() - 1);
 }
 
 void TMineField::Place(int32_t Index, const TSVector2D& Mine)
 {
     CheckIndex(Index, Count());
-    TSVector2D& Item = FItems[static_cast<size_t>(Index)];
-    TCell& From = CellOf(Item);
-    From.erase(std::ranges::find(From, Index, &TCellMine::Index));
-    TCell& To = CellOf(Mine);
-    To.insert(std::ranges::upper_bound(To, Index, {}, &TCellMine::Index), {Mine.X, Mine.Y, Index});
-    Item = Mine;
+    Unlink(Index);
+    FItems[static_cast<size_t>(Index)] = Mine;
+    Link(Index);
 }
 
 TClosestMine TMineField::ScanClosest(const TSVector2D& Position) const
@@ -105,13 +121,14 @@ TClosestMine TMineField::GridClosest(const TSVector2D& Position) const
 {
     TClosestMine Best{-1, 99999};
     const auto Visit = [&](int32_t Column, int32_t Row) {
-        for (const TCellMine& Mine :
-            FCells[static_cast<size_t>(Row) * static_cast<size_t>(FSide) + static_cast<size_t>(Column)]) {
+        int32_t Index = FFirst[static_cast<size_t>(Row) * static_cast<size_t>(FSide) + static_cast<size_t>(Column)];
+        for (; Index >= 0; Index = FNext[static_cast<size_t>(Index)]) {
+            const TSVector2D& Mine = FItems[static_cast<size_t>(Index)];
             const double Distance = DistanceTo(Mine.X, Mine.Y, Position);
             // Cells are visited out of index order, so a tie goes to the lower index.
-            const bool Closer = Distance < Best.Distance || (Distance == Best.Distance && Mine.Index < Best.Index);
+            const bool Closer = Distance < Best.Distance || (Distance == Best.Distance && Index < Best.Index);
             Best.Distance = Closer ? Distance : Best.Distance;
-            Best.Index = Closer ? Mine.Index : Best.Index;
+            Best.Index = Closer ? Index : Best.Index;
         }
     };
     const int32_t Column0 = Column(Position.X);

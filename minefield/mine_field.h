@@ -51,20 +51,18 @@ public:
     TClosestMine GridClosest(const TSVector2D& Position) const;
 
 private:
-    struct TCellMine {
-        double X;
-        double Y;
-        int32_t Index;
-    };
-    using TCell = std::vector<TCellMine>;
-
     int32_t Column(double X) const;
     int32_t Row(double Y) const;
-    TCell& CellOf(const TSVector2D& Mine);
+    int32_t& CellOf(const TSVector2D& Mine);
+    // Links the mine into its cell's list, which stays in ascending index order.
+    void Link(int32_t Index);
+    void Unlink(int32_t Index);
 
     std::vector<TSVector2D> FItems;
-    int32_t FSide;             // cells along each edge
-    double FCellWidth;         // Width / FSide
-    double FCellHeight;        // Height / FSide
-    std::vector<TCell> FCells; // row by row; each cell's mines by ascending index
+    int32_t FSide;      // cells along each edge
+    double FCellWidth;  // Width / FSide
+    double FCellHeight; // Height / FSide
+    // Each cell's mines as a list through FNext, so that moving a mine allocates nothing.
+    std::vector<int32_t> FFirst; // per cell, row by row: its first mine, or -1
+    std::vector<int32_t> FNext;  // per mine: the next mine of its cell, or -1
 };

@@ -38,6 +38,7 @@ public:
     TNeuralNet& operator=(TNeuralNet&&) = default;
 
     int32_t WeightCount() const { return static_cast<int32_t>(FWeights.size()); }
+    std::span<const double> Weights() const { return FWeights; }
     void CollectWeights(TVector& Target) const;
     void LoadWeights(const TVector& Source);
     static double Sigmoid(double NetInput, double Response);

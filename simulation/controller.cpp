@@ -36,20 +36,24 @@ TController::TController(const TParams& WorldSettings, TRandom& Random)
       WeightsPerSweeper(CountWeights(Sweepers.front(), Settings)),
       GA(SweeperCount, Settings.dMutationRate, Settings.dCrossoverRate, WeightsPerSweeper, Settings.dMaxPerturbation,
           Settings.iNumElite, Settings.iNumCopiesElite, Random),
+      Mines(Settings.WindowWidth, Settings.WindowHeight, Settings.iNumMines),
       FieldWidth(Settings.WindowWidth),
       FieldHeight(Settings.WindowHeight),
-      FRandom(Random)
+      FRandom(Random),
+      FBatch(Settings, Sweepers.front().Brain)
 {
     for (int32_t i = 0; i < SweeperCount; ++i)
         Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
     for (int32_t i = 0; i < MineCount; ++i)
-        PlaceMine(Mines.AddNew());
+        Mines.Add(RandomMinePlace());
+    Mines.Search = MineSearchFromEnvironment(MineCount);
 }
 
-void TController::PlaceMine(TSVector2D& Mine)
+TSVector2D TController::RandomMinePlace()
 {
-    Mine.SetX(FRandom.RandomUnit() * FieldWidth);
-    Mine.SetY(FRandom.RandomUnit() * FieldHeight);
+    const double X = FRandom.RandomUnit() * FieldWidth;
+    const double Y = FRandom.RandomUnit() * FieldHeight;
+    return {X, Y};
 }
 
 bool TController::AtGenerationEnd() const
@@ -67,17 +71,26 @@ void TController::Update()
 
 void TController::RunFrame()
 {
-    for (int32_t i = 0; i < SweeperCount; ++i) {
-        TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
-        Sweeper.Update(Mines);
-        const int32_t Hit = Sweeper.TouchedMine(Mines, Settings.dMineScale);
-        if (Hit >= 0) {
-            Sweeper.AddFitness();
-            PlaceMine(Mines.GetItem(Hit));
-            GA.Population.GetGenome(i).Fitness = Sweeper.Fitness;
+    if (Kernel && FBatch.Steps()) {
+        FBatch.Run(*Kernel, Sweepers, Mines, [this](int32_t Sweeper, int32_t Mine) { Touched(Sweeper, Mine); });
+    } else {
+        for (int32_t i = 0; i < SweeperCount; ++i) {
+            TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
+            Sweeper.Update(Mines);
+            const int32_t Hit = Sweeper.TouchedMine(Mines, Settings.dMineScale);
+            if (Hit >= 0)
+                Touched(i, Hit);
         }
     }
     Ticks = Ticks + 1;
+}
+
+void TController::Touched(int32_t Sweeper, int32_t Mine)
+{
+    TMinesweeper& Toucher = Sweepers[static_cast<size_t>(Sweeper)];
+    Toucher.AddFitness();
+    Mines.Place(Mine, RandomMinePlace());
+    GA.Population.GetGenome(Sweeper).Fitness = Toucher.Fitness;
 }
 
 void TController::EndGeneration()

@@ -10,6 +10,9 @@
 #include "foundation/vector.h"
 #include "genetic/genetic_algorithm.h"
 #include "geometry/vector2d.h"
+#include "kernels/kernel_choice.h"
+#include "minefield/mine_field.h"
+#include "simulation/batched_frame.h"
 #include "simulation/canvas.h"
 
 // The whole simulated world: the sweepers, the mines, the genetic algorithm
@@ -36,7 +39,7 @@ public:
     std::vector<TMinesweeper> Sweepers;
     int32_t WeightsPerSweeper;
     TGeneticAlgorithm GA;
-    TSVector2DList Mines;
+    TMineField Mines;
     TVector AverageHistory; // entry k: the mean fitness of generation k + 1
     TVector BestHistory;    // entry k: the best fitness of generation k + 1
     bool FastMode = false;
@@ -44,11 +47,16 @@ public:
     int32_t Generations = 0;
     int32_t FieldWidth;
     int32_t FieldHeight;
+    // How a frame is stepped; every choice gives the same numbers. MINEBOTS_KERNEL and
+    // MINEBOTS_MINE_SEARCH set them for tests and benchmarks.
+    TKernelChoice Kernel = KernelFromEnvironment();
 
 private:
     void RunFrame();
     void EndGeneration();
-    void PlaceMine(TSVector2D& Mine);
+    TSVector2D RandomMinePlace();
+    void Touched(int32_t Sweeper, int32_t Mine);
 
     TRandom& FRandom;
+    TBatchedFrame FBatch;
 };

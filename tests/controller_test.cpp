@@ -150,7 +150,7 @@ TEST_F(ControllerTest, ACollectedMineMovesBeforeTheNextSweeperActs)
     Settings.iNumSweepers = 2;
     Settings.iNumMines = 1;
     TController Controller(Settings, Random);
-    Controller.Mines.GetItem(0) = TSVector2D(200, 200);
+    Controller.Mines.Place(0, {200, 200});
     for (TMinesweeper& Sweeper : Controller.Sweepers) {
         Sweeper.Position = TSVector2D(201, 200);
         Sweeper.Rotation = 0;

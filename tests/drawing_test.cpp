@@ -44,7 +44,7 @@ TEST_F(DrawingTest, AMineIsAClosedSquareAroundItsPosition)
     Settings.iNumMines = 1;
     Settings.iNumSweepers = 1;
     TController Controller(Settings, Random);
-    Controller.Mines.GetItem(0) = TSVector2D(100, 200);
+    Controller.Mines.Place(0, {100, 200});
     TRecordingCanvas Canvas;
     Controller.Render(Canvas);
     const auto& Ops = Canvas.Operations;
@@ -67,7 +67,7 @@ TEST_F(DrawingTest, PixelsRoundHalvesToEven)
     Controller.MineToWorld(Mine, TSVector2D(4.5, 5.5));
     EXPECT_EQ(Mine[0].X, 3.5);
     EXPECT_EQ(Mine[0].Y, 4.5);
-    Controller.Mines.GetItem(0) = TSVector2D(4.5, 5.5);
+    Controller.Mines.Place(0, {4.5, 5.5});
     TRecordingCanvas Canvas;
     Controller.Render(Canvas);
     // Corners at 3.5 and 5.5 go to 4 and 6; 4.5 and 6.5 go to 4 and 6.

@@ -13,8 +13,8 @@ protected:
     // An algorithm that takes the rest of what it reads from the settings and draws from Random.
     TGeneticAlgorithm Breeder(int32_t Size, double Mutation, double Crossover, int32_t Length)
     {
-        return {Size, Mutation, Crossover, Length, Settings.dMaxPerturbation, Settings.iNumElite, Settings.iNumCopiesElite,
-            Random};
+        return {
+            Size, Mutation, Crossover, Length, Settings.dMaxPerturbation, Settings.iNumElite, Settings.iNumCopiesElite, Random};
     }
 
     // Genome i carries weight 0 = i as a tag and the given fitness.

@@ -76,22 +76,6 @@ TEST(Vector2DTest, NormalizeOfTheZeroVectorRaises)
     EXPECT_EQ(Vector.Y, 0);
 }
 
-TEST(Vector2DListTest, OwnsItsVectorsAndHandsOutItsOwn)
-{
-    TSVector2DList List;
-    EXPECT_EQ(List.Count(), 0);
-    List.AddNew().SetX(1);
-    List.AddNew();
-    EXPECT_EQ(List.Count(), 2);
-    EXPECT_EQ(List.GetItem(0).X, 1);
-    EXPECT_EQ(List.GetItem(1).X, 0);
-    EXPECT_EQ(List.GetItem(1).Y, 0);
-    List.GetItem(1).SetY(9);
-    EXPECT_EQ(List.GetItem(1).Y, 9);
-    EXPECT_ERROR(List.GetItem(2), "List index out of bounds (2)");
-    EXPECT_ERROR(List.GetItem(-1), "List index out of bounds (-1)");
-}
-
 namespace {
 
 TShapePoint Transformed(const T2DMatrix& Matrix, TShapePoint Point)

@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <tuple>
 
 #include "headless/run.h"
+#include "kernels/kernel_choice.h"
+#include "minefield/mine_field.h"
 #include "simulation/controller.h"
 #include "simulation/state_hash.h"
 #include "support.h"
@@ -67,19 +71,47 @@ std::string Pasteable(const std::vector<uint64_t>& Hashes)
     return Text.str();
 }
 
+// A way of stepping the frames: every one gives the same numbers.
+struct TFramePath {
+    std::string_view Kernel; // a kernel's name, or "scalar"
+    TMineSearch Search;
+};
+
+std::vector<TFramePath> FramePaths()
+{
+    std::vector<TFramePath> Paths;
+    for (const TMineSearch Search : {TMineSearch::Scan, TMineSearch::Grid}) {
+        Paths.push_back({OneByOneName, Search});
+        for (const TFrameKernel* Kernel : FrameKernels())
+            Paths.push_back({Kernel->Name, Search});
+    }
+    return Paths;
+}
+
 void PrintTo(const TGoldenRun& Run, std::ostream* Stream)
 {
     *Stream << Run.Name;
 }
 
-class GoldenTest : public TSeededTest, public ::testing::WithParamInterface<TGoldenRun> {};
+void PrintTo(const TFramePath& Path, std::ostream* Stream)
+{
+    *Stream << Path.Kernel << (Path.Search == TMineSearch::Grid ? " with the grid" : " with the scan");
+}
+
+class GoldenTest : public TSeededTest, public ::testing::WithParamInterface<std::tuple<TGoldenRun, TFramePath>> {};
 
 }
 
 TEST_P(GoldenTest, StateHashAfterEachOfTwelveGenerations)
 {
-    GetParam().Edit(Settings);
+    const auto& [Run, Path] = GetParam();
+    for (const TFrameKernel* Kernel : FrameKernels())
+        if (Path.Kernel == Kernel->Name && !KernelRunsHere(*Kernel))
+            GTEST_SKIP() << "this CPU cannot run the " << Path.Kernel << " kernel";
+    Run.Edit(Settings);
     TController Controller(Settings, Random);
+    Controller.Kernel = KernelNamed(Path.Kernel);
+    Controller.Mines.Search = Path.Search;
     std::vector<uint64_t> Hashes{StateHash(Controller, Random)};
     for (int Generation = 1; Generation <= 12; ++Generation) {
         do
@@ -87,15 +119,22 @@ TEST_P(GoldenTest, StateHashAfterEachOfTwelveGenerations)
         while (Controller.Ticks != 0);
         Hashes.push_back(StateHash(Controller, Random));
     }
-    EXPECT_EQ(Hashes, GetParam().Hashes) << "new values: " << Pasteable(Hashes);
+    EXPECT_EQ(Hashes, Run.Hashes) << "new values: " << Pasteable(Hashes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, GoldenTest, ::testing::ValuesIn(Runs), [](const auto& Info) {
-    std::string Name = Info.param.Name;
+std::string RunName(const ::testing::TestParamInfo<GoldenTest::ParamType>& Info)
+{
+    const TGoldenRun& Run = std::get<0>(Info.param);
+    const TFramePath& Path = std::get<1>(Info.param);
+    std::string Name
+        = std::string(Run.Name) + " " + std::string(Path.Kernel) + (Path.Search == TMineSearch::Grid ? " grid" : " scan");
     std::replace_if(
         Name.begin(), Name.end(), [](char C) { return !std::isalnum(static_cast<unsigned char>(C)); }, '_');
     return Name;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, GoldenTest, ::testing::Combine(::testing::ValuesIn(Runs), ::testing::ValuesIn(FramePaths())), RunName);
 
 // The rows a user gets from --agents and the statistics, compared with files kept in the tree.
 TEST_F(TSeededTest, AgentsAndStatisticsTextOfAShortRun)

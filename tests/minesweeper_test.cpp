@@ -31,11 +31,11 @@ protected:
         return Vector;
     }
 
-    static TSVector2DList MinesAt(std::initializer_list<TSVector2D> Positions)
+    static TMineField MinesAt(std::initializer_list<TSVector2D> Positions)
     {
-        TSVector2DList Mines;
+        TMineField Mines(400, 400, static_cast<int32_t>(Positions.size()));
         for (const TSVector2D& Position : Positions)
-            Mines.AddNew().Assign(Position);
+            Mines.Add(Position);
         return Mines;
     }
 
@@ -98,7 +98,7 @@ TEST_F(MinesweeperTest, TheNetworkSeesThePreviousHeading)
 {
     TMinesweeper Sweeper(Settings, Random);
     Sweeper.LoadWeights(Reading(2, 3));
-    const TSVector2DList Mines = MinesAt({{10, 10}});
+    const TMineField Mines = MinesAt({{10, 10}});
     Place(Sweeper, 200, 200, 1);
     Sweeper.Update(Mines);
     EXPECT_EQ(Sweeper.LeftTrack, 0.5) << "the first Update sees the heading (0, 0)";
@@ -117,7 +117,7 @@ TEST_F(MinesweeperTest, SensedInputsAreWhatTheNextUpdateSees)
 {
     Settings.iNumHidden = 1;
     TMinesweeper Sweeper(Settings, Random);
-    const TSVector2DList Mines = MinesAt({{10, 10}, {203, 204}, {300, 300}});
+    const TMineField Mines = MinesAt({{10, 10}, {203, 204}, {300, 300}});
     Place(Sweeper, 200, 200, 1);
     EXPECT_EQ(Sweeper.SensedInputs(Mines), VectorOf({-0.6, -0.8, 0, 0}));
     EXPECT_EQ(Sweeper.ClosestMine, 0) << "sensing changes nothing";
@@ -143,7 +143,7 @@ TEST_F(MinesweeperTest, ClosestMineTiesGoToTheLowerIndex)
 TEST_F(MinesweeperTest, ATouchNeedsADistanceBelowSizePlusFive)
 {
     TMinesweeper Sweeper(Settings, Random);
-    const TSVector2DList Mines = MinesAt({{0, 0}, {100, 100}});
+    const TMineField Mines = MinesAt({{0, 0}, {100, 100}});
     Sweeper.ClosestMine = 1;
     Sweeper.Position = TSVector2D(107, 100);
     EXPECT_EQ(Sweeper.TouchedMine(Mines, 2), -1);
@@ -169,7 +169,7 @@ TEST_F(MinesweeperTest, WrapsAtTheEdgesOfTheField)
         {0.5, 200, pi / 2, 400, 200},
         {1, 200, pi / 2, 0, 200},
     };
-    const TSVector2DList Mines = MinesAt({{100, 100}});
+    const TMineField Mines = MinesAt({{100, 100}});
     for (const TCase& Case : Cases) {
         TMinesweeper Sweeper(Settings, Random);
         Sweeper.LoadWeights(Reading(-1, -1));

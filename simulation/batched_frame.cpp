@@ -1,0 +1,114 @@
+#include "simulation/batched_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+// The kernels read the mines as pairs of doubles.
+static_assert(
+    sizeof(TSVector2D) == 2 * sizeof(double) && offsetof(TSVector2D, Y) == 0 && offsetof(TSVector2D, X) == sizeof(double));
+
+constexpr size_t ScratchAlignment = 64;
+
+}
+
+TBatchedFrame::TBatchedFrame(const TParams& Settings, const TNeuralNet& Shape)
+    : FSettings(Settings), FSteps(Shape.InputCount == 4 && Shape.Layers.back().NeuronCount >= 2), FKernelSettings{}, FLanes{}
+{
+    int32_t Widest = 0;
+    for (const TNeuronLayer& Layer : Shape.Layers) {
+        FLayerNeurons.push_back(Layer.NeuronCount);
+        FLayerInputs.push_back(Layer.InputsPerNeuron);
+        Widest = std::max(Widest, Layer.NeuronCount);
+    }
+    FScratch.resize(2 * static_cast<size_t>(Widest) * MaxLanes + ScratchAlignment / sizeof(double));
+    void* Room = FScratch.data();
+    size_t Space = FScratch.size() * sizeof(double);
+    FKernelSettings = {FLayerNeurons.data(), FLayerInputs.data(), static_cast<int32_t>(FLayerNeurons.size()), Widest,
+        Settings.dBias, Settings.dActivationResponse, Settings.dMaxTurnRate, static_cast<double>(Settings.WindowWidth),
+        static_cast<double>(Settings.WindowHeight),
+        static_cast<double*>(std::align(ScratchAlignment, 2 * sizeof(double), Room, Space))};
+}
+
+void TBatchedFrame::Gather(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes)
+{
+    FLanes.Count = static_cast<int32_t>(std::min(Sweepers.size() - First, static_cast<size_t>(Lanes)));
+    for (int32_t i = 0; i < Lanes; ++i) {
+        // Lanes past the last sweeper repeat it; their results are dropped.
+        const TMinesweeper& Sweeper = Sweepers[First + static_cast<size_t>(std::min(i, FLanes.Count - 1))];
+        FLanes.Weights[i] = Sweeper.Brain.Weights().data();
+        FLanes.PositionX[i] = Sweeper.Position.X;
+        FLanes.PositionY[i] = Sweeper.Position.Y;
+        FLanes.LookAtX[i] = Sweeper.LookAt.X;
+        FLanes.LookAtY[i] = Sweeper.LookAt.Y;
+        FLanes.Rotation[i] = Sweeper.Rotation;
+        FLanes.ClosestMine[i] = Sweeper.ClosestMine;
+    }
+}
+
+void TBatchedFrame::Commit(int32_t Lane, TMinesweeper& Sweeper) const
+{
+    Sweeper.ClosestMine = FLanes.ClosestMine[Lane];
+    Sweeper.LeftTrack = FLanes.LeftTrack[Lane];
+    Sweeper.RightTrack = FLanes.RightTrack[Lane];
+    Sweeper.Rotation = FLanes.NewRotation[Lane];
+    Sweeper.Speed = FLanes.Speed[Lane];
+    Sweeper.LookAt = TSVector2D(FLanes.NewLookAtX[Lane], FLanes.NewLookAtY[Lane]);
+    Sweeper.Position = TSVector2D(FLanes.NewPositionX[Lane], FLanes.NewPositionY[Lane]);
+}
+
+bool TBatchedFrame::ChangesClosest(int32_t Lane, int32_t Index, const TSVector2D& Mine) const
+{
+    const double Best = FLanes.Distance[Lane];
+    const bool Found = Best < 99999;
+    if (Found && FLanes.ClosestMine[Lane] == Index)
+        return true;
+    const double ToMineX = Mine.X - FLanes.PositionX[Lane];
+    const double ToMineY = Mine.Y - FLanes.PositionY[Lane];
+    const double Distance = std::sqrt(ToMineX * ToMineX + ToMineY * ToMineY);
+    return Distance < Best || (Found && Distance == Best && Index < FLanes.ClosestMine[Lane]);
+}
+
+void TBatchedFrame::Run(
+    const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, const TMineField& Mines, const TTouched& Touched)
+{
+    const auto* MineData = reinterpret_cast<const double*>(Mines.Items().data());
+    for (size_t First = 0; First < Sweepers.size(); First += static_cast<size_t>(Kernel.Lanes)) {
+        Gather(Sweepers, First, Kernel.Lanes);
+        if (Mines.Search == TMineSearch::Grid) {
+            for (int32_t i = 0; i < Kernel.Lanes; ++i) {
+                const TSVector2D Position(FLanes.PositionX[i], FLanes.PositionY[i]);
+                const TClosestMine Closest = Mines.GridClosest(Position);
+                FLanes.Distance[i] = Closest.Distance;
+                TSVector2D ToSweeper;
+                if (Closest.Index >= 0) {
+                    FLanes.ClosestMine[i] = Closest.Index;
+                    ToSweeper = Position;
+                    ToSweeper.Subtract(Mines.GetItem(Closest.Index));
+                }
+                FLanes.ToSweeperX[i] = ToSweeper.X;
+                FLanes.ToSweeperY[i] = ToSweeper.Y;
+            }
+        } else {
+            Kernel.FindClosestMines(MineData, Mines.Count(), FLanes);
+        }
+        Kernel.Step(FKernelSettings, FLanes);
+
+        bool Stale[MaxLanes] = {};
+        for (int32_t Lane = 0; Lane < FLanes.Count; ++Lane) {
+            TMinesweeper& Sweeper = Sweepers[First + static_cast<size_t>(Lane)];
+            if (FLanes.Fault[Lane] || Stale[Lane])
+                Sweeper.Update(Mines);
+            else
+                Commit(Lane, Sweeper);
+            const int32_t Hit = Sweeper.TouchedMine(Mines, FSettings.dMineScale);
+            if (Hit < 0)
+                continue;
+            Touched(static_cast<int32_t>(First) + Lane, Hit);
+            for (int32_t Later = Lane + 1; Later < FLanes.Count; ++Later)
+                Stale[Later] = Stale[Later] || ChangesClosest(Later, Hit, Mines.GetItem(Hit));
+        }
+    }
+}

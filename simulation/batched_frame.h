@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "agent/minesweeper.h"
+#include "foundation/params.h"
+#include "kernels/kernel_lanes.h"
+#include "minefield/mine_field.h"
+
+// One frame of every sweeper, stepped by a frame kernel a few sweepers at a time, with the
+// results of stepping them one by one, bit for bit. Sweepers act in index order: a lane whose
+// closest mine changes because an earlier sweeper moved a mine is stepped again, one by one,
+// and so is a lane that raises.
+class TBatchedFrame {
+public:
+    // Shape is any sweeper's network: they all have the shape of the settings.
+    TBatchedFrame(const TParams& Settings, const TNeuralNet& Shape);
+
+    // The kernels step networks of 4 inputs and at least 2 outputs; other shapes raise their
+    // errors one by one.
+    bool Steps() const { return FSteps; }
+
+    // Called right after sweeper Sweeper touched Mine; it moves the mine.
+    using TTouched = std::function<void(int32_t Sweeper, int32_t Mine)>;
+    void Run(const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, const TMineField& Mines, const TTouched& Touched);
+
+private:
+    void Gather(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes);
+    void Commit(int32_t Lane, TMinesweeper& Sweeper) const;
+    // Whether a mine moved to Mine changes the closest mine of the lane.
+    bool ChangesClosest(int32_t Lane, int32_t Index, const TSVector2D& Mine) const;
+
+    const TParams& FSettings;
+    bool FSteps;
+    std::vector<int32_t> FLayerNeurons;
+    std::vector<int32_t> FLayerInputs;
+    std::vector<double> FScratch;
+    TKernelSettings FKernelSettings;
+    TLanes FLanes;
+};

@@ -1,0 +1,145 @@
+// Each frame kernel steps the sweepers exactly as they step one by one, on inputs chosen to be hard
+// for the vector math, and stops on an error where the one-by-one frame stops.
+#include <functional>
+#include <string>
+
+#include "kernels/kernel_choice.h"
+#include "simulation/controller.h"
+#include "simulation/state_hash.h"
+#include "support.h"
+
+namespace {
+
+}
+
+void PrintTo(const TFrameKernel* Kernel, std::ostream* Stream)
+{
+    *Stream << Kernel->Name;
+}
+
+namespace {
+
+class FrameKernelTest : public TSeededTest, public ::testing::WithParamInterface<const TFrameKernel*> {
+protected:
+    void SetUp() override
+    {
+        if (!KernelRunsHere(*GetParam()))
+            GTEST_SKIP() << "this CPU cannot run the " << GetParam()->Name << " kernel";
+    }
+};
+
+struct THardCase {
+    const char* Name;
+    std::function<void(TParams&)> Edit;
+    std::function<void(TController&)> Prepare;
+};
+
+// The same world stepped by the kernel and one by one, compared after every frame.
+void ExpectSameFrames(const TFrameKernel& Kernel, const TParams& Settings, const THardCase& Case)
+{
+    TRandom ByKernel(5);
+    TRandom OneByOne(5);
+    TController Batched(Settings, ByKernel);
+    TController Reference(Settings, OneByOne);
+    Batched.Kernel = &Kernel;
+    Reference.Kernel = nullptr;
+    Case.Prepare(Batched);
+    Case.Prepare(Reference);
+    for (int Frame = 0; Frame < 60; ++Frame) {
+        Batched.Update();
+        Reference.Update();
+        ASSERT_EQ(StateHash(Batched, ByKernel), StateHash(Reference, OneByOne)) << Case.Name << ", frame " << Frame;
+    }
+}
+
+}
+
+TEST_P(FrameKernelTest, StepsLikeTheOneByOneFrameOnHardInputs)
+{
+    const THardCase Cases[] = {
+        {"headings far from zero", [](TParams&) {},
+            [](TController& Controller) {
+                for (size_t i = 0; i < Controller.Sweepers.size(); ++i)
+                    Controller.Sweepers[i].Rotation = (i % 2 ? -1 : 1) * (1e6 + 355.0 * static_cast<double>(i));
+            }},
+        {"saturated sigmoids", [](TParams&) {},
+            [](TController& Controller) {
+                TVector Weights;
+                for (TMinesweeper& Sweeper : Controller.Sweepers) {
+                    Sweeper.Brain.CollectWeights(Weights);
+                    TVector Large;
+                    for (double Weight : Weights.Values())
+                        Large.Add(Weight * 800);
+                    Sweeper.LoadWeights(Large);
+                }
+            }},
+        {"a response other than 1", [](TParams& Edited) { Edited.dActivationResponse = 0.37; }, [](TController&) {}},
+        {"two hidden layers of three",
+            [](TParams& Edited) {
+                Edited.iNumHidden = 2;
+                Edited.iNeuronsPerHiddenLayer = 3;
+            },
+            [](TController&) {}},
+        {"crowded mines that move every frame",
+            [](TParams& Edited) {
+                Edited.iNumSweepers = 37;
+                Edited.iNumMines = 3;
+                Edited.dMineScale = 60;
+            },
+            [](TController&) {}},
+    };
+    for (const THardCase& Case : Cases) {
+        TParams Edited = Settings;
+        Case.Edit(Edited);
+        ExpectSameFrames(*GetParam(), Edited, Case);
+    }
+}
+
+TEST_P(FrameKernelTest, StopsAtTheSweeperThatRaises)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TParams&)> Edit;
+        std::function<void(TController&)> Prepare;
+        const char* Message;
+    };
+    const TCase Cases[] = {
+        {"no direction to the closest mine", [](TParams&) {},
+            [](TController& Controller) { Controller.Sweepers[6].Position = Controller.Mines.GetItem(3); },
+            "Invalid floating point operation"},
+        {"a response of 0", [](TParams& Edited) { Edited.dActivationResponse = 0; }, [](TController&) {},
+            "Floating point division by zero"},
+    };
+    for (const TCase& Case : Cases) {
+        TParams Edited = Settings;
+        Case.Edit(Edited);
+        TRandom ByKernel(5);
+        TRandom OneByOne(5);
+        TController Batched(Edited, ByKernel);
+        TController Reference(Edited, OneByOne);
+        Batched.Kernel = GetParam();
+        Reference.Kernel = nullptr;
+        Case.Prepare(Batched);
+        Case.Prepare(Reference);
+        EXPECT_ERROR(Batched.Update(), Case.Message) << Case.Name;
+        EXPECT_ERROR(Reference.Update(), Case.Message) << Case.Name;
+        EXPECT_EQ(StateHash(Batched, ByKernel), StateHash(Reference, OneByOne)) << Case.Name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, FrameKernelTest, ::testing::ValuesIn(FrameKernels()),
+    [](const auto& Info) { return std::string(Info.param->Name); });
+
+TEST(KernelChoiceTest, NamesAreCheckedAndTheWidestRunsHere)
+{
+    EXPECT_EQ(KernelNamed("scalar"), nullptr);
+    ASSERT_NE(WidestKernel(), nullptr) << "every x86-64 CPU has SSE2";
+    EXPECT_TRUE(KernelRunsHere(*WidestKernel()));
+    EXPECT_ERROR(KernelNamed("avx3"), "No frame kernel is named \"avx3\"; there are scalar, sse2, sse4, avx, avx512");
+    for (const TFrameKernel* Kernel : FrameKernels()) {
+        if (!KernelRunsHere(*Kernel)) {
+            EXPECT_ERROR(
+                KernelNamed(Kernel->Name), "The " + std::string(Kernel->Name) + " kernel needs a CPU feature this machine lacks");
+        }
+    }
+}
