@@ -1,4 +1,4 @@
-// The frame kernel for avx512: 8 sweepers per call. Compiled for that target alone.
+// The frame kernel for AVX-512F: 8 sweepers per call. This file alone is compiled for that target.
 #include <immintrin.h>
 #include <sleef.h>
 
@@ -6,16 +6,12 @@
 
 namespace {
 
-struct TMath {
-    using TVec = __m512d;
-    static constexpr int Width = 8;
-    static TVec Exp(TVec X) { return Sleef_cinz_expd8_u10avx512fnofma(X); }
-    static TVec Sin(TVec X) { return Sleef_cinz_sind8_u10avx512fnofma(X); }
-    static TVec Cos(TVec X) { return Sleef_cinz_cosd8_u10avx512fnofma(X); }
-    // The unmasked form trips a false warning in GCC 12's header.
-    static TVec Sqrt(TVec X) { return _mm512_maskz_sqrt_pd(0xFF, X); }
-};
+// The unmasked form trips a false warning in GCC 12's header.
+__m512d SquareRoot(__m512d X)
+{
+    return _mm512_maskz_sqrt_pd(0xFF, X);
+}
 
 }
 
-extern const TFrameKernel Avx512Kernel{"avx512", TMath::Width, &FindClosestMines<TMath>, &Step<TMath>};
+MINEBOTS_FRAME_KERNEL(Avx512Kernel, "avx512", __m512d, 8, avx512fnofma, SquareRoot)

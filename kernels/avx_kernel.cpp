@@ -1,20 +1,7 @@
-// The frame kernel for avx: 4 sweepers per call. Compiled for that target alone.
+// The frame kernel for AVX: 4 sweepers per call. This file alone is compiled for that target.
 #include <immintrin.h>
 #include <sleef.h>
 
 #include "kernels/lane_kernel.h"
 
-namespace {
-
-struct TMath {
-    using TVec = __m256d;
-    static constexpr int Width = 4;
-    static TVec Exp(TVec X) { return Sleef_cinz_expd4_u10avx(X); }
-    static TVec Sin(TVec X) { return Sleef_cinz_sind4_u10avx(X); }
-    static TVec Cos(TVec X) { return Sleef_cinz_cosd4_u10avx(X); }
-    static TVec Sqrt(TVec X) { return _mm256_sqrt_pd(X); }
-};
-
-}
-
-extern const TFrameKernel AvxKernel{"avx", TMath::Width, &FindClosestMines<TMath>, &Step<TMath>};
+MINEBOTS_FRAME_KERNEL(AvxKernel, "avx", __m256d, 4, avx, _mm256_sqrt_pd)

@@ -19,7 +19,7 @@ std::string KnownNames()
 {
     std::string Names(OneByOneName);
     for (const TFrameKernel* Kernel : Kernels)
-        Names = Names + ", " + Kernel->Name;
+        Names.append(", ").append(Kernel->Name);
     return Names;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-// The frame kernel, written once for any lane type. Each kernel source includes it after
-// defining TMath (the vector type TVec, its width, Exp, Sin, Cos and Sqrt) and instantiates it
-// for its own target. Everything here has internal linkage, so no function compiled for one
-// CPU can stand in for another's at link time.
+// The frame kernel, written once for any lane type. Each kernel source instantiates it for its
+// own target with MINEBOTS_FRAME_KERNEL. Everything here has internal linkage, so no function
+// compiled for one CPU can stand in for another's at link time.
 #include "kernels/kernel_lanes.h"
 
 namespace {
@@ -49,9 +48,9 @@ template <typename TMath> void FindClosestMines(const double* Mines, int32_t Cou
     V Index = Broadcast<TMath>(0);
     const V One = Broadcast<TMath>(1);
     // Every distance is compared, so a sweeper costs the same whichever mine is closest.
-    for (int32_t i = 0; i < Count; ++i, Index = Index + One) {
-        const V ToMineX = Broadcast<TMath>(Mines[2 * i + 1]) - X;
-        const V ToMineY = Broadcast<TMath>(Mines[2 * i]) - Y;
+    for (const double* Mine = Mines; Mine != Mines + 2 * int64_t{Count}; Mine += 2, Index = Index + One) {
+        const V ToMineX = Broadcast<TMath>(Mine[1]) - X;
+        const V ToMineY = Broadcast<TMath>(Mine[0]) - Y;
         const V Distance = TMath::Sqrt(ToMineX * ToMineX + ToMineY * ToMineY);
         const auto Closer = Distance < Best;
         Best = Closer ? Distance : Best;
@@ -66,10 +65,11 @@ template <typename TMath> void FindClosestMines(const double* Mines, int32_t Cou
             Lanes.ToSweeperY[i] = 0;
             continue;
         }
-        const auto Mine = static_cast<int32_t>(Found[i]);
-        Lanes.ClosestMine[i] = Mine;
-        Lanes.ToSweeperX[i] = Lanes.PositionX[i] - Mines[2 * Mine + 1];
-        Lanes.ToSweeperY[i] = Lanes.PositionY[i] - Mines[2 * Mine];
+        const auto FoundMine = static_cast<int32_t>(Found[i]);
+        const double* Mine = Mines + 2 * int64_t{FoundMine};
+        Lanes.ClosestMine[i] = FoundMine;
+        Lanes.ToSweeperX[i] = Lanes.PositionX[i] - Mine[1];
+        Lanes.ToSweeperY[i] = Lanes.PositionY[i] - Mine[0];
     }
 }
 
@@ -150,3 +150,18 @@ template <typename TMath> void Step(const TKernelSettings& Settings, TLanes& Lan
 }
 
 }
+
+// Defines the kernel Object, named Name, over WIDTH lanes of the vector type Vector, with
+// SLEEF's deterministic functions of that width and Suffix.
+#define MINEBOTS_FRAME_KERNEL(Object, Name, Vector, WIDTH, Suffix, SquareRoot)                                                   \
+    namespace {                                                                                                                  \
+    struct TMath {                                                                                                               \
+        using TVec = Vector;                                                                                                     \
+        static constexpr int Width = WIDTH;                                                                                      \
+        static TVec Exp(TVec X) { return Sleef_cinz_expd##WIDTH##_u10##Suffix(X); }                                              \
+        static TVec Sin(TVec X) { return Sleef_cinz_sind##WIDTH##_u10##Suffix(X); }                                              \
+        static TVec Cos(TVec X) { return Sleef_cinz_cosd##WIDTH##_u10##Suffix(X); }                                              \
+        static TVec Sqrt(TVec X) { return SquareRoot(X); }                                                                       \
+    };                                                                                                                           \
+    }                                                                                                                            \
+    extern const TFrameKernel Object{Name, TMath::Width, &FindClosestMines<TMath>, &Step<TMath>};

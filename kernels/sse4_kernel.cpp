@@ -1,20 +1,7 @@
-// The frame kernel for sse4: 2 sweepers per call. Compiled for that target alone.
+// The frame kernel for SSE4.1: 2 sweepers per call. This file alone is compiled for that target.
 #include <immintrin.h>
 #include <sleef.h>
 
 #include "kernels/lane_kernel.h"
 
-namespace {
-
-struct TMath {
-    using TVec = __m128d;
-    static constexpr int Width = 2;
-    static TVec Exp(TVec X) { return Sleef_cinz_expd2_u10sse4(X); }
-    static TVec Sin(TVec X) { return Sleef_cinz_sind2_u10sse4(X); }
-    static TVec Cos(TVec X) { return Sleef_cinz_cosd2_u10sse4(X); }
-    static TVec Sqrt(TVec X) { return _mm_sqrt_pd(X); }
-};
-
-}
-
-extern const TFrameKernel Sse4Kernel{"sse4", TMath::Width, &FindClosestMines<TMath>, &Step<TMath>};
+MINEBOTS_FRAME_KERNEL(Sse4Kernel, "sse4", __m128d, 2, sse4, _mm_sqrt_pd)
