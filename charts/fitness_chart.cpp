@@ -38,7 +38,8 @@ QAreaSeries* BandOf(const TFitnessLine& Line)
 QLineSeries* CurveOf(const TFitnessLine& Line)
 {
     QLineSeries* Curve = LineThrough(Line.Values, 0, {});
-    Curve->setName(Line.Name);
+    if (Line.InLegend)
+        Curve->setName(Line.Name);
     Curve->setPen(QPen(Line.Color, 2.5, Line.Style));
     return Curve;
 }
@@ -103,19 +104,21 @@ void ShowFitnessLines(QChart& Chart, const QString& Title, std::span<const TFitn
     QValueAxis* Y = AxisTitled(QStringLiteral("fitness (mines swept)"), std::min(Low, 0.0), std::max(High, Low + 1));
     Chart.addAxis(X, Qt::AlignBottom);
     Chart.addAxis(Y, Qt::AlignLeft);
+    size_t Entries = 0;
     for (QAbstractSeries* One : Series) {
         Chart.addSeries(One);
         One->attachAxis(X);
         One->attachAxis(Y);
         // A band has no entry of its own: its line names it.
-        if (qobject_cast<QAreaSeries*>(One))
-            for (QLegendMarker* Marker : Chart.legend()->markers(One))
-                Marker->setVisible(false);
+        const bool Named = !One->name().isEmpty();
+        Entries += Named;
+        for (QLegendMarker* Marker : Chart.legend()->markers(One))
+            Marker->setVisible(Named);
     }
     // Markers drawn with each line's pen, so solid and dashed lines of one colour stay apart.
     Chart.legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     Chart.legend()->setFont(FontOf(Chart.legend()->font(), TextPoints));
-    Chart.legend()->setAlignment(Qt::AlignBottom);
+    Chart.legend()->setAlignment(Entries > 4 ? Qt::AlignRight : Qt::AlignBottom);
     Chart.legend()->setVisible(true);
 }
 

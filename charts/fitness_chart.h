@@ -18,10 +18,12 @@ struct TFitnessLine {
     std::vector<double> Values;
     std::vector<double> Spread; // when given, a band from Values - Spread to Values + Spread
     Qt::PenStyle Style = Qt::SolidLine;
+    bool InLegend = true; // false for a line that another of its colour names
 };
 
 // Replaces whatever the chart shows by these lines, with axes, tick values, axis titles,
-// a legend of the lines' names and a title. A chart in a view updates in place.
+// a legend of the lines' names (below the chart, or beside it when it has more than four
+// entries) and a title. A chart in a view updates in place.
 void ShowFitnessLines(QChart& Chart, const QString& Title, std::span<const TFitnessLine> Lines);
 
 std::unique_ptr<QChart> MakeFitnessChart(const QString& Title, std::span<const TFitnessLine> Lines);

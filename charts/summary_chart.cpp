@@ -25,16 +25,19 @@ TFitnessLine LineOf(const std::vector<TSpread>& Spreads, const QString& Name, co
 
 QImage RenderSummaryChart(const TBatchPlan& Plan, const std::vector<TConfigurationSummary>& Summary)
 {
+    // With a grid, one legend entry names each configuration's colour; the title says which line is which.
     std::vector<TFitnessLine> Lines;
     for (size_t c = 0; c < Summary.size(); ++c) {
         const QColor& Color = Palette[c % std::size(Palette)];
-        const QString Name = Plan.Grid.empty() ? QString() : QString::fromStdString(Plan.ConfigurationName(c)) + ": ";
-        Lines.push_back(LineOf(Summary[c].Best, Name + "best", Color, Qt::SolidLine));
-        Lines.push_back(LineOf(Summary[c].Average, Name + "average (dashed)", Color, Qt::DashLine));
+        const QString Name = QString::fromStdString(Plan.ConfigurationName(c));
+        Lines.push_back(LineOf(Summary[c].Best, Plan.Grid.empty() ? "best" : Name, Color, Qt::SolidLine));
+        Lines.push_back(LineOf(Summary[c].Average, "average", Color, Qt::DashLine));
+        Lines.back().InLegend = Plan.Grid.empty();
     }
     const size_t Runs = Summary.empty() ? 0 : Summary.front().Runs;
-    const QString Title
-        = QStringLiteral("Best and average fitness per generation, mean ± 1 sd of %1 run%2").arg(Runs).arg(Runs == 1 ? "" : "s");
+    const QString Title = QStringLiteral("Best (solid) and average (dashed) fitness per generation, mean ± 1 sd of %1 run%2")
+                              .arg(Runs)
+                              .arg(Runs == 1 ? "" : "s");
     const auto Chart = MakeFitnessChart(Title, Lines);
     return RenderChart(*Chart, QSize(1200, 800));
 }

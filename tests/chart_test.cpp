@@ -53,11 +53,16 @@ TEST(FitnessChartTest, ShowingNewLinesReplacesTheOldOnesInPlace)
     const auto Chart = MakeFitnessChart("fitness", TwoLines(3));
     std::vector<TFitnessLine> Banded = TwoLines(5);
     Banded[0].Spread.assign(5, 1.0);
+    Banded[1].InLegend = false;
     ShowFitnessLines(*Chart, "again", Banded);
-    // A band and two lines, on one pair of axes.
+    // A band and two lines, on one pair of axes; only the first line has an entry in the legend.
     EXPECT_EQ(Chart->series().size(), 3);
     EXPECT_EQ(Chart->axes().size(), 2);
     EXPECT_EQ(Chart->title(), "again");
+    // Only named series get a legend entry.
+    EXPECT_EQ(Chart->series()[0]->name(), "");
+    EXPECT_EQ(Chart->series()[1]->name(), "best");
+    EXPECT_EQ(Chart->series()[2]->name(), "");
     // Empty lines and no lines draw an empty chart rather than failing.
     ShowFitnessLines(*Chart, "none", {});
     ShowFitnessLines(*Chart, "empty", std::vector<TFitnessLine>{{"best", Qt::red, {}, {}, Qt::SolidLine}});
