@@ -48,8 +48,14 @@ batch=(--seeds 1-3 --grid dMutationRate=0.05,0.2 --generations 3 --set iNumTicks
 "$headless" "${batch[@]}" --out "$work/listed" --list-runs > "$work/runs.txt"
 runs=$(wc -l < "$work/runs.txt")
 
+# A port that nothing listens on: one that refuses a connection.
 free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+  local port
+  while :; do
+    port=$((20000 + RANDOM % 40000))
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || break
+  done
+  echo "$port"
 }
 
 wait_for() {
@@ -80,6 +86,9 @@ slurm)
   wait_for munged test -S "$cluster/munge.socket"
 
   node=$(hostname -s)
+  controller_port=$(free_port)
+  node_port=$(free_port)
+  while [ "$node_port" = "$controller_port" ]; do node_port=$(free_port); done
   cat > "$cluster/slurm.conf" <<CONF
 ClusterName=minebots-test
 SlurmctldHost=$node
@@ -88,8 +97,8 @@ SlurmdUser=root
 AuthType=auth/munge
 AuthInfo=socket=$cluster/munge.socket
 CredType=cred/munge
-SlurmctldPort=$(free_port)
-SlurmdPort=$(free_port)
+SlurmctldPort=$controller_port
+SlurmdPort=$node_port
 StateSaveLocation=$cluster/state
 SlurmdSpoolDir=$cluster/spool
 SlurmctldPidFile=$cluster/slurmctld.pid
