@@ -190,7 +190,8 @@ void TMainWindow::ToggleInspector()
 
 void TMainWindow::mousePressEvent(QMouseEvent* Event)
 {
-    if (!InspectorOpen())
+    // Fast mode shows the graph, not the sweepers.
+    if (!InspectorOpen() || World->Controller.FastMode)
         return;
     FInspector->Select(NearestSweeper(World->Controller, Event->position().x(), Event->position().y()));
     update();

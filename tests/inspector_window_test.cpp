@@ -110,6 +110,9 @@ TEST_F(InspectorWindowTest, AClickChoosesTheNearestSweeperAndARingMarksIt)
     QTest::mouseClick(Inspector.findChild<QPushButton*>(), Qt::LeftButton);
     EXPECT_TRUE(Inspector.FollowsTheLeader());
     EXPECT_EQ(Inspector.Selected(), LeaderOf(Controller));
+    QTest::keyClicks(&Window, "f");
+    QTest::mouseClick(&Window, Qt::LeftButton, {}, Click);
+    EXPECT_TRUE(Inspector.FollowsTheLeader()) << "no sweepers to click on in fast mode";
 }
 
 TEST_F(InspectorWindowTest, TheChartHoldsBestAndAverageOfEveryGeneration)
