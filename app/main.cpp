@@ -1,37 +1,53 @@
 #include <QApplication>
 
-#include <iostream>
 #include <memory>
 
 #include "app/error_reporter.h"
 #include "app/main_window.h"
 #include "app/platform_start.h"
 #include "app/window_title.h"
-#include "foundation/params.h"
-#include "foundation/random.h"
+#include "cli/command_line.h"
+#include "cli/qt_arguments.h"
+#include "cli/run_settings.h"
+#include "foundation/exit_status.h"
+
+namespace {
+
+const char* const ProgramName = "minebots";
+
+}
 
 int main(int argc, char** argv)
 {
-    const uint64_t Seed = ClockSeed();
-    TParams Settings;
-    try {
-        Settings = TParams::FromFile(DefaultParamsPath());
-    } catch (const std::exception& Error) {
-        std::cerr << Error.what() << '\n';
-        return 1;
-    }
+    // The command line is read before Qt starts, so --help and --version need no display.
+    const TSplitArguments Arguments = SplitQtArguments(ArgumentsOf(argc, argv));
+    TRunOptions Options;
+    TCommandLine CommandLine(ProgramName,
+        "Evolves a population of minesweepers in a window. Qt's own options, such as -platform NAME, go to Qt.", Options);
+    if (const auto Status = CommandLine.Parse(Arguments.Own))
+        return *Status;
 
-    BeginPlatformStart("minebots");
-    QApplication Application(argc, argv);
+    std::vector<std::string> QtArguments = Arguments.Qt;
+    QtArguments.insert(QtArguments.begin(), argc > 0 ? argv[0] : ProgramName);
+    std::vector<char*> QtArgv;
+    QtArgv.reserve(QtArguments.size() + 1);
+    for (std::string& Argument : QtArguments)
+        QtArgv.push_back(Argument.data());
+    QtArgv.push_back(nullptr);
+    int QtArgc = static_cast<int>(QtArguments.size());
+    BeginPlatformStart(ProgramName);
+    QApplication Application(QtArgc, QtArgv.data());
     EndPlatformStart();
     QApplication::setApplicationName(WindowTitle);
+
     TMessageBoxReporter Reporter;
     std::unique_ptr<TMainWindow> Window;
     try {
-        Window = std::make_unique<TMainWindow>(std::make_unique<TWorld>(Settings, Seed), Reporter);
+        const TParams Settings = LoadRunSettings(Options, ProgramName);
+        Window = std::make_unique<TMainWindow>(std::make_unique<TWorld>(Settings, RunSeed(Options, ProgramName)), Reporter);
     } catch (const std::exception& Error) {
         Reporter.Report(Error.what());
-        return 1;
+        return ExitStatus::Failure;
     }
     Window->show();
     return QApplication::exec();

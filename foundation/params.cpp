@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "files/input_file.h"
 #include "foundation/errors.h"
@@ -22,62 +23,140 @@ std::string Lowercase(std::string_view Text)
     return Result;
 }
 
-// Values of the section "Settings" by lowercase key; the first of repeated keys counts.
-using TSettingsValues = std::map<std::string, std::string>;
-
-int CollectSetting(void* User, const char* Section, const char* Name, const char* Value)
+bool IsBlank(char C)
 {
-    if (Lowercase(Section) == "settings")
-        static_cast<TSettingsValues*>(User)->try_emplace(Lowercase(Name), Value);
-    return 1;
+    return C != '\n' && std::isspace(static_cast<unsigned char>(C));
 }
 
-// Reads INI text line by line as fgets reads a file.
-struct TTextReader {
-    std::string_view Rest;
+std::string ValueProblem(const TSettingKey& Setting, std::string_view Value)
+{
+    const std::string Quoted = std::string(Setting.Name) + " = \"" + std::string(Value) + "\" ";
+    std::string Problem = std::holds_alternative<int32_t TParams::*>(Setting.Field)
+        ? Quoted + "is not a whole number from -2147483648 to 2147483647 (decimal, or hexadecimal after 0x or $)"
+        : Quoted + "is not a finite decimal number with . as its point";
+    if (Value.find(';') != std::string_view::npos)
+        Problem += " (a comment needs a blank before its ;)";
+    return Problem + "; it reads as 0";
+}
 
-    static char* ReadLine(char* Line, int Size, void* Stream)
+// Feeds INI text to the library line by line, as fgets would feed a file, and keeps
+// what the library reports. Two habits of the library are kept out: it takes an
+// indented line for the continuation of the previous value, so leading blanks are
+// removed first; and it splits a line longer than its buffer and reads the tail as
+// a line of its own, so such a line is replaced by an empty one.
+class TLoader {
+public:
+    TLoader(std::string_view Text, TSettingsWarnings& Warnings) : FRest(Text), FWarnings(Warnings) {}
+
+    TParams Load()
     {
-        auto& Reader = *static_cast<TTextReader*>(Stream);
-        if (Reader.Rest.empty())
+        ini_parse_stream(&TLoader::ReadLine, this, &TLoader::Handle, this);
+        CheckLineWasRead();
+        return FResult;
+    }
+
+private:
+    static char* ReadLine(char* Line, int Size, void* Self) { return static_cast<TLoader*>(Self)->NextLine(Line, Size); }
+
+    static int Handle(void* Self, const char* Section, const char* Name, const char* Value)
+    {
+        static_cast<TLoader*>(Self)->Take(Section, Name, Value);
+        return 1;
+    }
+
+    char* NextLine(char* Line, int Size)
+    {
+        CheckLineWasRead();
+        if (FRest.empty())
             return nullptr;
-        const size_t Room = static_cast<size_t>(Size - 1);
-        // Looking no further than the line buffer keeps a file without line breaks linear.
-        const size_t EndOfLine = Reader.Rest.substr(0, Room).find('\n');
-        const size_t Length = std::min(Room, EndOfLine == std::string_view::npos ? Reader.Rest.size() : EndOfLine + 1);
-        std::memcpy(Line, Reader.Rest.data(), Length);
-        Line[Length] = '\0';
-        Reader.Rest.remove_prefix(Length);
+        const size_t End = std::min(FRest.find('\n'), FRest.size());
+        std::string_view Content = FRest.substr(0, End);
+        FRest.remove_prefix(std::min(End + 1, FRest.size()));
+        ++FLine;
+        if (Content.ends_with('\r'))
+            Content.remove_suffix(1);
+
+        const size_t Room = static_cast<size_t>(Size) - 2; // the line break and the terminating NUL
+        if (Content.size() > Room) {
+            Warn("longer than " + std::to_string(Room) + " characters; the whole line is ignored");
+            Content = {};
+        }
+        while (!Content.empty() && IsBlank(Content.front()))
+            Content.remove_prefix(1);
+        if (Content.starts_with('[') && Content.find(']') == std::string_view::npos)
+            Warn("a section name needs its closing ]; the line is ignored");
+        FAwaitingSetting = !Content.empty() && std::string_view(";#[").find(Content.front()) == std::string_view::npos;
+
+        std::memcpy(Line, Content.data(), Content.size());
+        Line[Content.size()] = '\n';
+        Line[Content.size() + 1] = '\0';
         return Line;
     }
+
+    // A line that was neither blank, a comment nor a section should have given a key.
+    void CheckLineWasRead()
+    {
+        if (FAwaitingSetting)
+            Warn("not a key = value, a [section] or a comment; the line is ignored");
+        FAwaitingSetting = false;
+    }
+
+    void Take(std::string_view Section, std::string_view Name, std::string_view Value)
+    {
+        FAwaitingSetting = false;
+        const TSettingKey* Setting = FindSettingKey(Name);
+        if (Lowercase(Section) != "settings") {
+            if (Setting)
+                Warn(std::string(Setting->Name) + " stands outside [Settings] and is not read");
+            return;
+        }
+        if (!Setting) {
+            std::string Text(1, '"');
+            Text.append(Name).append("\" is not a setting; did you mean ").append(NearestSettingKey(Name).Name).append("?");
+            Warn(Text);
+            return;
+        }
+        const auto [First, New] = FFirstLine.try_emplace(Setting, FLine);
+        if (!New) {
+            Warn(std::string(Setting->Name) + " is repeated; the value on line " + std::to_string(First->second) + " counts");
+            return;
+        }
+        if (Value.empty()) {
+            Warn(std::string(Setting->Name) + " has no value; it reads as 0");
+            return;
+        }
+        if (!ReadSetting(FResult, *Setting, Value))
+            Warn(ValueProblem(*Setting, Value));
+    }
+
+    void Warn(const std::string& Text) { FWarnings.Add("line " + std::to_string(FLine) + ": " + Text); }
+
+    std::string_view FRest;
+    TSettingsWarnings& FWarnings;
+    int64_t FLine = 0;
+    bool FAwaitingSetting = false;
+    std::map<const TSettingKey*, int64_t> FFirstLine; // the line of each key's first value
+    TParams FResult;
 };
 
 }
 
-TParams TParams::FromText(std::string_view Text)
+TParams TParams::FromText(std::string_view Text, TSettingsWarnings* Warnings)
 {
-    TSettingsValues Values;
-    TTextReader Reader{Text};
-    ini_parse_stream(&TTextReader::ReadLine, &Reader, &CollectSetting, &Values);
-
-    TParams Result;
-    for (const TSettingKey& Key : SettingKeys()) {
-        const auto Found = Values.find(Lowercase(Key.Name));
-        if (Found != Values.end())
-            ReadSetting(Result, Key, Found->second);
-    }
+    TSettingsWarnings Ignored;
+    TParams Result = TLoader(Text, Warnings ? *Warnings : Ignored).Load();
     Result.DoubleBaseAngle = Result.BaseAngle * 2;
     Result.WindowWidth = 400;
     Result.WindowHeight = 400;
     return Result;
 }
 
-TParams TParams::FromFile(const std::filesystem::path& Path)
+TParams TParams::FromFile(const std::filesystem::path& Path, TSettingsWarnings* Warnings)
 {
     const std::optional<std::string> Text = ReadInputFileIfPresent(Path);
     if (!Text)
-        throw TMinebotsError(MissingIniMessage);
-    return FromText(*Text);
+        throw TMinebotsError(std::string(MissingIniMessage) + "\n(looked for " + Path.string() + ")");
+    return FromText(*Text, Warnings);
 }
 
 std::filesystem::path DefaultParamsPath()

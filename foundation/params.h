@@ -5,6 +5,8 @@
 #include <numbers>
 #include <string_view>
 
+#include "foundation/settings_warnings.h"
+
 inline constexpr const char* MissingIniMessage = "Couldn't find the ini file!!!!";
 
 // Every tunable quantity of the simulation. Fields read from the file are
@@ -35,11 +37,11 @@ public:
     int32_t iNumOutputs = 0;
     int32_t iNumSweepers = 0;
 
-    // Reads the section "Settings" of INI text.
-    static TParams FromText(std::string_view Text);
+    // Reads the section "Settings" of INI text; what it cannot use goes to Warnings.
+    static TParams FromText(std::string_view Text, TSettingsWarnings* Warnings = nullptr);
 
-    // Raises MissingIniMessage when there is no file at Path.
-    static TParams FromFile(const std::filesystem::path& Path);
+    // Raises MissingIniMessage, and the path on a second line, when there is no file at Path.
+    static TParams FromFile(const std::filesystem::path& Path, TSettingsWarnings* Warnings = nullptr);
 };
 
 // The directory of the running executable plus "Params.ini".

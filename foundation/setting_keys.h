@@ -7,13 +7,16 @@
 
 #include "foundation/params.h"
 
-// A setting of the file: its key as the shipped file spells it, and its field.
+// A setting of the file: its key as the shipped file spells it, its field (whose
+// type is the key's type) and the part of the program that reads it.
 struct TSettingKey {
     const char* Name;
     std::variant<int32_t TParams::*, double TParams::*> Field;
+    const char* ReadBy;
 };
 
-// Every setting of the file, in the order in which they are read.
+// Every setting of the file, in the order in which they are read: the one table
+// of settings. A new setting joins it, its consumer, Params.ini and the README.
 std::span<const TSettingKey> SettingKeys();
 
 // The setting of that key, whatever its case; null when there is none.

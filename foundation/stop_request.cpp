@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "foundation/exit_status.h"
+
 namespace {
 
 std::atomic<int> RequestedBy = 0;
@@ -39,5 +41,5 @@ std::string SignalName(int Signal)
 
 int StopStatus(int Signal)
 {
-    return 128 + Signal;
+    return Signal == SIGINT ? ExitStatus::Interrupted : ExitStatus::Terminated;
 }

@@ -1,8 +1,8 @@
 #include "headless/batch_options.h"
 
-#include <charconv>
 #include <thread>
 
+#include "cli/decimal.h"
 #include "foundation/errors.h"
 
 namespace {
@@ -23,12 +23,11 @@ template <typename TRead> auto Checked(const std::string& Option, const std::str
 size_t ParseJobs(const std::string& Text)
 {
     constexpr size_t MostJobs = 4096;
-    size_t Jobs = 0;
-    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Jobs);
-    if (Text.empty() || Error != std::errc() || End != Text.data() + Text.size() || Jobs < 1 || Jobs > MostJobs)
+    const auto Jobs = ParseDecimal(Text, MostJobs);
+    if (!Jobs || *Jobs < 1)
         throw TMinebotsError(
             "expects a whole number from 1 to " + std::to_string(MostJobs) + " in decimal digits, not \"" + Text + "\"");
-    return Jobs;
+    return static_cast<size_t>(*Jobs);
 }
 
 void AddBatchOptions(CLI::App& App, TBatchOptions& Options)

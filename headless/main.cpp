@@ -1,11 +1,9 @@
 // minebots-headless: evolves a population without a window and writes its statistics as CSV.
-#include <CLI/CLI.hpp>
 #include <QBuffer>
 #include <QImage>
 
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +13,15 @@
 #include <string>
 
 #include "app/picture.h"
+#include "cli/command_line.h"
+#include "cli/run_settings.h"
 #include "files/file_error.h"
 #include "files/output_paths.h"
 #include "files/process_setup.h"
 #include "files/row_file.h"
 #include "files/whole_file.h"
 #include "foundation/errors.h"
+#include "foundation/exit_status.h"
 #include "foundation/params.h"
 #include "foundation/stop_request.h"
 #include "headless/batch_options.h"
@@ -33,24 +34,13 @@ namespace {
 const char* const ProgramName = "minebots-headless";
 
 struct TOptions {
-    std::optional<std::string> ParamsPath; // default: beside the program
-    std::optional<uint64_t> Seed;
+    TRunOptions Run;
     int32_t Generations = 100;
     std::string CsvPath = "-";
     std::string AgentsPath;
     std::string FieldPicturePath;
     std::string GraphPicturePath;
 };
-
-// CLI11 would take a sign or saturate a seed too large; a seed must be read exactly.
-const CLI::Validator UnsignedNumber(
-    [](std::string& Text) {
-        uint64_t Value = 0;
-        const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-        return Error == std::errc() && End == Text.data() + Text.size() ? std::string()
-                                                                        : "not an unsigned 64-bit number: " + Text;
-    },
-    "UINT64");
 
 // Every file the run writes, checked together before any of them is touched.
 std::vector<TOutputPath> RunOutputs(const TOptions& Options)
@@ -130,15 +120,8 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
 {
     if (Batch.Summarize->parsed())
         return SummarizeCommand(Batch.SummarizeFolder);
-    const std::string ParamsPath = Options.ParamsPath ? *Options.ParamsPath : DefaultParamsPath().string();
-    TParams Settings;
-    try {
-        Settings = TParams::FromFile(ParamsPath);
-    } catch (const TFileError&) {
-        throw;
-    } catch (const TMinebotsError& Error) {
-        throw std::runtime_error(ParamsPath + ": " + Error.what());
-    }
+    const std::string ParamsPath = SettingsPath(Options.Run);
+    TParams Settings = LoadRunSettings(Options.Run, ProgramName);
     ApplySettingOverrides(Settings, Batch.Request.Overrides);
     if (Batch.Seeds->count() > 0) {
         TBatchRequest Request = Batch.Request;
@@ -146,13 +129,8 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
         Request.Generations = Options.Generations;
         return RunBatchCommand(Request, Settings);
     }
-    CheckOutputPaths(RunOutputs(Options), {{Options.ParamsPath ? "--params" : "the settings file", ParamsPath}});
-
-    const uint64_t Seed = Options.Seed.value_or(ClockSeed());
-    if (!Options.Seed)
-        std::cerr << ProgramName << ": seed " << Seed << " (repeat the run with --seed " << Seed << ")\n";
-
-    TWorld World(Settings, Seed);
+    CheckOutputPaths(RunOutputs(Options), {{Options.Run.ParamsPath.empty() ? "the settings file" : "--params", ParamsPath}});
+    TWorld World(Settings, RunSeed(Options.Run, ProgramName));
     TController& Controller = World.Controller;
     // Every row file opens before the first is emptied, so one that cannot be written changes none.
     TRowFile Statistics = Options.CsvPath == "-" ? TRowFile() : TRowFile(Options.CsvPath);
@@ -180,7 +158,7 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
         SavePictures(Controller, Options);
     if (const int Signal = StopSignal())
         return ReportStop(Signal, Completed, Options.Generations);
-    return 0;
+    return ExitStatus::Success;
 }
 
 }
@@ -191,39 +169,28 @@ int main(int argc, char** argv)
     StopOnSignals();
     std::ios::sync_with_stdio(false);
     TOptions Options;
-    CLI::App App("Evolves a population of minesweepers without a window and writes the best and average fitness "
-                 "of every generation as CSV.",
-        ProgramName);
-    App.add_option("--params", Options.ParamsPath, "Settings file (default: Params.ini beside this program)");
-    App.add_option("--seed", Options.Seed,
-           "Seed of the random generator, for a repeatable run (default: from the clock, printed on stderr)")
-        ->check(UnsignedNumber);
-    App.add_option("--generations", Options.Generations, "Number of generations to run")
-        ->check(CLI::NonNegativeNumber)
-        ->capture_default_str();
-    App.add_option("--csv", Options.CsvPath, "Statistics CSV file; - is standard output")->capture_default_str();
-    App.add_option("--agents", Options.AgentsPath,
+    TCommandLine CommandLine(ProgramName,
+        "Evolves a population of minesweepers without a window and writes the best and average fitness of every "
+        "generation as CSV.",
+        Options.Run);
+    CommandLine.AddCount("--generations", Options.Generations, "Number of generations to run");
+    CommandLine.AddPath("--csv", Options.CsvPath, "Statistics CSV file; - is standard output (the default)");
+    CommandLine.AddPath("--agents", Options.AgentsPath,
         "Also write every sweeper's position, rotation and fitness at each generation end to this CSV file");
-    App.add_option("--png-field", Options.FieldPicturePath, "After the last generation, save the field as a PNG picture");
-    App.add_option("--png-graph", Options.GraphPicturePath, "After the last generation, save the fitness graph as a PNG picture");
+    CommandLine.AddPath("--png-field", Options.FieldPicturePath, "After the last generation, save the field as a PNG picture");
+    CommandLine.AddPath(
+        "--png-graph", Options.GraphPicturePath, "After the last generation, save the fitness graph as a PNG picture");
     TBatchOptions Batch;
-    AddBatchOptions(App, Batch);
+    AddBatchOptions(CommandLine.App(), Batch);
     Batch.Request.CommandLine.assign(argv, argv + argc);
-    try {
-        App.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << App.help();
-        return 0;
-    } catch (const CLI::ParseError& Error) {
-        std::cerr << ProgramName << ": " << Error.what() << " (see --help)\n";
-        return 2;
-    }
+    if (const auto Status = CommandLine.Parse(ArgumentsOf(argc, argv)))
+        return *Status;
 
     try {
         return Run(Options, Batch);
     } catch (const std::exception& Error) {
         std::cout.flush();
         std::cerr << ProgramName << ": " << Error.what() << '\n';
-        return 1;
+        return ExitStatus::Failure;
     }
 }

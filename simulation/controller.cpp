@@ -3,11 +3,13 @@
 #include <string>
 
 #include "foundation/errors.h"
+#include "simulation/world_size.h"
 
 namespace {
 
 std::vector<TMinesweeper> CreateSweepers(const TParams& Settings, TRandom& Random)
 {
+    CheckWorldFitsInMemory(Settings);
     const int32_t Count = Settings.iNumSweepers;
     if (Count < 1)
         throw TMinebotsError("iNumSweepers is " + std::to_string(Count) + ": at least one sweeper is needed");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "foundation/params.h"
+#include "foundation/setting_keys.h"
 
 // Settings files that make no sense, and what each program must do with them.
 namespace BadSettings {
@@ -28,28 +32,23 @@ struct TCase {
     const char* WindowError;
 };
 
-// Small and quick, so that errors at a generation end come soon.
-inline const std::map<std::string, std::string> Base = {
-    {"iFramesPerSecond", "1000"},
-    {"iNumInputs", "4"},
-    {"iNumHidden", "1"},
-    {"iNeuronsPerHiddenLayer", "6"},
-    {"iNumOutputs", "2"},
-    {"dActivationResponse", "1"},
-    {"dBias", "-1"},
-    {"dMaxTurnRate", "0.3"},
-    {"dMaxSpeed", "2"},
-    {"iSweeperScale", "5"},
-    {"iNumMines", "40"},
-    {"iNumSweepers", "30"},
-    {"iNumTicks", "30"},
-    {"dMineScale", "2"},
-    {"dCrossoverRate", "0.7"},
-    {"dMutationRate", "0.1"},
-    {"dMaxPerturbation", "0.3"},
-    {"iNumElite", "4"},
-    {"iNumCopiesElite", "1"},
-};
+// The shipped settings, small and quick so that errors at a generation end come soon.
+inline std::map<std::string, std::string> Base()
+{
+    const TParams Shipped = TParams::FromFile(DefaultParamsPath());
+    std::map<std::string, std::string> Result;
+    for (const TSettingKey& Setting : SettingKeys())
+        std::visit(
+            [&](auto Field) {
+                char Text[32];
+                Result[std::string(Setting.Name)]
+                    = std::string(Text, std::to_chars(Text, Text + sizeof(Text), Shipped.*Field).ptr);
+            },
+            Setting.Field);
+    Result["iFramesPerSecond"] = "1000";
+    Result["iNumTicks"] = "30";
+    return Result;
+}
 
 inline const char* const NoSweepers = "iNumSweepers is 0: at least one sweeper is needed";
 
@@ -94,7 +93,7 @@ inline std::string Text(const TCase& Case)
 {
     if (Case.File == TFile::Empty)
         return "";
-    std::map<std::string, std::string> Settings = Base;
+    std::map<std::string, std::string> Settings = Base();
     for (const auto& [Key, Value] : Case.Edits)
         Settings[Key] = Value;
     std::ostringstream Text;

@@ -120,7 +120,7 @@ TEST_F(FaultTest, AnInputThatIsNoRegularFileIsRefusedAtOnce)
         EXPECT_FALSE(fs::exists(At("run.csv"))) << "no output is made";
         const TProgramResult Windowed = RunProgram({Program.string()});
         EXPECT_EQ(Windowed.Status, 1);
-        EXPECT_EQ(Windowed.Errors, Expected + "\n");
+        EXPECT_EQ(Windowed.Errors, "minebots: " + Expected + "\n");
     }
 }
 
@@ -420,6 +420,6 @@ TEST_F(FaultTest, WithoutProcOnlyTheDefaultSettingsAreMissing)
     ExpectOneErrorLine(WithoutProc({Headless, "--generations", "1"}), Missing);
     const TProgramResult Windowed = WithoutProc({Window});
     EXPECT_EQ(Windowed.Status, 1);
-    EXPECT_THAT(Windowed.Errors, ::testing::StartsWith(Missing));
+    EXPECT_THAT(Windowed.Errors, ::testing::HasSubstr("minebots: " + Missing));
     EXPECT_EQ(LineCount(Windowed.Errors), 1u) << Windowed.Errors;
 }

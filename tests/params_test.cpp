@@ -136,10 +136,13 @@ TEST(ParamsTest, ValueRulesApplyToTheFile)
     EXPECT_EQ(Loaded.iNumOutputs, 0);
 }
 
-TEST(ParamsTest, AMissingFileRaisesAndAFolderIsRefused)
+TEST(ParamsTest, AMissingFileRaisesWithItsPathAndAFolderIsRefused)
 {
     const auto Directory = std::filesystem::temp_directory_path();
-    EXPECT_ERROR(TParams::FromFile(Directory / "no-such-minebots-Params.ini"), "Couldn't find the ini file!!!!");
+    const auto Missing = Directory / "no-such-minebots-Params.ini";
+    EXPECT_ERROR(TParams::FromFile(Missing), "Couldn't find the ini file!!!!\n(looked for " + Missing.string() + ")");
+    EXPECT_ERROR(TParams::FromFile(Directory / "no-such-folder" / "Params.ini"),
+        "Couldn't find the ini file!!!!\n(looked for " + (Directory / "no-such-folder" / "Params.ini").string() + ")");
     EXPECT_ERROR(TParams::FromFile(Directory), "cannot read " + Directory.string() + ": not a regular file (a folder)");
 }
 

@@ -35,6 +35,13 @@ namespace {
     const std::string& OutputPath, const std::string& ErrorsPath)
 {
     setpgid(0, 0);
+#ifndef MINEBOTS_SANITIZED
+    if (Setup.MemoryLimitMegabytes > 0) {
+        const auto Bytes = static_cast<rlim_t>(Setup.MemoryLimitMegabytes) * 1024 * 1024;
+        const rlimit Limit{Bytes, Bytes};
+        setrlimit(RLIMIT_AS, &Limit);
+    }
+#endif
     const rlimit FileSize{static_cast<rlim_t>(Setup.FileSizeLimit), static_cast<rlim_t>(Setup.FileSizeLimit)};
     if (Setup.FileSizeLimit > 0 && setrlimit(RLIMIT_FSIZE, &FileSize) != 0)
         _exit(126);
@@ -62,7 +69,15 @@ std::vector<std::string> EnvironmentOf(const TProgramSetup& Setup)
     for (char** Variable = environ; *Variable && !Setup.ClearEnvironment; ++Variable)
         if (NameOf(*Variable) != "QT_QPA_PLATFORM")
             Result.emplace_back(*Variable);
-    for (const std::string& Change : Setup.Environment) {
+    std::vector<std::string> Changes = Setup.Environment;
+#ifdef MINEBOTS_SANITIZED
+    if (Setup.MemoryLimitMegabytes > 0) {
+        const char* Given = std::getenv("ASAN_OPTIONS");
+        Changes.push_back(std::string("ASAN_OPTIONS=") + (Given ? Given : "") + ":malloc_limit_mb="
+            + std::to_string(Setup.MemoryLimitMegabytes));
+    }
+#endif
+    for (const std::string& Change : Changes) {
         std::erase_if(Result, [&](const std::string& Variable) { return NameOf(Variable) == NameOf(Change); });
         if (Change.find('=') != std::string::npos)
             Result.push_back(Change);

@@ -38,7 +38,13 @@ struct TProgramSetup {
     bool ClearEnvironment = false;             // start from an empty environment, as env -i does
     std::vector<std::string> Environment = {}; // then "NAME=VALUE" sets a variable, "NAME" removes it
     std::chrono::milliseconds Deadline = std::chrono::seconds(10);
+    // The most the program may allocate, when not 0: an address-space limit, or under AddressSanitizer
+    // (where such a limit stops the program from starting) the sanitizer's allocator limit.
+    int MemoryLimitMegabytes = 0;
 };
+
+// Removes what a program could show a window on.
+inline const std::vector<std::string> WithoutDisplay = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
 
 // A program running with its output captured, on Qt's offscreen platform unless Environment says otherwise.
 class TRunningProgram {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/params.h"
 #include "process.h"
 
 inline const std::string Headless = MINEBOTS_HEADLESS;
@@ -40,15 +41,28 @@ inline size_t LineCount(const std::string& Text)
     return static_cast<size_t>(std::count(Text.begin(), Text.end(), '\n'));
 }
 
-// Status 1 and one line on stderr, from the named program, that holds Message.
+// Standard error without the warnings about the settings file, which come before any error.
+inline std::string WithoutWarnings(const std::string& Errors)
+{
+    std::istringstream Lines(Errors);
+    std::string Result;
+    for (std::string Line; std::getline(Lines, Line);)
+        if (Line.find(": line ") == std::string::npos && Line.find(" more warning") == std::string::npos)
+            Result += Line + '\n';
+    return Result;
+}
+
+// Status 1 and, after any warnings, one line on stderr from the named program that holds Message
+// (two for a missing settings file, whose second line names the path looked for).
 inline void ExpectOneErrorLine(
     const TProgramResult& Result, const std::string& Message, const std::string& Program = "minebots-headless")
 {
     const std::string Start = Result.Errors.substr(0, 1000);
+    const std::string Error = WithoutWarnings(Result.Errors);
     EXPECT_EQ(Result.Status, 1) << Start;
-    EXPECT_TRUE(Result.Errors.starts_with(Program + ": ")) << Start;
-    EXPECT_NE(Result.Errors.find(Message), std::string::npos) << Message << " is not in " << Start;
-    EXPECT_EQ(LineCount(Result.Errors), 1u) << Start;
+    EXPECT_TRUE(Error.starts_with(Program + ": ")) << Start;
+    EXPECT_NE(Error.find(Message), std::string::npos) << Message << " is not in " << Start;
+    EXPECT_EQ(LineCount(Error), Message.starts_with(MissingIniMessage) ? 2u : 1u) << Start;
 }
 
 // Status 2 and one line on stderr that holds Message: the command line was refused.

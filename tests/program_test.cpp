@@ -127,8 +127,9 @@ TEST_F(ProgramTest, ErrorsAreOneClearLine)
         ExpectOneErrorLine(Result, Message);
         EXPECT_EQ(Result.Output, "") << "nothing runs after an error";
     }
-    const TProgramResult NoFile = RunProgram({Headless, "--params", (Folder / "missing.ini").string()});
-    ExpectOneErrorLine(NoFile, (Folder / "missing.ini").string() + ": Couldn't find the ini file!!!!");
+    const std::string Missing = (Folder / "missing.ini").string();
+    EXPECT_EQ(RunProgram({Headless, "--params", Missing}).Errors,
+        "minebots-headless: Couldn't find the ini file!!!!\n(looked for " + Missing + ")\n");
 }
 
 TEST_F(ProgramTest, HelpExplainsEveryOption)
@@ -166,7 +167,8 @@ TEST_F(ProgramTest, SettingsComeFromBesideTheProgramNotTheWorkingDirectory)
         HasSubstr("Couldn't find the ini file!!!!"));
     const TProgramResult WindowResult = RunProgram({(Installed / "minebots").string()}, Folder.Path());
     EXPECT_EQ(WindowResult.Status, 1);
-    EXPECT_EQ(WindowResult.Errors, "Couldn't find the ini file!!!!\n");
+    EXPECT_THAT(WindowResult.Errors,
+        HasSubstr("minebots: Couldn't find the ini file!!!!\n(looked for " + (Installed / "Params.ini").string() + ")\n"));
 
     std::string Three = SmallSettings;
     Three.replace(Three.find("iNumSweepers=8"), 14, "iNumSweepers=3");

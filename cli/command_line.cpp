@@ -1,0 +1,79 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <iostream>
+#include <limits>
+
+#include "cli/decimal.h"
+#include "foundation/exit_status.h"
+
+namespace {
+
+// Reads a decimal number, or refuses the option with what it expects.
+uint64_t DecimalOption(const std::string& Name, const std::string& Text, uint64_t Largest)
+{
+    const auto Value = ParseDecimal(Text, Largest);
+    if (!Value)
+        throw CLI::ValidationError(
+            Name, "expects a whole number from 0 to " + std::to_string(Largest) + " in decimal digits, not \"" + Text + "\"");
+    return *Value;
+}
+
+}
+
+TCommandLine::TCommandLine(const std::string& Program, const std::string& Description, TRunOptions& Options)
+    : FProgram(Program), FApp(Description, Program)
+{
+    // An option given twice counts as last given, as in most programs.
+    FApp.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    FApp.set_version_flag("--version", Program + " " + MINEBOTS_VERSION, "Print the version and exit");
+    AddPath("--params", Options.ParamsPath, "Settings file (default: Params.ini beside this program)");
+    FApp.add_option_function<std::string>(
+            "--seed",
+            [&Options](
+                const std::string& Text) { Options.Seed = DecimalOption("--seed", Text, std::numeric_limits<uint64_t>::max()); },
+            "Seed of the random generator, for a repeatable run (default: from the clock, printed on stderr)")
+        ->type_name("N");
+    FApp.add_flag("--strict", Options.Strict, "Treat warnings about the settings file as an error");
+}
+
+void TCommandLine::AddCount(const std::string& Name, int32_t& Count, const std::string& Help)
+{
+    FApp.add_option_function<std::string>(
+            Name,
+            [Name, &Count](const std::string& Text) {
+                Count = static_cast<int32_t>(DecimalOption(Name, Text, std::numeric_limits<int32_t>::max()));
+            },
+            Help)
+        ->type_name("N")
+        ->default_str(std::to_string(Count));
+}
+
+void TCommandLine::AddPath(const std::string& Name, std::string& Path, const std::string& Help)
+{
+    FApp.add_option(Name, Path, Help)->type_name("FILE");
+}
+
+std::optional<int> TCommandLine::Parse(const std::vector<std::string>& Arguments)
+{
+    // CLI11 takes its arguments last to first.
+    std::vector<std::string> Reversed(Arguments.rbegin(), Arguments.rend());
+    try {
+        FApp.parse(Reversed);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << FApp.help();
+        return ExitStatus::Success;
+    } catch (const CLI::CallForVersion& Version) {
+        std::cout << Version.what() << '\n';
+        return ExitStatus::Success;
+    } catch (const CLI::ParseError& Error) {
+        std::cerr << FProgram << ": " << Error.what() << " (see --help)\n";
+        return ExitStatus::Usage;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> ArgumentsOf(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}

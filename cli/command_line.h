@@ -1,0 +1,39 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The options every program of the project shares.
+struct TRunOptions {
+    std::string ParamsPath;       // empty: Params.ini beside the program
+    std::optional<uint64_t> Seed; // none: from the clock
+    bool Strict = false;          // warnings about the settings file are an error
+};
+
+// The command line of one program: --help, --version and the run options are
+// defined here once; each program adds its own options through Add*.
+class TCommandLine {
+public:
+    TCommandLine(const std::string& Program, const std::string& Description, TRunOptions& Options);
+
+    // A count in decimal, from 0 to the largest 32-bit integer.
+    void AddCount(const std::string& Name, int32_t& Count, const std::string& Help);
+    void AddPath(const std::string& Name, std::string& Path, const std::string& Help);
+    // For options of a kind of their own, such as those of batches.
+    CLI::App& App() { return FApp; }
+
+    // Reads the arguments after the program's name. Returns the status to exit with when the
+    // program ends here: 0 after --help or --version, 2 after a usage error (one line on stderr).
+    std::optional<int> Parse(const std::vector<std::string>& Arguments);
+
+private:
+    std::string FProgram;
+    CLI::App FApp;
+};
+
+// The arguments after the program's name.
+std::vector<std::string> ArgumentsOf(int argc, char** argv);

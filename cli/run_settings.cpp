@@ -1,0 +1,33 @@
+#include "cli/run_settings.h"
+
+#include <iostream>
+
+#include "foundation/errors.h"
+#include "foundation/random.h"
+
+std::string SettingsPath(const TRunOptions& Options)
+{
+    return Options.ParamsPath.empty() ? DefaultParamsPath().string() : Options.ParamsPath;
+}
+
+TParams LoadRunSettings(const TRunOptions& Options, const std::string& Program)
+{
+    const std::string Path = SettingsPath(Options);
+    TSettingsWarnings Warnings;
+    const TParams Loaded = TParams::FromFile(Path, &Warnings);
+    for (const std::string& Line : Warnings.Lines())
+        std::cerr << Program << ": " << Path << ": " << Line << '\n';
+    if (Options.Strict && !Warnings.Empty())
+        throw TMinebotsError(Path + ": " + std::to_string(Warnings.Count()) + (Warnings.Count() == 1 ? " warning" : " warnings")
+            + ", and --strict makes warnings an error");
+    return Loaded;
+}
+
+uint64_t RunSeed(const TRunOptions& Options, const std::string& Program)
+{
+    if (Options.Seed)
+        return *Options.Seed;
+    const uint64_t Seed = ClockSeed();
+    std::cerr << Program << ": seed " << Seed << " (repeat the run with --seed " << Seed << ")\n";
+    return Seed;
+}

@@ -1,0 +1,75 @@
+#include "simulation/world_size.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "agent/minesweeper.h"
+#include "foundation/errors.h"
+#include "foundation/setting_keys.h"
+#include "genetic/population.h"
+#include "geometry/vector2d.h"
+
+namespace {
+
+// Counts in double, so that no product overflows.
+double Count(int32_t Value)
+{
+    return std::max(0.0, static_cast<double>(Value));
+}
+
+// The settings that size a world.
+constexpr std::array<int32_t TParams::*, 6> SizeSettings = {&TParams::iNumSweepers, &TParams::iNumMines, &TParams::iNumInputs,
+    &TParams::iNumHidden, &TParams::iNeuronsPerHiddenLayer, &TParams::iNumOutputs};
+
+std::string KeyOf(int32_t TParams::*Field)
+{
+    const auto Keys = SettingKeys();
+    return std::ranges::find(Keys, decltype(TSettingKey::Field)(Field), &TSettingKey::Field)->Name;
+}
+
+std::string Gigabytes(double Bytes)
+{
+    return std::to_string(static_cast<long long>(std::ceil(Bytes / (1024.0 * 1024 * 1024)))) + " GiB";
+}
+
+}
+
+double WorldBytes(const TParams& Settings)
+{
+    const double Inputs = Count(Settings.iNumInputs);
+    const double Outputs = Count(Settings.iNumOutputs);
+    const double Hidden = Count(Settings.iNumHidden);
+    const double Neurons = Count(Settings.iNeuronsPerHiddenLayer);
+    const double Weights = Hidden > 0 ? Neurons * (Inputs + 1) + (Hidden - 1) * Neurons * (Neurons + 1) + Outputs * (Neurons + 1)
+                                      : Outputs * (Inputs + 1);
+    const double Widest = std::max({Inputs, Outputs, Hidden > 0 ? Neurons : 0.0});
+    const double Network = 8 * Weights + 2 * 8 * Widest + (Hidden + 1) * (sizeof(TNeuronLayer) + 16);
+    const double Sweeper = sizeof(TMinesweeper) + Network + 8 * (Inputs + Outputs);
+    const double Genome = sizeof(TGenome) + 8 * Weights;
+    // A mine list grows by doubling, so it may hold twice its mines.
+    const double Mines = 2 * sizeof(TSVector2D) * Count(Settings.iNumMines);
+    return Count(Settings.iNumSweepers) * (Sweeper + 2 * Genome) + Mines;
+}
+
+void CheckWorldFitsInMemory(const TParams& Settings)
+{
+    const double Needed = WorldBytes(Settings);
+    if (Needed <= WorldMemoryLimit)
+        return;
+    // The setting to blame is the one whose reduction to 1 shrinks the world most.
+    size_t Blamed = 0;
+    double Smallest = Needed;
+    for (size_t i = 0; i < SizeSettings.size(); ++i) {
+        TParams Reduced = Settings;
+        Reduced.*SizeSettings[i] = std::min(Reduced.*SizeSettings[i], 1);
+        if (const double Bytes = WorldBytes(Reduced); Bytes < Smallest) {
+            Smallest = Bytes;
+            Blamed = i;
+        }
+    }
+    throw TMinebotsError(KeyOf(SizeSettings[Blamed]) + " is " + std::to_string(Settings.*SizeSettings[Blamed])
+        + ": the world does not fit in memory (it needs " + Gigabytes(Needed) + ", more than the " + Gigabytes(WorldMemoryLimit)
+        + " a world may take)");
+}

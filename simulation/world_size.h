@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/params.h"
+
+// The most memory one world may take; settings that need more are refused
+// before anything is allocated.
+inline constexpr double WorldMemoryLimit = 4.0 * 1024 * 1024 * 1024;
+
+// The bytes a world of these settings needs at its largest, during breeding:
+// the sweepers with their networks, two populations of genomes and the mines.
+// Counts below 0 count as 0 (the parts that use them refuse them).
+double WorldBytes(const TParams& Settings);
+
+// Raises one line that names the setting most to blame when a world of these
+// settings would take more than WorldMemoryLimit.
+void CheckWorldFitsInMemory(const TParams& Settings);
