@@ -87,7 +87,8 @@ private:
             Warn("a section name needs its closing ]; the line is ignored");
         FAwaitingSetting = !Content.empty() && std::string_view(";#[").find(Content.front()) == std::string_view::npos;
 
-        std::memcpy(Line, Content.data(), Content.size());
+        if (!Content.empty())
+            std::memcpy(Line, Content.data(), Content.size());
         Line[Content.size()] = '\n';
         Line[Content.size() + 1] = '\0';
         return Line;

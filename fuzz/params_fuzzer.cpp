@@ -40,8 +40,10 @@ std::optional<double> ExpectedReal(const std::string& Text)
     static const std::regex Real("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?");
     if (!std::regex_match(Text, Real))
         return std::nullopt;
+    errno = 0;
     const double Value = std::strtod(Text.c_str(), nullptr);
-    if (!std::isfinite(Value))
+    // Out of range: too large, or so small that nothing of it is left.
+    if (!std::isfinite(Value) || (Value == 0 && errno == ERANGE))
         return std::nullopt;
     return Value;
 }

@@ -1,7 +1,6 @@
 // The table of settings, and what the loader says about a file it cannot fully use.
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,13 +24,13 @@ std::vector<std::string> ReadmeKeys()
     std::ifstream Readme(std::string(MINEBOTS_SOURCE_DIR) + "/README.md");
     std::vector<std::string> Keys;
     bool InSection = false;
-    static const std::regex Row("^\\| `([A-Za-z]+)` \\|.*");
+    const std::string RowStart = "| `";
     for (std::string Line; std::getline(Readme, Line);) {
         if (Line.starts_with("## "))
             InSection = Line == "## Params.ini";
-        std::smatch Match;
-        if (InSection && std::regex_match(Line, Match, Row))
-            Keys.push_back(Match[1]);
+        const size_t End = Line.find('`', RowStart.size());
+        if (InSection && Line.starts_with(RowStart) && End != std::string::npos)
+            Keys.push_back(Line.substr(RowStart.size(), End - RowStart.size()));
     }
     return Keys;
 }
