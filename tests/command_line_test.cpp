@@ -16,7 +16,6 @@ std::string WithSetting(const std::string& Key, const std::string& Value)
     return Text;
 }
 
-
 class CommandLineTest : public TProgramFolderTest {
 protected:
     std::string Settings() const { return At("Params.ini"); }
@@ -51,7 +50,8 @@ TEST_F(CommandLineTest, ExitStatusesAreTheSameInBothPrograms)
             std::vector<std::string> Arguments = Case.Arguments;
             Arguments.insert(Arguments.begin(), Program);
             // No display: help, version and usage errors come before Qt starts; the rest runs offscreen.
-            const TProgramResult Result = RunProgram(Arguments, {.Environment = Case.Status == 1 ? std::vector<std::string>{} : WithoutDisplay});
+            const TProgramResult Result
+                = RunProgram(Arguments, {.Environment = Case.Status == 1 ? std::vector<std::string>{} : WithoutDisplay});
             const std::string What = Program + " " + Case.Arguments.front();
             EXPECT_EQ(Result.Status, Case.Status) << What << '\n' << Result.Errors;
             EXPECT_THAT(Result.Output, HasSubstr(Case.Output)) << What;
@@ -140,8 +140,7 @@ TEST_F(CommandLineTest, SettingsTooLargeForMemoryEndWithOneLine)
         WriteFile(Settings(), WithSetting(Key, Value));
         const std::string Expected = std::string(Key) + " is " + Value + ": the world does not fit in memory";
         // A regression would allocate: the limit stops it long before the machine runs short.
-        const TProgramResult Run
-            = RunProgram({Headless, "--params", Settings(), "--seed", "1"}, {.MemoryLimitMegabytes = 1024});
+        const TProgramResult Run = RunProgram({Headless, "--params", Settings(), "--seed", "1"}, {.MemoryLimitMegabytes = 1024});
         EXPECT_EQ(Run.Status, 1) << Key << '\n' << Run.Errors;
         EXPECT_THAT(Run.Errors, HasSubstr("minebots-headless: " + Expected));
         EXPECT_EQ(LineCount(Run.Errors), 1u) << Run.Errors;

@@ -73,8 +73,8 @@ std::vector<std::string> EnvironmentOf(const TProgramSetup& Setup)
 #ifdef MINEBOTS_SANITIZED
     if (Setup.MemoryLimitMegabytes > 0) {
         const char* Given = std::getenv("ASAN_OPTIONS");
-        Changes.push_back(std::string("ASAN_OPTIONS=") + (Given ? Given : "") + ":malloc_limit_mb="
-            + std::to_string(Setup.MemoryLimitMegabytes));
+        Changes.push_back(std::string("ASAN_OPTIONS=") + (Given ? Given : "")
+            + ":malloc_limit_mb=" + std::to_string(Setup.MemoryLimitMegabytes));
     }
 #endif
     for (const std::string& Change : Changes) {
