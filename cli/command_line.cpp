@@ -24,8 +24,6 @@ uint64_t DecimalOption(const std::string& Name, const std::string& Text, uint64_
 TCommandLine::TCommandLine(const std::string& Program, const std::string& Description, TRunOptions& Options)
     : FProgram(Program), FApp(Description, Program)
 {
-    // An option given twice counts as last given, as in most programs.
-    FApp.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     FApp.set_version_flag("--version", Program + " " + MINEBOTS_VERSION, "Print the version and exit");
     AddPath("--params", Options.ParamsPath, "Settings file (default: Params.ini beside this program)");
     FApp.add_option_function<std::string>(
@@ -33,7 +31,8 @@ TCommandLine::TCommandLine(const std::string& Program, const std::string& Descri
             [&Options](
                 const std::string& Text) { Options.Seed = DecimalOption("--seed", Text, std::numeric_limits<uint64_t>::max()); },
             "Seed of the random generator, for a repeatable run (default: from the clock, printed on stderr)")
-        ->type_name("N");
+        ->type_name("N")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     FApp.add_flag("--strict", Options.Strict, "Treat warnings about the settings file as an error");
 }
 
@@ -46,12 +45,13 @@ void TCommandLine::AddCount(const std::string& Name, int32_t& Count, const std::
             },
             Help)
         ->type_name("N")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
         ->default_str(std::to_string(Count));
 }
 
 void TCommandLine::AddPath(const std::string& Name, std::string& Path, const std::string& Help)
 {
-    FApp.add_option(Name, Path, Help)->type_name("FILE");
+    FApp.add_option(Name, Path, Help)->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 std::optional<int> TCommandLine::Parse(const std::vector<std::string>& Arguments)

@@ -150,3 +150,13 @@ TEST_F(CommandLineTest, SettingsTooLargeForMemoryEndWithOneLine)
         EXPECT_THAT(Started.Errors, HasSubstr("minebots: " + Expected));
     }
 }
+
+TEST_F(CommandLineTest, AnOptionGivenTwiceCountsAsLastGivenAndRepeatableOnesAddUp)
+{
+    EXPECT_EQ(RunHeadless({"--seed", "1", "--seed", "2", "--generations", "9", "--generations", "3"}).Output,
+        RunHeadless({"--seed", "2", "--generations", "3"}).Output);
+    const TProgramResult Set = RunHeadless(
+        {"--seed", "1", "--generations", "1", "--set", "iNumSweepers=3", "--set", "iNumTicks=5", "--agents", At("a.csv")});
+    EXPECT_EQ(Set.Status, 0) << Set.Errors;
+    EXPECT_EQ(LineCount(ReadFile(Folder / "a.csv")), 1u + 3) << "both --set apply";
+}
