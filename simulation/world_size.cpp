@@ -10,6 +10,7 @@
 #include "foundation/setting_keys.h"
 #include "genetic/population.h"
 #include "geometry/vector2d.h"
+#include "kernels/kernel_lanes.h"
 
 namespace {
 
@@ -48,9 +49,11 @@ double WorldBytes(const TParams& Settings)
     const double Network = 8 * Weights + 2 * 8 * Widest + (Hidden + 1) * (sizeof(TNeuronLayer) + 16);
     const double Sweeper = sizeof(TMinesweeper) + Network + 8 * (Inputs + Outputs);
     const double Genome = sizeof(TGenome) + 8 * Weights;
-    // A mine list grows by doubling, so it may hold twice its mines.
-    const double Mines = 2 * sizeof(TSVector2D) * Count(Settings.iNumMines);
-    return Count(Settings.iNumSweepers) * (Sweeper + 2 * Genome) + Mines;
+    // The frame kernels' scratch: two layers' outputs for every lane.
+    const double Batch = 2 * 8 * MaxLanes * Widest + 2 * 4 * (Hidden + 1);
+    // A mine and its link in the grid; the lists grow by doubling, so they may hold twice their mines.
+    const double Mines = (2 * (sizeof(TSVector2D) + 4) + 4) * Count(Settings.iNumMines);
+    return Count(Settings.iNumSweepers) * (Sweeper + 2 * Genome) + Batch + Mines;
 }
 
 void CheckWorldFitsInMemory(const TParams& Settings)

@@ -9,7 +9,8 @@
 inline constexpr double WorldMemoryLimit = 4.0 * 1024 * 1024 * 1024;
 
 // The bytes a world of these settings needs at its largest, during breeding:
-// the sweepers with their networks, two populations of genomes and the mines.
+// the sweepers with their networks, two populations of genomes, the frame
+// kernels' scratch and the mines.
 // Counts below 0 count as 0 (the parts that use them refuse them).
 double WorldBytes(const TParams& Settings);
 

@@ -21,7 +21,7 @@ TEST_F(WorldSizeTest, TheShippedWorldIsSmallAndGrowsWithEverySizeSetting)
     TParams None = Settings;
     None.iNumSweepers = 0;
     EXPECT_EQ(WorldBytes(Negative), WorldBytes(None));
-    EXPECT_LT(WorldBytes(None), 2000) << "the mines alone";
+    EXPECT_LT(WorldBytes(None), 4000) << "the mines and the kernels' scratch alone";
 }
 
 TEST_F(WorldSizeTest, TooLargeSettingsNameTheSettingToBlame)
