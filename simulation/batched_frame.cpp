@@ -11,6 +11,9 @@ static_assert(
     sizeof(TSVector2D) == 2 * sizeof(double) && offsetof(TSVector2D, Y) == 0 && offsetof(TSVector2D, X) == sizeof(double));
 
 constexpr size_t ScratchAlignment = 64;
+constexpr size_t CacheLine = 64;
+// Blocks of sweepers fetched ahead of the one that is stepped.
+constexpr size_t PrefetchAhead = 8;
 
 }
 
@@ -30,6 +33,20 @@ TBatchedFrame::TBatchedFrame(const TParams& Settings, const TNeuralNet& Shape)
         Settings.dBias, Settings.dActivationResponse, Settings.dMaxTurnRate, static_cast<double>(Settings.WindowWidth),
         static_cast<double>(Settings.WindowHeight),
         static_cast<double*>(std::align(ScratchAlignment, 2 * sizeof(double), Room, Space))};
+}
+
+void TBatchedFrame::Prefetch(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes)
+{
+    // Thousands of sweepers outgrow the caches; their networks are separate blocks of memory that
+    // the hardware cannot foresee.
+    for (size_t i = First; i < std::min(Sweepers.size(), First + static_cast<size_t>(Lanes)); ++i) {
+        const std::span<const double> Weights = Sweepers[i].Brain.Weights();
+        for (size_t k = 0; k < Weights.size(); k += CacheLine / sizeof(double))
+            __builtin_prefetch(&Weights[k]);
+        __builtin_prefetch(&Sweepers[i]);
+        __builtin_prefetch(&Sweepers[i].Position);
+        __builtin_prefetch(&Sweepers[i].ClosestMine);
+    }
 }
 
 void TBatchedFrame::Gather(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes)
@@ -76,6 +93,7 @@ void TBatchedFrame::Run(
 {
     const auto* MineData = reinterpret_cast<const double*>(Mines.Items().data());
     for (size_t First = 0; First < Sweepers.size(); First += static_cast<size_t>(Kernel.Lanes)) {
+        Prefetch(Sweepers, First + PrefetchAhead * static_cast<size_t>(Kernel.Lanes), Kernel.Lanes);
         Gather(Sweepers, First, Kernel.Lanes);
         if (Mines.Search == TMineSearch::Grid) {
             for (int32_t i = 0; i < Kernel.Lanes; ++i) {

@@ -28,6 +28,7 @@ public:
     void Run(const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, const TMineField& Mines, const TTouched& Touched);
 
 private:
+    static void Prefetch(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes);
     void Gather(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes);
     void Commit(int32_t Lane, TMinesweeper& Sweeper) const;
     // Whether a mine moved to Mine changes the closest mine of the lane.
