@@ -1,5 +1,6 @@
 #include "genetic/genetic_algorithm.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/errors.h"
@@ -43,6 +44,9 @@ void TGeneticAlgorithm::ResetStatistics()
 void TGeneticAlgorithm::ComputeStatistics()
 {
     double Highest = 0;
+    double Running = 0;
+    FRunningFitness.clear();
+    FRunningFitnessRises = true;
     for (int32_t i = 0; i < PopulationSize; ++i) {
         const double Fitness = Population.GetGenome(i).Fitness;
         if (Fitness > Highest) {
@@ -50,12 +54,24 @@ void TGeneticAlgorithm::ComputeStatistics()
             BestFitness = Fitness;
         }
         TotalFitness = TotalFitness + Fitness;
+        const double Next = Running + Fitness;
+        // A negative or NaN fitness breaks the order that the search needs.
+        FRunningFitnessRises = FRunningFitnessRises && Next >= Running;
+        Running = Next;
+        FRunningFitness.push_back(Running);
     }
 }
 
 const TGenome& TGeneticAlgorithm::SelectRoulette() const
 {
     const double Slice = FRandom.RandomUnit() * TotalFitness;
+    if (FRunningFitnessRises && Slice == Slice) {
+        // The first genome whose running sum reaches the slice, as the scan below finds it.
+        const auto Found = std::ranges::lower_bound(FRunningFitness, Slice);
+        if (Found != FRunningFitness.end())
+            return Population.GetGenome(static_cast<int32_t>(Found - FRunningFitness.begin()));
+        return Population.GetGenome(PopulationSize - 1);
+    }
     double Running = 0;
     for (int32_t i = 0; i < PopulationSize; ++i) {
         Running = Running + Population.GetGenome(i).Fitness;
@@ -129,4 +145,7 @@ void TGeneticAlgorithm::NextGeneration()
             Next.AddGenome(SecondChild, 0);
     }
     Population.Assign(Next);
+    // The sums belong to the population just replaced.
+    FRunningFitness.clear();
+    FRunningFitnessRises = false;
 }

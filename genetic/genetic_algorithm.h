@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/random.h"
 #include "foundation/vector.h"
@@ -21,7 +22,8 @@ public:
 
     void ResetStatistics();
     void ComputeStatistics();
-    // When no genome is found (negative or non-finite fitness) the last one is returned.
+    // When no genome is found (negative or non-finite fitness) the last one is returned. Searches
+    // the running sums of the last ComputeStatistics when they rise, in a logarithmic number of steps.
     const TGenome& SelectRoulette() const;
     void Crossover(const TVector& FirstParent, const TVector& SecondParent, TVector& FirstChild, TVector& SecondChild) const;
     void Mutate(TVector& Chromosome) const;
@@ -41,4 +43,7 @@ public:
 
 private:
     TRandom& FRandom;
+    // Genome i's entry: the fitness of genomes 0 to i, summed in that order as the scan sums it.
+    std::vector<double> FRunningFitness;
+    bool FRunningFitnessRises = false;
 };

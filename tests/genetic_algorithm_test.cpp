@@ -106,6 +106,40 @@ TEST_F(GeneticAlgorithmTest, RouletteFindingNoGenomeReturnsTheLast)
     EXPECT_EQ(&GA.SelectRoulette(), &GA.Population.GetGenome(2));
 }
 
+// The search over running sums picks the genome that summing fitness genome by genome reaches first,
+// also among runs of zeros, where sums round, and where a slice equals a sum.
+TEST_F(GeneticAlgorithmTest, RouletteBySearchPicksWhatTheScanPicks)
+{
+    const std::vector<std::vector<double>> Fitnesses = {
+        {0, 0, 3, 0, 0, 0, 1, 0, 0, 2, 0, 0},
+        {0.1, 0.2, 0.3, 0.1, 0.7, 0.05, 1e-17, 3, 0.1, 0.2},
+        {1e16, 1, 1, 1, 1, 1, 1, 1},
+        {0, 5e-324, 0, 0, 1e-323}, // slices of the smallest doubles land on the sums themselves
+        {5},
+    };
+    for (const std::vector<double>& Fitness : Fitnesses) {
+        const auto Size = static_cast<int32_t>(Fitness.size());
+        TGeneticAlgorithm GA = Breeder(Size, 0.1, 0.7, 1);
+        Tag(GA, Fitness);
+        GA.ResetStatistics();
+        GA.ComputeStatistics();
+        for (int Draw = 0; Draw < 3000; ++Draw) {
+            TRandom Probe = Random;
+            const double Slice = Probe.RandomUnit() * GA.TotalFitness;
+            int32_t Expected = Size - 1;
+            double Running = 0;
+            for (int32_t i = 0; i < Size; ++i) {
+                Running = Running + Fitness[static_cast<size_t>(i)];
+                if (Running >= Slice) {
+                    Expected = i;
+                    break;
+                }
+            }
+            ASSERT_EQ(&GA.SelectRoulette(), &GA.Population.GetGenome(Expected)) << "draw " << Draw << " of " << Size;
+        }
+    }
+}
+
 TEST_F(GeneticAlgorithmTest, RouletteFavoursFitterGenomes)
 {
     TGeneticAlgorithm GA = Breeder(3, 0.1, 0.7, 1);
