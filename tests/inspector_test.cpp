@@ -3,6 +3,7 @@
 
 #include "inspector/network_picture.h"
 #include "inspector/selection.h"
+#include "kernels/kernel_choice.h"
 #include "recording_canvas.h"
 #include "simulation/world.h"
 #include "support.h"
@@ -162,4 +163,24 @@ TEST_F(SelectionTest, AClickPicksTheNearestSweeper)
     EXPECT_EQ(NearestSweeper(World.Controller, 106, 90), 12);
     EXPECT_EQ(NearestSweeper(World.Controller, 0, 0), 7);
     EXPECT_EQ(NearestSweeper(World.Controller, 399, 399), 0) << "the first of equals";
+}
+
+TEST_F(SelectionTest, TheActivationsAreTheSameWhicheverKernelStepsTheFrames)
+{
+    std::vector<TKernelChoice> Choices{nullptr};
+    for (const TFrameKernel* Kernel : FrameKernels())
+        if (KernelRunsHere(*Kernel))
+            Choices.push_back(Kernel);
+    std::vector<std::vector<std::vector<double>>> Seen;
+    for (TKernelChoice Kernel : Choices) {
+        TWorld Run(Settings, 7);
+        Run.Controller.Kernel = Kernel;
+        for (int Frame = 0; Frame < 300; ++Frame)
+            Run.Controller.Update();
+        const TMinesweeper& Leader = Run.Controller.Sweepers[static_cast<size_t>(LeaderOf(Run.Controller))];
+        Seen.push_back(NetworkActivations(Leader.Brain, Leader.SensedInputs(Run.Controller.Mines)));
+    }
+    ASSERT_GE(Seen.size(), 2u);
+    for (size_t i = 1; i < Seen.size(); ++i)
+        EXPECT_EQ(Seen[i], Seen[0]) << Choices[i]->Name;
 }
