@@ -24,6 +24,8 @@ int main(int argc, char** argv)
     TRunOptions Options;
     TCommandLine CommandLine(ProgramName,
         "Evolves a population of minesweepers in a window. Qt's own options, such as -platform NAME, go to Qt.", Options);
+    bool Inspector = false;
+    CommandLine.App().add_flag("--inspector", Inspector, "Open the inspector beside the window: the network of a sweeper, live");
     if (const auto Status = CommandLine.Parse(Arguments.Own))
         return *Status;
 
@@ -50,5 +52,7 @@ int main(int argc, char** argv)
         return ExitStatus::Failure;
     }
     Window->show();
+    if (Inspector)
+        Window->ToggleInspector();
     return QApplication::exec();
 }

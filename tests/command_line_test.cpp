@@ -94,6 +94,22 @@ TEST_F(CommandLineTest, QtOptionsReachQtInTheWindowProgram)
     }
 }
 
+TEST_F(CommandLineTest, OnlyTheWindowHasAnInspector)
+{
+    EXPECT_THAT(RunProgram({Window, "--help"}, {.Environment = WithoutDisplay}).Output,
+        HasSubstr("--inspector                 Open the inspector beside the window"));
+    const TProgramResult Bad = RunProgram({Window, "--inspector=maybe"}, {.Environment = WithoutDisplay});
+    EXPECT_EQ(Bad.Status, 2);
+    EXPECT_EQ(Bad.Errors, "minebots: Could not convert: --inspector = maybe (see --help)\n");
+    EXPECT_EQ(RunProgram({Headless, "--inspector"}).Status, 2);
+    // With the other options, up to the world that cannot be made.
+    WriteFile(Settings(), WithSetting("iNumSweepers", "0"));
+    const TProgramResult Started
+        = RunProgram({Window, "-platform", "offscreen", "--inspector", "--seed", "3", "--params", Settings()});
+    EXPECT_EQ(Started.Status, 1) << Started.Errors;
+    EXPECT_EQ(Started.Errors, "minebots: iNumSweepers is 0: at least one sweeper is needed\n");
+}
+
 TEST_F(CommandLineTest, WarningsGoToStderrAndStrictMakesThemAnError)
 {
     WriteFile(Settings(), std::string(SmallSettings) + "iNumMine=40\n");
