@@ -129,8 +129,10 @@ void TGeneticAlgorithm::NextGeneration()
 
     TPopulation Next;
     const int64_t EliteProduct = int64_t{NumCopiesElite} * NumElite;
+    EliteCopiesMade = 0; // also when the copying raises
     if (EliteProduct % 2 == 0)
         CopyElite(NumElite, NumCopiesElite, Next);
+    EliteCopiesMade = Next.Count();
     while (Next.Count() < PopulationSize) {
         const TGenome& First = SelectRoulette();
         const TGenome& Second = SelectRoulette();

@@ -40,6 +40,9 @@ public:
     double MaxPerturbation;
     int32_t NumElite;
     int32_t NumCopiesElite;
+    // The genomes that the last NextGeneration copied unchanged, at indices 0 to EliteCopiesMade - 1:
+    // none before the first, and none when the elite step was skipped.
+    int32_t EliteCopiesMade = 0;
 
 private:
     TRandom& FRandom;

@@ -41,13 +41,15 @@ std::string NumberText(double Value)
     return std::string(Text, Result.ptr);
 }
 
+// The curve is drawn one row up: its baseline, y = Height, would lie just below a picture of
+// Height rows, and every value 0 with it. Rounding first keeps every vertex where it was, a row up.
 void DrawCurve(TCanvas& Canvas, TColor Color, const TVector& History, double Step, double Scale, int32_t Height)
 {
     Canvas.SetPenColor(Color);
     double X = 0;
-    Canvas.MoveTo(0, Height);
+    Canvas.MoveTo(0, Height - 1);
     for (double Value : History.Values()) {
-        Canvas.LineTo(ToPixel(X), ToPixel(Height - Value * Scale));
+        Canvas.LineTo(ToPixel(X), ToPixel(Height - Value * Scale) - 1);
         X = X + Step;
     }
 }
@@ -70,10 +72,10 @@ void TController::Render(TCanvas& Canvas) const
         DrawFigure(Canvas, Mine, {0, 1, 2, 3, 0});
     }
 
-    Canvas.SetPenColor(Red);
+    // Red marks the sweepers that carry an elite copy of the last generation end.
     for (int32_t i = 0; i < SweeperCount; ++i) {
-        if (i == Settings.iNumElite)
-            Canvas.SetPenColor(Black);
+        if (i == 0 || i == GA.EliteCopiesMade)
+            Canvas.SetPenColor(i < GA.EliteCopiesMade ? Red : Black);
         auto Sweeper = SweeperShape;
         Sweepers[static_cast<size_t>(i)].ShapeToWorld(Sweeper);
         DrawFigure(Canvas, Sweeper, {0, 1, 2, 3, 0});

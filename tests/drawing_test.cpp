@@ -94,28 +94,66 @@ TEST_F(DrawingTest, EachSweeperIsFourFigures)
     EXPECT_EQ(Moves[5].X, static_cast<int>(std::nearbyint(Shape[10].X)));
 }
 
-TEST_F(DrawingTest, EliteSweepersAreRed)
+// Red marks exactly the sweepers that carry an elite copy of the last generation end.
+TEST_F(DrawingTest, RedMarksTheEliteCopiesOfTheLastGenerationEnd)
 {
+    const std::vector<TColor> AllBlack(10, Black);
     struct TCase {
         int32_t Elite;
-        std::vector<TColor> Colours;
+        int32_t Copies;
+        int32_t RedAfter; // the first sweepers red after the first generation end
     };
     const TCase Cases[] = {
-        {0, {Black, Black, Black, Black}},
-        {2, {Red, Red, Black, Black}},
-        {-1, {Red, Red, Red, Red}},
-        {4, {Red, Red, Red, Red}},
-        {9, {Red, Red, Red, Red}},
+        {4, 1, 4},
+        {4, 2, 8},
+        {3, 1, 0},  // an odd product skips the elite step
+        {4, 3, 10}, // the copies stop when the population is full
+        {0, 1, 0},
     };
-    Settings.iNumSweepers = 4;
+    Settings.iNumSweepers = 10;
     Settings.iNumMines = 3;
-    TController Controller(Settings, Random);
+    Settings.iNumTicks = 5;
     for (const TCase& Case : Cases) {
+        SCOPED_TRACE(std::to_string(Case.Elite) + " x " + std::to_string(Case.Copies));
         Settings.iNumElite = Case.Elite;
-        TRecordingCanvas Canvas;
-        Controller.Render(Canvas);
-        EXPECT_EQ(SweeperColours(Canvas, 3), Case.Colours) << "iNumElite " << Case.Elite;
+        Settings.iNumCopiesElite = Case.Copies;
+        TController Controller(Settings, Random);
+        TRecordingCanvas Before;
+        Controller.Render(Before);
+        EXPECT_EQ(SweeperColours(Before, 3), AllBlack) << "no elite before the first generation end";
+
+        while (Controller.Generations == 0)
+            Controller.Update();
+        TRecordingCanvas After;
+        Controller.Render(After);
+        std::vector<TColor> Expected = AllBlack;
+        std::fill_n(Expected.begin(), Case.RedAfter, Red);
+        EXPECT_EQ(SweeperColours(After, 3), Expected);
+        EXPECT_EQ(Controller.GA.EliteCopiesMade, Case.RedAfter);
     }
+}
+
+TEST_F(DrawingTest, TheRedSweepersCarryTheBestGenomes)
+{
+    Settings.iNumSweepers = 10;
+    Settings.iNumTicks = 200;
+    Settings.iNumElite = 4;
+    Settings.iNumCopiesElite = 2;
+    TController Controller(Settings, Random);
+    while (!Controller.AtGenerationEnd())
+        Controller.Update();
+    const auto WeightsOf = [&](int32_t i) {
+        const auto Weights = Controller.GA.Population.GetGenome(i).Weights.Values();
+        return std::vector<double>(Weights.begin(), Weights.end());
+    };
+    std::vector<std::pair<double, std::vector<double>>> Bred;
+    for (int32_t i = 0; i < 10; ++i)
+        Bred.emplace_back(Controller.Sweepers[static_cast<size_t>(i)].Fitness, WeightsOf(i));
+    std::stable_sort(Bred.begin(), Bred.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    Controller.Update();
+    // Copies of the fourth best, then of the third, the second and the best, two of each.
+    for (int32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(WeightsOf(i), Bred[static_cast<size_t>(6 + i / 2)].second) << i;
 }
 
 TEST_F(DrawingTest, FastModeDrawsTheGraphAlone)
@@ -142,8 +180,9 @@ TEST_F(DrawingTest, FastModeDrawsTheGraphAlone)
     EXPECT_EQ(Pens.size(), 2u);
     EXPECT_EQ(Pens[0].Color, Red);
     EXPECT_EQ(Pens[1].Color, Blue);
-    EXPECT_EQ(PointsOf(Canvas.Of(TKind::Move)), (TPoints{{0, 400}, {0, 400}}));
-    EXPECT_EQ(PointsOf(Canvas.Of(TKind::Line)), (TPoints{{0, 300}, {100, 220}, {200, 380}, {0, 350}, {100, 320}, {200, 390}}));
+    // One row up from y = 400 - v * s, so that the baseline is the picture's last row.
+    EXPECT_EQ(PointsOf(Canvas.Of(TKind::Move)), (TPoints{{0, 399}, {0, 399}}));
+    EXPECT_EQ(PointsOf(Canvas.Of(TKind::Line)), (TPoints{{0, 299}, {100, 219}, {200, 379}, {0, 349}, {100, 319}, {200, 389}}));
 }
 
 TEST_F(DrawingTest, AGraphOfNoGenerationsHasNoLine)
