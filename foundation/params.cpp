@@ -36,6 +36,8 @@ std::string ValueProblem(const TSettingKey& Setting, std::string_view Value)
         : Quoted + "is not a finite decimal number with . as its point";
     if (Value.find(';') != std::string_view::npos)
         Problem += " (a comment needs a blank before its ;)";
+    else if (Value.find('#') != std::string_view::npos)
+        Problem += " (after a value, a comment is a blank and a ;)";
     return Problem + "; it reads as 0";
 }
 

@@ -132,6 +132,9 @@ TEST(SettingsLoaderTest, EachProblemIsOneWarningAndTheRunGoesOn)
             {"line 2: dMaxTurnRate = \"0.3;rad\" is not a finite decimal number with . as its point (a comment needs a "
              "blank before its ;); it reads as 0"}},
         {"[Settings]\ndMaxTurnRate=0.3 ;rad\n", {}},
+        {"[Settings]\niNumMines=40 # forty\n",
+            {"line 2: iNumMines = \"40 # forty\" is not a whole number from -2147483648 to 2147483647 (decimal, or "
+             "hexadecimal after 0x or $) (after a value, a comment is a blank and a ;); it reads as 0"}},
         {"[Settings]\niNumTicks=\n", {"line 2: iNumTicks has no value; it reads as 0"}},
         {"[Settings]\niNumElite=4\nINUMELITE=9\n", {"line 3: iNumElite is repeated; the value on line 2 counts"}},
         {"iNumSweepers=30\n[Settings]\n", {"line 1: iNumSweepers stands outside [Settings] and is not read"}},
