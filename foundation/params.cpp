@@ -8,7 +8,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "files/input_file.h"
 #include "foundation/errors.h"
