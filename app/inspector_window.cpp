@@ -26,6 +26,7 @@ std::vector<TFitnessLine> FitnessLines(const TController& Controller)
 }
 
 constexpr const char* ChartTitle = "Fitness per generation";
+constexpr qint64 FastModeMilliseconds = 250;
 
 QString RunText(const TWorld& World)
 {
@@ -97,6 +98,10 @@ void TInspectorWindow::FollowLeader()
 void TInspectorWindow::ShowFrame()
 {
     const TController& Controller = FWorld.Controller;
+    // Fast mode would ask after every generation, and the chart takes longer the longer the run.
+    if (Controller.FastMode && FShown.isValid() && FShown.elapsed() < FastModeMilliseconds)
+        return;
+    FShown.start();
     const int32_t Index = Selected();
     const TMinesweeper& Sweeper = Controller.Sweepers[static_cast<size_t>(Index)];
     std::ostringstream Text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -21,7 +22,8 @@ public:
     // World must outlive the window.
     explicit TInspectorWindow(const TWorld& World);
 
-    // Shows the world as it is now; the chart changes only when a generation has ended.
+    // Shows the world as it is now, in fast mode at most four times a second; the chart changes
+    // only when a generation has ended.
     void ShowFrame();
     void Select(int32_t Sweeper);
     void FollowLeader();
@@ -42,6 +44,7 @@ private:
     const TWorld& FWorld;
     std::optional<int32_t> FChosen;
     int FChartedGenerations = -1;
+    QElapsedTimer FShown;
     TNetworkView* FNetwork;
     QLabel* FSweeper;
     QPushButton* FFollow;

@@ -120,7 +120,9 @@ TEST_F(InspectorWindowTest, TheChartHoldsBestAndAverageOfEveryGeneration)
     Settings.iNumTicks = 20;
     TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, "if");
-    RunWindowFor(Window, 300);
+    // Fast mode shows the inspector a few times a second; the field shows it at every frame.
+    QTimer::singleShot(300, &Window, [&] { QTest::keyClicks(&Window, "f"); });
+    RunWindowFor(Window, 500);
     const TController& Controller = Window.GetController();
     ASSERT_GT(Controller.Generations, 3);
     const QList<QAbstractSeries*> Series = Window.Inspector()->ChartView().chart()->series();
