@@ -24,6 +24,7 @@
 #include "headless/offscreen_application.h"
 #include "headless/run.h"
 #include "simulation/world.h"
+#include "simulation/world_size.h"
 
 namespace fs = std::filesystem;
 
@@ -52,6 +53,20 @@ TBatchManifest ManifestOf(const TBatchRequest& Request, const TParams& Loaded)
     return Manifest;
 }
 
+// Every world that may run at once counts: the largest Jobs of the batch. A world too large on its own
+// fails its run, named, as other bad settings do.
+void CheckBatchFitsInMemory(const TBatchManifest& Manifest, size_t Jobs)
+{
+    std::vector<TParams> Fitting;
+    for (const TBatchRun& Run : Manifest.Plan.Runs)
+        if (WorldBytes(Manifest.Settings[Run.Configuration]) <= WorldMemoryLimit)
+            Fitting.push_back(Manifest.Settings[Run.Configuration]);
+    const size_t AtOnce = std::min(Jobs, Fitting.size());
+    std::partial_sort(Fitting.begin(), Fitting.begin() + static_cast<std::ptrdiff_t>(AtOnce), Fitting.end(),
+        [](const TParams& A, const TParams& B) { return WorldBytes(A) > WorldBytes(B); });
+    CheckWorldsFitInMemory(std::span(Fitting).first(AtOnce), "--jobs " + std::to_string(Jobs));
+}
+
 // The folder is made here; one that holds anything already is refused, so no batch mixes with another.
 void MakeBatchFolder(const fs::path& Folder)
 {
@@ -68,6 +83,8 @@ std::vector<std::string> RunCommand(const TBatchRequest& Request, const TBatchPl
 {
     std::vector<std::string> Words = {ProgramPath().string(), "--params", fs::absolute(Request.ParamsPath).string(), "--seed",
         std::to_string(Run.Seed), "--generations", std::to_string(Request.Generations)};
+    if (Request.Strict)
+        Words.push_back("--strict");
     for (const TSettingOverride& Override : Request.Overrides)
         Words.insert(Words.end(), {"--set", OverrideText(Override)});
     for (size_t a = 0; a < Plan.Grid.size(); ++a)
@@ -149,6 +166,8 @@ TGridAxis ParseSettingGridAxis(std::string_view Text)
 int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
 {
     const TBatchManifest Manifest = ManifestOf(Request, Loaded);
+    if (!Request.ListRuns)
+        CheckBatchFitsInMemory(Manifest, Request.Jobs);
     MakeBatchFolder(Request.OutDir);
     WriteWholeFile(Request.OutDir / ManifestName, ManifestJson(Manifest));
 

@@ -12,6 +12,7 @@
 // A batch as the command line asks for it.
 struct TBatchRequest {
     std::filesystem::path ParamsPath;
+    bool Strict = false;                     // --strict, passed on to every run of the list
     std::vector<TSettingOverride> Overrides; // --set, in order, before the grid's values
     int32_t Generations = 100;
     std::vector<TGridAxis> Grid;

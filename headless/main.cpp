@@ -126,6 +126,7 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
     if (Batch.Seeds->count() > 0) {
         TBatchRequest Request = Batch.Request;
         Request.ParamsPath = ParamsPath;
+        Request.Strict = Options.Run.Strict;
         Request.Generations = Options.Generations;
         return RunBatchCommand(Request, Settings);
     }

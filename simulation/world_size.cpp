@@ -76,3 +76,14 @@ void CheckWorldFitsInMemory(const TParams& Settings)
         + ": the world does not fit in memory (it needs " + Gigabytes(Needed) + ", more than the " + Gigabytes(WorldMemoryLimit)
         + " a world may take)");
 }
+
+void CheckWorldsFitInMemory(std::span<const TParams> AtOnce, const std::string& Why)
+{
+    double Needed = 0;
+    for (const TParams& Settings : AtOnce)
+        Needed += WorldBytes(Settings);
+    if (Needed > WorldMemoryLimit)
+        throw TMinebotsError(Why + ": the " + std::to_string(AtOnce.size())
+            + " worlds that run at once do not fit in memory (they need " + Gigabytes(Needed) + " together, more than the "
+            + Gigabytes(WorldMemoryLimit) + " the worlds may take)");
+}

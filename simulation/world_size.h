@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "foundation/params.h"
 
@@ -17,3 +19,7 @@ double WorldBytes(const TParams& Settings);
 // Raises one line that names the setting most to blame when a world of these
 // settings would take more than WorldMemoryLimit.
 void CheckWorldFitsInMemory(const TParams& Settings);
+
+// Raises one line when worlds that each fit, run at once, would take more than WorldMemoryLimit
+// together. Why names what runs them at once, such as "--jobs 8".
+void CheckWorldsFitInMemory(std::span<const TParams> AtOnce, const std::string& Why);

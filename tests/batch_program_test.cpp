@@ -79,7 +79,7 @@ TEST_F(BatchProgramTest, TheSameBatchOnAnyNumberOfThreadsWritesTheSameFiles)
 TEST_F(BatchProgramTest, TheRunListRunByTheShellSummarizesAsTheBatchInOneProcess)
 {
     ASSERT_EQ(RunBatch(Folder / "batch").Status, 0);
-    const TProgramResult List = RunBatch(Folder / "list", {"--list-runs"});
+    const TProgramResult List = RunBatch(Folder / "list", {"--list-runs", "--strict"});
     ASSERT_EQ(List.Status, 0) << List.Errors;
     const std::vector<std::string> Lines = LinesOf(List.Output);
     ASSERT_EQ(Lines.size(), RunNames.size());
@@ -88,6 +88,7 @@ TEST_F(BatchProgramTest, TheRunListRunByTheShellSummarizesAsTheBatchInOneProcess
     // Last to first: the order in which the runs are made does not matter.
     for (size_t i = Lines.size(); i-- > 0;) {
         EXPECT_THAT(Lines[i], HasSubstr(RunNames[i] + ".csv"));
+        EXPECT_THAT(Lines[i], HasSubstr(" --strict "));
         const TProgramResult Line = RunProgram({"/bin/sh", "-c", Lines[i]}, "/");
         EXPECT_EQ(Line.Status, 0) << Lines[i] << '\n' << Line.Errors;
     }
@@ -137,6 +138,19 @@ TEST_F(BatchProgramTest, ARunThatFailsIsNamedAndTheBatchKeepsWhatItWrote)
     EXPECT_TRUE(fs::exists(Folder / "out/runs/iNumSweepers=4,seed=2.csv"));
     EXPECT_FALSE(fs::exists(Folder / "out/runs/iNumSweepers=0,seed=2.csv"));
     EXPECT_FALSE(fs::exists(Folder / "out/summary.csv"));
+}
+
+TEST_F(BatchProgramTest, EveryWorldThatRunsAtOnceCountsForMemory)
+{
+    // A world of 700,000 sweepers fits alone (about 1 GiB), eight at once do not.
+    const TProgramResult Batch
+        = RunHeadless({"--seeds", "1-8", "--jobs", "8", "--set", "iNumSweepers=700000", "--out", At("out")});
+    ExpectOneErrorLine(Batch, "--jobs 8: the 8 worlds that run at once do not fit in memory");
+    EXPECT_FALSE(fs::exists(Folder / "out"));
+    // With a grid the largest configurations count: two of the big ones and none of the small.
+    const TProgramResult Grid
+        = RunHeadless({"--seeds", "1-2", "--jobs", "2", "--grid", "iNumSweepers=8,1500000", "--out", At("out")});
+    ExpectOneErrorLine(Grid, "--jobs 2: the 2 worlds that run at once do not fit in memory");
 }
 
 TEST_F(BatchProgramTest, RefusesAFolderThatHoldsAnything)

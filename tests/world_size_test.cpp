@@ -47,3 +47,16 @@ TEST_F(WorldSizeTest, TooLargeSettingsNameTheSettingToBlame)
     Large.iNumSweepers = 5000000;
     EXPECT_THROW(CheckWorldFitsInMemory(Large), TMinebotsError);
 }
+
+TEST_F(WorldSizeTest, WorldsThatRunAtOnceCountTogether)
+{
+    TParams Large = Settings;
+    Large.iNumSweepers = 500000;
+    const auto Fitting = static_cast<size_t>(WorldMemoryLimit / WorldBytes(Large));
+    ASSERT_GE(Fitting, 2u);
+    EXPECT_NO_THROW(CheckWorldsFitInMemory(std::vector<TParams>(Fitting, Large), "--jobs 8"));
+    EXPECT_THAT([&] { CheckWorldsFitInMemory(std::vector<TParams>(Fitting + 1, Large), "--jobs 8"); },
+        ::testing::ThrowsMessage<TMinebotsError>(::testing::StartsWith(
+            "--jobs 8: the " + std::to_string(Fitting + 1) + " worlds that run at once do not fit in memory (they need ")));
+    EXPECT_NO_THROW(CheckWorldsFitInMemory({}, "--jobs 1"));
+}
