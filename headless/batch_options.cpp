@@ -40,7 +40,9 @@ void AddBatchOptions(CLI::App& App, TBatchOptions& Options)
                    Request.Overrides.push_back(Checked("--set", Text, ParseSettingOverride));
            },
            "Change a setting after the file is read; the value follows the file's rules (repeatable)")
-        ->type_name("KEY=VALUE");
+        ->type_name("KEY=VALUE")
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     Options.Seeds
         = App.add_option_function<std::string>(
                  "--seeds", [&Request](const std::string& Text) { Request.Seeds = Checked("--seeds", Text, ParseSeedList); },
@@ -58,7 +60,9 @@ void AddBatchOptions(CLI::App& App, TBatchOptions& Options)
                                    }
                                },
                                "Values of a setting for the batch to try, each with every seed (repeatable)")
-                            ->type_name("KEY=V1,V2,...");
+                            ->type_name("KEY=V1,V2,...")
+                            ->allow_extra_args(false)
+                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     Request.Jobs = std::max(1u, std::thread::hardware_concurrency());
     CLI::Option* Jobs
         = App.add_option_function<std::string>(

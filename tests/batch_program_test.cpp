@@ -194,6 +194,7 @@ TEST_F(BatchProgramTest, UsageErrorsNameTheOptionAndWriteNothing)
         {{"--set", "dMutatoinRate=0.2"}, "unknown setting \"dMutatoinRate\" (did you mean dMutationRate?)"},
         {{"--set", "dMutationRate=0,2"}, "\"0,2\" is not a real number"},
         {{"--set", "dMutationRate"}, "\"dMutationRate\" is not KEY=VALUE"},
+        {{"--set", "iNumTicks=50", "dBias=2"}, "not expected: dBias=2"},
         {{"summarize"}, "DIR is required"},
     };
     for (const auto& Case : Cases) {
