@@ -24,7 +24,8 @@ struct TKernelSettings {
 // Up to MaxLanes sweepers, one per lane; lanes at Count and above are copies of lane 0.
 struct TLanes {
     int32_t Count;
-    const double* Weights[MaxLanes]; // each sweeper's weights in flat order
+    // The lanes' weights side by side: weight k of every lane, then weight k + 1, in flat order.
+    const double* Weights;
     double PositionX[MaxLanes];
     double PositionY[MaxLanes];
     double LookAtX[MaxLanes];

@@ -32,10 +32,7 @@ template <typename TMath> void Store(double* Values, TVec<TMath> Vector)
 // Weight Offset of every lane's network.
 template <typename TMath> TVec<TMath> Gather(const TLanes& Lanes, int32_t Offset)
 {
-    TVec<TMath> Vector;
-    for (int i = 0; i < TMath::Width; ++i)
-        Vector[i] = Lanes.Weights[i][Offset];
-    return Vector;
+    return Load<TMath>(Lanes.Weights + int64_t{Offset} * TMath::Width);
 }
 
 template <typename TMath> void FindClosestMines(const double* Mines, int32_t Count, TLanes& Lanes)

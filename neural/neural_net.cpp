@@ -1,6 +1,7 @@
 #include "neural/neural_net.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -9,6 +10,13 @@
 #include "foundation/errors.h"
 
 namespace {
+
+uint64_t NewWeightsStamp()
+{
+    // Shared by the networks of every world; it numbers, and changes no result.
+    static std::atomic<uint64_t> Next{1};
+    return Next++;
+}
 
 struct TLayerShape {
     int32_t NeuronCount;
@@ -36,7 +44,8 @@ TNeuralNet::TNeuralNet(const TParams& Settings, TRandom& Random)
       HiddenLayerCount(Settings.iNumHidden),
       NeuronsPerHiddenLayer(Settings.iNeuronsPerHiddenLayer),
       Bias(Settings.dBias),
-      ActivationResponse(Settings.dActivationResponse)
+      ActivationResponse(Settings.dActivationResponse),
+      FWeightsStamp(NewWeightsStamp())
 {
     CheckCount("iNumInputs", InputCount);
     CheckCount("iNumOutputs", OutputCount);
@@ -88,6 +97,7 @@ void TNeuralNet::CollectWeights(TVector& Target) const
 
 void TNeuralNet::LoadWeights(const TVector& Source)
 {
+    FWeightsStamp = NewWeightsStamp();
     // Overwrites in flat order until Source runs out, then raises its index error.
     for (size_t k = 0; k < FWeights.size(); ++k)
         FWeights[k] = Source.GetValue(static_cast<int32_t>(k));

@@ -39,6 +39,9 @@ public:
 
     int32_t WeightCount() const { return static_cast<int32_t>(FWeights.size()); }
     std::span<const double> Weights() const { return FWeights; }
+    // New whenever the weights may have changed, and never the same for two networks, so that a
+    // copy of the weights can tell whether it is current.
+    uint64_t WeightsStamp() const { return FWeightsStamp; }
     void CollectWeights(TVector& Target) const;
     void LoadWeights(const TVector& Source);
     static double Sigmoid(double NetInput, double Response);
@@ -58,6 +61,8 @@ public:
 
 private:
     void BuildLayers(TRandom& Random);
+
+    uint64_t FWeightsStamp;
     void RunLayer(const TNeuronLayer& Layer, const double* LayerInputs, double* LayerOutputs) const;
 
     std::vector<double> FWeights;

@@ -11,14 +11,17 @@ static_assert(
     sizeof(TSVector2D) == 2 * sizeof(double) && offsetof(TSVector2D, Y) == 0 && offsetof(TSVector2D, X) == sizeof(double));
 
 constexpr size_t ScratchAlignment = 64;
-constexpr size_t CacheLine = 64;
 // Blocks of sweepers fetched ahead of the one that is stepped.
 constexpr size_t PrefetchAhead = 8;
 
 }
 
 TBatchedFrame::TBatchedFrame(const TParams& Settings, const TNeuralNet& Shape)
-    : FSettings(Settings), FSteps(Shape.InputCount == 4 && Shape.Layers.back().NeuronCount >= 2), FKernelSettings{}, FLanes{}
+    : FSettings(Settings),
+      FSteps(Shape.InputCount == 4 && Shape.Layers.back().NeuronCount >= 2),
+      FWeightCount(Shape.WeightCount()),
+      FKernelSettings{},
+      FLanes{}
 {
     int32_t Widest = 0;
     for (const TNeuronLayer& Layer : Shape.Layers) {
@@ -37,16 +40,34 @@ TBatchedFrame::TBatchedFrame(const TParams& Settings, const TNeuralNet& Shape)
 
 void TBatchedFrame::Prefetch(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes)
 {
-    // Thousands of sweepers outgrow the caches; their networks are separate blocks of memory that
-    // the hardware cannot foresee.
+    // Thousands of sweepers outgrow the caches.
     for (size_t i = First; i < std::min(Sweepers.size(), First + static_cast<size_t>(Lanes)); ++i) {
-        const std::span<const double> Weights = Sweepers[i].Brain.Weights();
-        for (size_t k = 0; k < Weights.size(); k += CacheLine / sizeof(double))
-            __builtin_prefetch(&Weights[k]);
         __builtin_prefetch(&Sweepers[i]);
         __builtin_prefetch(&Sweepers[i].Position);
         __builtin_prefetch(&Sweepers[i].ClosestMine);
     }
+}
+
+const double* TBatchedFrame::Pack(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes)
+{
+    const size_t Block = static_cast<size_t>(FWeightCount) * static_cast<size_t>(Lanes);
+    if (FPackedLanes != Lanes || FPackedStamps.size() != Sweepers.size()) {
+        FPackedLanes = Lanes;
+        FPackedStamps.assign(Sweepers.size(), 0);
+        FPacked.assign((Sweepers.size() + static_cast<size_t>(Lanes) - 1) / static_cast<size_t>(Lanes) * Block, 0);
+    }
+    double* Packed = FPacked.data() + First / static_cast<size_t>(Lanes) * Block;
+    for (int32_t i = 0; i < FLanes.Count; ++i) {
+        const TNeuralNet& Brain = Sweepers[First + static_cast<size_t>(i)].Brain;
+        uint64_t& Stamp = FPackedStamps[First + static_cast<size_t>(i)];
+        if (Stamp == Brain.WeightsStamp())
+            continue;
+        Stamp = Brain.WeightsStamp();
+        const std::span<const double> Weights = Brain.Weights();
+        for (size_t k = 0; k < Weights.size(); ++k)
+            Packed[k * static_cast<size_t>(Lanes) + static_cast<size_t>(i)] = Weights[k];
+    }
+    return Packed;
 }
 
 void TBatchedFrame::Gather(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes)
@@ -55,7 +76,6 @@ void TBatchedFrame::Gather(std::span<TMinesweeper> Sweepers, size_t First, int32
     for (int32_t i = 0; i < Lanes; ++i) {
         // Lanes past the last sweeper repeat it; their results are dropped.
         const TMinesweeper& Sweeper = Sweepers[First + static_cast<size_t>(std::min(i, FLanes.Count - 1))];
-        FLanes.Weights[i] = Sweeper.Brain.Weights().data();
         FLanes.PositionX[i] = Sweeper.Position.X;
         FLanes.PositionY[i] = Sweeper.Position.Y;
         FLanes.LookAtX[i] = Sweeper.LookAt.X;
@@ -95,6 +115,7 @@ void TBatchedFrame::Run(
     for (size_t First = 0; First < Sweepers.size(); First += static_cast<size_t>(Kernel.Lanes)) {
         Prefetch(Sweepers, First + PrefetchAhead * static_cast<size_t>(Kernel.Lanes), Kernel.Lanes);
         Gather(Sweepers, First, Kernel.Lanes);
+        FLanes.Weights = Pack(Sweepers, First, Kernel.Lanes);
         if (Mines.Search == TMineSearch::Grid) {
             for (int32_t i = 0; i < Kernel.Lanes; ++i) {
                 const TSVector2D Position(FLanes.PositionX[i], FLanes.PositionY[i]);

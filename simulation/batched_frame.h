@@ -30,6 +30,8 @@ public:
 private:
     static void Prefetch(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes);
     void Gather(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes);
+    // Copies the weights of the block's sweepers side by side, where they changed since the last copy.
+    const double* Pack(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes);
     void Commit(int32_t Lane, TMinesweeper& Sweeper) const;
     // Whether a mine moved to Mine changes the closest mine of the lane.
     bool ChangesClosest(int32_t Lane, int32_t Index, const TSVector2D& Mine) const;
@@ -39,6 +41,11 @@ private:
     std::vector<int32_t> FLayerNeurons;
     std::vector<int32_t> FLayerInputs;
     std::vector<double> FScratch;
+    int32_t FWeightCount;
+    int32_t FPackedLanes = 0;
+    std::vector<double> FPacked;         // block by block of lanes, as TLanes::Weights holds them
+    std::vector<uint64_t> FPackedStamps; // per sweeper: the stamp of the weights copied, or 0
+
     TKernelSettings FKernelSettings;
     TLanes FLanes;
 };

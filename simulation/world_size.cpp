@@ -47,7 +47,8 @@ double WorldBytes(const TParams& Settings)
                                       : Outputs * (Inputs + 1);
     const double Widest = std::max({Inputs, Outputs, Hidden > 0 ? Neurons : 0.0});
     const double Network = 8 * Weights + 2 * 8 * Widest + (Hidden + 1) * (sizeof(TNeuronLayer) + 16);
-    const double Sweeper = sizeof(TMinesweeper) + Network + 8 * (Inputs + Outputs);
+    // A sweeper, and the batched frame's copy of its weights with the stamp of that copy.
+    const double Sweeper = sizeof(TMinesweeper) + Network + 8 * (Inputs + Outputs) + 8 * Weights + 8;
     const double Genome = sizeof(TGenome) + 8 * Weights;
     // The frame kernels' scratch: two layers' outputs for every lane.
     const double Batch = 2 * 8 * MaxLanes * Widest + 2 * 4 * (Hidden + 1);

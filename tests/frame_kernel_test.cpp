@@ -34,21 +34,36 @@ struct THardCase {
     std::function<void(TController&)> Prepare;
 };
 
-// The same world stepped by the kernel and one by one, compared after every frame.
+// The same world twice: one stepped by the kernel, one sweeper by sweeper.
+struct TTwinWorlds {
+    TTwinWorlds(const TParams& Settings, const TFrameKernel& Kernel) : Batched(Settings, ByKernel), Reference(Settings, OneByOne)
+    {
+        Batched.Kernel = &Kernel;
+        Reference.Kernel = nullptr;
+    }
+    void Change(const std::function<void(TController&)>& Edit)
+    {
+        Edit(Batched);
+        Edit(Reference);
+    }
+    uint64_t BatchedHash() const { return StateHash(Batched, ByKernel); }
+    uint64_t ReferenceHash() const { return StateHash(Reference, OneByOne); }
+
+    TRandom ByKernel{5};
+    TRandom OneByOne{5};
+    TController Batched;
+    TController Reference;
+};
+
+// Compared after every frame.
 void ExpectSameFrames(const TFrameKernel& Kernel, const TParams& Settings, const THardCase& Case)
 {
-    TRandom ByKernel(5);
-    TRandom OneByOne(5);
-    TController Batched(Settings, ByKernel);
-    TController Reference(Settings, OneByOne);
-    Batched.Kernel = &Kernel;
-    Reference.Kernel = nullptr;
-    Case.Prepare(Batched);
-    Case.Prepare(Reference);
+    TTwinWorlds Worlds(Settings, Kernel);
+    Worlds.Change(Case.Prepare);
     for (int Frame = 0; Frame < 60; ++Frame) {
-        Batched.Update();
-        Reference.Update();
-        ASSERT_EQ(StateHash(Batched, ByKernel), StateHash(Reference, OneByOne)) << Case.Name << ", frame " << Frame;
+        Worlds.Batched.Update();
+        Worlds.Reference.Update();
+        ASSERT_EQ(Worlds.BatchedHash(), Worlds.ReferenceHash()) << Case.Name << ", frame " << Frame;
     }
 }
 
@@ -95,6 +110,21 @@ TEST_P(FrameKernelTest, StepsLikeTheOneByOneFrameOnHardInputs)
     }
 }
 
+// The kernels read a copy of the weights; weights loaded between frames must reach it.
+TEST_P(FrameKernelTest, SeesWeightsLoadedBetweenFrames)
+{
+    TTwinWorlds Worlds(Settings, *GetParam());
+    for (int Frame = 0; Frame < 20; ++Frame) {
+        if (Frame == 10)
+            Worlds.Change([](TController& Controller) {
+                Controller.Sweepers[3].LoadWeights(Controller.GA.Population.GetGenome(7).Weights);
+            });
+        Worlds.Batched.Update();
+        Worlds.Reference.Update();
+        ASSERT_EQ(Worlds.BatchedHash(), Worlds.ReferenceHash()) << "frame " << Frame;
+    }
+}
+
 TEST_P(FrameKernelTest, StopsAtTheSweeperThatRaises)
 {
     struct TCase {
@@ -113,17 +143,11 @@ TEST_P(FrameKernelTest, StopsAtTheSweeperThatRaises)
     for (const TCase& Case : Cases) {
         TParams Edited = Settings;
         Case.Edit(Edited);
-        TRandom ByKernel(5);
-        TRandom OneByOne(5);
-        TController Batched(Edited, ByKernel);
-        TController Reference(Edited, OneByOne);
-        Batched.Kernel = GetParam();
-        Reference.Kernel = nullptr;
-        Case.Prepare(Batched);
-        Case.Prepare(Reference);
-        EXPECT_ERROR(Batched.Update(), Case.Message) << Case.Name;
-        EXPECT_ERROR(Reference.Update(), Case.Message) << Case.Name;
-        EXPECT_EQ(StateHash(Batched, ByKernel), StateHash(Reference, OneByOne)) << Case.Name;
+        TTwinWorlds Worlds(Edited, *GetParam());
+        Worlds.Change(Case.Prepare);
+        EXPECT_ERROR(Worlds.Batched.Update(), Case.Message) << Case.Name;
+        EXPECT_ERROR(Worlds.Reference.Update(), Case.Message) << Case.Name;
+        EXPECT_EQ(Worlds.BatchedHash(), Worlds.ReferenceHash()) << Case.Name;
     }
 }
 
