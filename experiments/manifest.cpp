@@ -4,19 +4,12 @@
 
 #include "foundation/errors.h"
 #include "foundation/setting_keys.h"
+#include "foundation/settings_json.h"
 #include "simulation/computation_version.h"
 
 using TJson = nlohmann::ordered_json;
 
 namespace {
-
-TJson SettingsJson(const TParams& Settings)
-{
-    TJson Json = TJson::object();
-    for (const TSettingKey& Key : SettingKeys())
-        std::visit([&](auto Field) { Json[Key.Name] = Settings.*Field; }, Key.Field);
-    return Json;
-}
 
 TParams SettingsFrom(const TJson& Json)
 {

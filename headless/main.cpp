@@ -13,7 +13,9 @@
 #include <string>
 
 #include "app/picture.h"
+#include "checkpoint/checkpoint.h"
 #include "cli/command_line.h"
+#include "cli/keeping_options.h"
 #include "cli/run_settings.h"
 #include "files/file_error.h"
 #include "files/output_paths.h"
@@ -25,6 +27,7 @@
 #include "foundation/params.h"
 #include "foundation/stop_request.h"
 #include "headless/batch_options.h"
+#include "headless/keeping.h"
 #include "headless/offscreen_application.h"
 #include "headless/run.h"
 #include "simulation/world.h"
@@ -40,6 +43,7 @@ struct TOptions {
     std::string AgentsPath;
     std::string FieldPicturePath;
     std::string GraphPicturePath;
+    TKeepOptions Keep;
 };
 
 // Every file the run writes, checked together before any of them is touched.
@@ -52,13 +56,18 @@ std::vector<TOutputPath> RunOutputs(const TOptions& Options)
         Outputs.push_back({{"--png-field", Options.FieldPicturePath}, TOutputKind::WholeFile});
     if (!Options.GraphPicturePath.empty())
         Outputs.push_back({{"--png-graph", Options.GraphPicturePath}, TOutputKind::WholeFile});
+    if (!Options.Keep.CheckpointPath.empty())
+        Outputs.push_back({{"--checkpoint", Options.Keep.CheckpointPath}, TOutputKind::WholeFile});
+    if (!Options.Keep.BestNetworkPath.empty())
+        Outputs.push_back({{"--save-best", Options.Keep.BestNetworkPath}, TOutputKind::WholeFile});
     return Outputs;
 }
 
 // One line on a terminal, rewritten a few times a second.
 class TProgressLine {
 public:
-    explicit TProgressLine(int32_t Generations) : FGenerations(Generations) {}
+    // Shows the generations from First + 1 to Last.
+    TProgressLine(int32_t First, int32_t Last) : FFirst(First), FGenerations(Last) {}
     ~TProgressLine()
     {
         if (FShown)
@@ -72,12 +81,13 @@ public:
             return;
         const double Seconds = std::chrono::duration<double>(Now - FStarted).count();
         std::fprintf(stderr, "\rgeneration %d/%d, best so far %g, %.1f generations/s\033[K", Generation, FGenerations, BestSoFar,
-            Seconds > 0 ? Generation / Seconds : 0.0);
+            Seconds > 0 ? (Generation - FFirst) / Seconds : 0.0);
         FLastShown = Now;
         FShown = true;
     }
 
 private:
+    int32_t FFirst;
     int32_t FGenerations;
     std::chrono::steady_clock::time_point FStarted = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point FLastShown{};
@@ -116,22 +126,9 @@ int ReportStop(int Signal, int32_t Completed, int32_t Generations)
     return StopStatus(Signal);
 }
 
-int Run(const TOptions& Options, const TBatchOptions& Batch)
+// One run of the world, its files written as its generations end.
+int RunWorld(TWorld& World, const TOptions& Options)
 {
-    if (Batch.Summarize->parsed())
-        return SummarizeCommand(Batch.SummarizeFolder);
-    const std::string ParamsPath = SettingsPath(Options.Run);
-    TParams Settings = LoadRunSettings(Options.Run, ProgramName);
-    ApplySettingOverrides(Settings, Batch.Request.Overrides);
-    if (Batch.Seeds->count() > 0) {
-        TBatchRequest Request = Batch.Request;
-        Request.ParamsPath = ParamsPath;
-        Request.Strict = Options.Run.Strict;
-        Request.Generations = Options.Generations;
-        return RunBatchCommand(Request, Settings);
-    }
-    CheckOutputPaths(RunOutputs(Options), {{Options.Run.ParamsPath.empty() ? "the settings file" : "--params", ParamsPath}});
-    TWorld World(Settings, RunSeed(Options.Run, ProgramName));
     TController& Controller = World.Controller;
     // Every row file opens before the first is emptied, so one that cannot be written changes none.
     TRowFile Statistics = Options.CsvPath == "-" ? TRowFile() : TRowFile(Options.CsvPath);
@@ -144,15 +141,20 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
 
     std::optional<TProgressLine> Progress;
     if (isatty(STDERR_FILENO))
-        Progress.emplace(Options.Generations);
+        Progress.emplace(Controller.Generations, Controller.Generations + Options.Generations);
     TRunReport Report{Statistics, Agents ? &*Agents : nullptr};
     if (Progress)
         Report.Progress = [&](int32_t Generation, double BestSoFar) { Progress->Show(Generation, BestSoFar); };
+    TRunKeeper Keeper(World, Options.Keep);
+    Report.BeforeBreeding = [&](int32_t) { Keeper.BeforeBreeding(); };
+    Report.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); };
     const int32_t Completed = RunGenerations(Controller, Options.Generations, Report);
     Progress.reset();
     Statistics.Close();
     if (Agents)
         Agents->Close();
+    // A stopped run keeps where it stood, inside its generation, so that it can go on from there.
+    Keeper.Finish();
 
     // The pictures show the last generation of a whole run only.
     if (!StopSignal() && (!Options.FieldPicturePath.empty() || !Options.GraphPicturePath.empty()))
@@ -160,6 +162,31 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
     if (const int Signal = StopSignal())
         return ReportStop(Signal, Completed, Options.Generations);
     return ExitStatus::Success;
+}
+
+int Run(const TOptions& Options, const TBatchOptions& Batch)
+{
+    if (Batch.Summarize->parsed())
+        return SummarizeCommand(Batch.SummarizeFolder);
+    if (!Options.Keep.ResumePath.empty()) {
+        // The checkpoint brings its settings and seed. Going on in place replaces it, which is allowed.
+        const std::unique_ptr<TWorld> World = LoadCheckpoint(Options.Keep.ResumePath);
+        CheckOutputPaths(RunOutputs(Options));
+        return RunWorld(*World, Options);
+    }
+    const std::string ParamsPath = SettingsPath(Options.Run);
+    TParams Settings = LoadRunSettings(Options.Run, ProgramName);
+    ApplySettingOverrides(Settings, Batch.Request.Overrides);
+    if (Batch.Seeds->count() > 0) {
+        TBatchRequest Request = Batch.Request;
+        Request.ParamsPath = ParamsPath;
+        Request.Strict = Options.Run.Strict;
+        Request.Generations = Options.Generations;
+        return RunBatchCommand(Request, Settings);
+    }
+    CheckOutputPaths(RunOutputs(Options), {{Options.Run.ParamsPath.empty() ? "the settings file" : "--params", ParamsPath}});
+    TWorld World(Settings, RunSeed(Options.Run, ProgramName));
+    return RunWorld(World, Options);
 }
 
 }
@@ -183,9 +210,15 @@ int main(int argc, char** argv)
         "--png-graph", Options.GraphPicturePath, "After the last generation, save the fitness graph as a PNG picture");
     TBatchOptions Batch;
     AddBatchOptions(CommandLine.App(), Batch);
+    AddResumeOptions(CommandLine, Options.Keep);
+    AddRunKeepingOptions(CommandLine, Options.Keep);
     Batch.Request.CommandLine.assign(argv, argv + argc);
     if (const auto Status = CommandLine.Parse(ArgumentsOf(argc, argv)))
         return *Status;
+    if (!Options.Keep.BestNetworkPath.empty() && Options.Generations == 0) {
+        std::cerr << ProgramName << ": --save-best needs at least one generation to run (see --help)\n";
+        return ExitStatus::Usage;
+    }
 
     try {
         return Run(Options, Batch);

@@ -44,15 +44,18 @@ int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunR
     if (Report.Agents)
         Report.Agents->Write("generation,sweeper,x,y,rotation,fitness\n");
     double BestSoFar = 0;
-    for (int32_t Generation = 1; Generation <= Generations; ++Generation) {
+    for (int32_t Run = 0; Run < Generations; ++Run) {
+        const int32_t Generation = Controller.Generations + 1;
         while (!Controller.AtGenerationEnd()) {
             if (StopSignal())
-                return Generation - 1;
+                return Run;
             Controller.Update();
         }
         // The sweepers as the generation leaves them, before breeding resets them.
         if (Report.Agents)
             WriteAgents(*Report.Agents, Controller, Generation);
+        if (Report.BeforeBreeding)
+            Report.BeforeBreeding(Generation);
         Controller.Update();
 
         const double Best = Controller.BestHistory.Values().back();
@@ -63,6 +66,8 @@ int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunR
         BestSoFar = std::max(BestSoFar, Best);
         if (Report.Progress)
             Report.Progress(Generation, BestSoFar);
+        if (Report.AfterBreeding)
+            Report.AfterBreeding(Generation);
     }
     return Generations;
 }

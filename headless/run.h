@@ -10,9 +10,12 @@ struct TRunReport {
     TRowSink& Statistics;       // generation,best_fitness,average_fitness
     TRowSink* Agents = nullptr; // generation,sweeper,x,y,rotation,fitness; none when null
     std::function<void(int32_t Generation, double BestSoFar)> Progress = {};
+    std::function<void(int32_t Generation)> BeforeBreeding = {}; // the sweepers as the generation leaves them
+    std::function<void(int32_t Generation)> AfterBreeding = {};
 };
 
-// Runs Generations whole generations and writes their CSV rows. A stop request (foundation/stop_request.h)
-// ends the run between two frames, dropping the unfinished generation, so both files end with the same
-// whole generation. Returns the number of generations completed.
+// Runs Generations further whole generations and writes their CSV rows, numbered on from the generations
+// the controller has already run. A stop request (foundation/stop_request.h) ends the run between two
+// frames, dropping the unfinished generation from the files, so both files end with the same whole
+// generation. Returns the number of generations completed.
 int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunReport& Report);

@@ -31,6 +31,25 @@ void CheckCount(const char* Setting, int32_t Value)
 
 }
 
+int32_t NetworkWeightCount(const TParams& Settings)
+{
+    CheckCount("iNumInputs", Settings.iNumInputs);
+    CheckCount("iNumOutputs", Settings.iNumOutputs);
+    CheckCount("iNumHidden", Settings.iNumHidden);
+    CheckCount("iNeuronsPerHiddenLayer", Settings.iNeuronsPerHiddenLayer);
+    // Each neuron has a weight for every input and a bias weight; no product of two counts overflows.
+    const int64_t Inputs = Settings.iNumInputs;
+    const int64_t Outputs = Settings.iNumOutputs;
+    const int64_t Neurons = Settings.iNeuronsPerHiddenLayer;
+    const int64_t Limit = std::numeric_limits<int32_t>::max();
+    int64_t Total = Settings.iNumHidden > 0 ? Neurons * (Inputs + 1) + Outputs * (Neurons + 1) : Outputs * (Inputs + 1);
+    const int64_t PerMiddleLayer = Neurons * (Neurons + 1);
+    const int64_t MiddleLayers = std::max(Settings.iNumHidden - 1, 0);
+    if (Total > Limit || (PerMiddleLayer > 0 && MiddleLayers > (Limit - Total) / PerMiddleLayer))
+        throw TMinebotsError("The network would have more than " + std::to_string(Limit) + " weights, too many to hold");
+    return static_cast<int32_t>(Total + MiddleLayers * PerMiddleLayer);
+}
+
 TNeuron TNeuronLayer::GetNeuron(int32_t Index) const
 {
     CheckIndex(Index, NeuronCount);
@@ -47,14 +66,10 @@ TNeuralNet::TNeuralNet(const TParams& Settings, TRandom& Random)
       ActivationResponse(Settings.dActivationResponse),
       FWeightsStamp(NewWeightsStamp())
 {
-    CheckCount("iNumInputs", InputCount);
-    CheckCount("iNumOutputs", OutputCount);
-    CheckCount("iNumHidden", HiddenLayerCount);
-    CheckCount("iNeuronsPerHiddenLayer", NeuronsPerHiddenLayer);
-    BuildLayers(Random);
+    BuildLayers(NetworkWeightCount(Settings), Random);
 }
 
-void TNeuralNet::BuildLayers(TRandom& Random)
+void TNeuralNet::BuildLayers(int32_t Total, TRandom& Random)
 {
     std::vector<TLayerShape> Shapes;
     if (HiddenLayerCount > 0) {
@@ -66,15 +81,9 @@ void TNeuralNet::BuildLayers(TRandom& Random)
         Shapes.push_back({OutputCount, InputCount});
     }
 
-    int64_t Total = 0;
-    for (const TLayerShape& Shape : Shapes)
-        Total += int64_t{Shape.NeuronCount} * (int64_t{Shape.InputsPerNeuron} + 1);
-    if (Total > std::numeric_limits<int32_t>::max())
-        throw TMinebotsError("The network would have " + std::to_string(Total) + " weights, too many to hold");
-
     // Every weight is drawn in flat order, as neurons built one after another draw them.
     FWeights.reserve(static_cast<size_t>(Total));
-    for (int64_t i = 0; i < Total; ++i)
+    for (int32_t i = 0; i < Total; ++i)
         FWeights.push_back(Random.RandomSigned());
 
     size_t Offset = 0;

@@ -25,6 +25,10 @@ struct TNeuronLayer {
     std::span<double> Weights;
 };
 
+// The number of weights of a network shaped by these settings, found without
+// building it. Throws for a negative count or a network too large to hold.
+int32_t NetworkWeightCount(const TParams& Settings);
+
 // A fully connected feed-forward network of sigmoid neurons, shaped by the
 // settings. All weights live in one array in flat order: layer by layer,
 // neuron by neuron, each neuron's bias weight last.
@@ -60,7 +64,8 @@ public:
     std::vector<TNeuronLayer> Layers;
 
 private:
-    void BuildLayers(TRandom& Random);
+    // Total: NetworkWeightCount of the settings.
+    void BuildLayers(int32_t Total, TRandom& Random);
 
     uint64_t FWeightsStamp;
     void RunLayer(const TNeuronLayer& Layer, const double* LayerInputs, double* LayerOutputs) const;

@@ -1,0 +1,96 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
+
+#include "bench_support.h"
+#include "checkpoint/checkpoint.h"
+#include "headless/keeping.h"
+#include "headless/run.h"
+
+namespace {
+
+std::filesystem::path CheckpointPath()
+{
+    return std::filesystem::temp_directory_path() / ("minebots-bench-" + std::to_string(getpid()) + ".json");
+}
+
+// A world of the shipped settings after one generation, as most checkpoints find it.
+std::unique_ptr<TWorld> OneGenerationWorld()
+{
+    auto World = std::make_unique<TWorld>(ShippedSettings(), 1);
+    do
+        World->Controller.Update();
+    while (World->Controller.Ticks != 0);
+    return World;
+}
+
+// The part of a write that the run waits for: the text of the world.
+void CheckpointTextOfAWorld(benchmark::State& State)
+{
+    const std::unique_ptr<TWorld> World = OneGenerationWorld();
+    for (auto _ : State)
+        benchmark::DoNotOptimize(CheckpointText(*World));
+}
+BENCHMARK(CheckpointTextOfAWorld)->Unit(benchmark::kMillisecond);
+
+// Text, temporary file, flush to the disk and rename.
+void WriteCheckpoint(benchmark::State& State)
+{
+    const std::unique_ptr<TWorld> World = OneGenerationWorld();
+    const std::filesystem::path Path = CheckpointPath();
+    for (auto _ : State)
+        SaveCheckpoint(*World, Path);
+    State.counters["bytes"] = static_cast<double>(std::filesystem::file_size(Path));
+    std::filesystem::remove(Path);
+}
+BENCHMARK(WriteCheckpoint)->Unit(benchmark::kMillisecond);
+
+// File, JSON, a new world and its state.
+void ReadCheckpoint(benchmark::State& State)
+{
+    const std::filesystem::path Path = CheckpointPath();
+    SaveCheckpoint(*OneGenerationWorld(), Path);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(LoadCheckpoint(Path));
+    std::filesystem::remove(Path);
+}
+BENCHMARK(ReadCheckpoint)->Unit(benchmark::kMillisecond);
+
+class TNoRows : public TRowSink {
+public:
+    void Write(std::string_view) override {}
+};
+
+// 1,000 generations of the shipped settings as --checkpoint runs them, a checkpoint at every
+// generation number divisible by the argument: the time spent writing them, as a share of the run without.
+void CheckpointShareOfARun(benchmark::State& State)
+{
+    const std::filesystem::path Path = CheckpointPath();
+    for (auto _ : State) {
+        TWorld World(ShippedSettings(), 1);
+        TRunKeeper Keeper(World, {Path.string(), static_cast<int32_t>(State.range(0)), ""});
+        TNoRows Statistics;
+        std::chrono::steady_clock::duration Keeping{};
+        const auto Timed = [&](auto&& Call) {
+            const auto Start = std::chrono::steady_clock::now();
+            Call();
+            Keeping += std::chrono::steady_clock::now() - Start;
+        };
+        TRunReport Report{Statistics};
+        Report.AfterBreeding = [&](int32_t Generation) { Timed([&] { Keeper.AfterBreeding(Generation); }); };
+        const auto Start = std::chrono::steady_clock::now();
+        RunGenerations(World.Controller, 1000, Report);
+        Timed([&] { Keeper.Finish(); });
+        const auto Total = std::chrono::steady_clock::now() - Start;
+        State.counters["checkpoint_percent"]
+            = 100.0 * std::chrono::duration<double>(Keeping).count() / std::chrono::duration<double>(Total - Keeping).count();
+        State.counters["ms_per_checkpoint"] = std::chrono::duration<double, std::milli>(Keeping).count()
+            / static_cast<double>(1000 / State.range(0) + (1000 % State.range(0) != 0));
+    }
+    std::filesystem::remove(Path);
+}
+BENCHMARK(CheckpointShareOfARun)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
+
+}

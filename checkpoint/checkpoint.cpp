@@ -1,0 +1,226 @@
+#include "checkpoint/checkpoint.h"
+
+#include <limits>
+#include <string>
+
+#include "checkpoint/engine_state.h"
+#include "checkpoint/json_field.h"
+#include "checkpoint/json_file.h"
+#include "foundation/errors.h"
+#include "foundation/setting_keys.h"
+#include "foundation/settings_json.h"
+#include "neural/neural_net.h"
+#include "simulation/computation_version.h"
+
+namespace {
+
+using TJson = nlohmann::ordered_json;
+
+constexpr int64_t Int32Max = std::numeric_limits<int32_t>::max();
+
+TJson PointOf(const TSVector2D& Point)
+{
+    return TJson::array({Point.X, Point.Y});
+}
+
+TSVector2D ReadPoint(const TJsonField& Field)
+{
+    Field.ExpectSize(2, "a point has");
+    return {Field.At(0).Real(), Field.At(1).Real()};
+}
+
+TJson ValuesOf(const TVector& Values)
+{
+    TJson Array = TJson::array();
+    for (double Value : Values.Values())
+        Array.push_back(Value);
+    return Array;
+}
+
+TVector ReadValues(const TJsonField& Field, size_t Count, const char* What)
+{
+    Field.ExpectSize(Count, What);
+    TVector Values;
+    for (size_t i = 0; i < Count; ++i)
+        Values.Add(Field.At(i).Real());
+    return Values;
+}
+
+TJson SweeperOf(const TMinesweeper& Sweeper)
+{
+    return {
+        {"position", PointOf(Sweeper.Position)},
+        {"rotation", Sweeper.Rotation},
+        {"look_at", PointOf(Sweeper.LookAt)},
+        {"left_track", Sweeper.LeftTrack},
+        {"right_track", Sweeper.RightTrack},
+        {"speed", Sweeper.Speed},
+        {"fitness", Sweeper.Fitness},
+        {"closest_mine", Sweeper.ClosestMine},
+    };
+}
+
+void ReadSweeper(const TJsonField& Field, int32_t MineCount, TMinesweeper& Sweeper)
+{
+    Sweeper.Position = ReadPoint(Field["position"]);
+    Sweeper.Rotation = Field["rotation"].Real();
+    Sweeper.LookAt = ReadPoint(Field["look_at"]);
+    Sweeper.LeftTrack = Field["left_track"].Real();
+    Sweeper.RightTrack = Field["right_track"].Real();
+    Sweeper.Speed = Field["speed"].Real();
+    Sweeper.Fitness = Field["fitness"].Real();
+    Sweeper.ClosestMine = static_cast<int32_t>(Field["closest_mine"].Integer(0, std::max(MineCount - 1, 0)));
+}
+
+// Only a document of this kind, of a layout this program reads, computed as this program computes.
+void CheckKind(const TJsonField& Document)
+{
+    if (Document["format"].Text() != CheckpointFormat)
+        throw TMinebotsError("not a minebots checkpoint: its format is not \"" + std::string(CheckpointFormat) + '"');
+    const int64_t Version = Document["version"].Integer(1, std::numeric_limits<int64_t>::max());
+    if (Version > CheckpointVersion)
+        throw TMinebotsError("checkpoint version " + std::to_string(Version) + " is newer than this program reads ("
+            + std::to_string(CheckpointVersion) + ')');
+    const int64_t Computation = Document["computation_version"].Integer(0, std::numeric_limits<int64_t>::max());
+    if (Computation != ComputationVersion)
+        throw TMinebotsError("written by minebots " + Document["program_version"].Text()
+            + ", which computes differently (computation version " + std::to_string(Computation) + ", this program's is "
+            + std::to_string(ComputationVersion) + "): the run cannot go on as it would have");
+}
+
+TParams ReadSettings(const TJsonField& Field)
+{
+    TParams Settings;
+    for (const TSettingKey& Key : SettingKeys())
+        std::visit(
+            [&](auto Member) {
+                using TMember = std::remove_reference_t<decltype(Settings.*Member)>;
+                if constexpr (std::is_same_v<TMember, int32_t>)
+                    Settings.*Member = static_cast<int32_t>(Field[Key.Name].Integer(-Int32Max - 1, Int32Max));
+                else
+                    Settings.*Member = Field[Key.Name].Real();
+            },
+            Key.Field);
+    return Settings;
+}
+
+// The counts of the document against the settings, so that a world built from them is no larger than the document.
+void CheckShape(const TJsonField& Document, const TParams& Settings)
+{
+    const auto SweeperCount = static_cast<size_t>(std::max(Settings.iNumSweepers, 0));
+    const TJsonField Genomes = Document["genomes"];
+    Genomes.ExpectSize(SweeperCount, "iNumSweepers is");
+    const auto WeightCount = static_cast<size_t>(NetworkWeightCount(Settings));
+    for (size_t i = 0; i < SweeperCount; ++i)
+        Genomes.At(i)["weights"].ExpectSize(WeightCount, "the network has");
+    Document["sweepers"].ExpectSize(SweeperCount, "iNumSweepers is");
+    Document["mines"].ExpectSize(static_cast<size_t>(std::max(Settings.iNumMines, 0)), "iNumMines is");
+}
+
+void RestoreEngine(const TJsonField& Field, std::mt19937_64& Engine)
+{
+    TEngineState State;
+    Field.ExpectSize(State.size(), "the engine's state has");
+    for (size_t i = 0; i < State.size(); ++i)
+        State[i] = Field.At(i).Word();
+    try {
+        Engine = EngineFromState(State);
+    } catch (const TMinebotsError& Error) {
+        Field.Fail(std::string("is not a state of the engine: ") + Error.what());
+    }
+}
+
+void RestoreController(const TJsonField& Document, TController& Controller)
+{
+    Controller.Ticks = static_cast<int32_t>(Document["ticks"].Integer(0, std::max(Controller.Settings.iNumTicks, 0)));
+    Controller.Generations = static_cast<int32_t>(Document["generations"].Integer(0, Int32Max));
+    const auto Generations = static_cast<size_t>(Controller.Generations);
+    Controller.BestHistory = ReadValues(Document["best_history"], Generations, "generations is");
+    Controller.AverageHistory = ReadValues(Document["average_history"], Generations, "generations is");
+    Controller.GA.BestFitness = Document["last_breeding"]["best_fitness"].Real();
+    Controller.GA.TotalFitness = Document["last_breeding"]["total_fitness"].Real();
+
+    const TJsonField Genomes = Document["genomes"];
+    const TJsonField Sweepers = Document["sweepers"];
+    for (size_t i = 0; i < Controller.Sweepers.size(); ++i) {
+        TGenome& Genome = Controller.GA.Population.GetGenome(static_cast<int32_t>(i));
+        Genome.Fitness = Genomes.At(i)["fitness"].Real();
+        Genome.Weights
+            = ReadValues(Genomes.At(i)["weights"], static_cast<size_t>(Controller.WeightsPerSweeper), "the network has");
+        TMinesweeper& Sweeper = Controller.Sweepers[i];
+        ReadSweeper(Sweepers.At(i), Controller.MineCount, Sweeper);
+        // A sweeper's network always holds its genome's weights.
+        Sweeper.LoadWeights(Genome.Weights);
+    }
+    const TJsonField Mines = Document["mines"];
+    for (int32_t i = 0; i < Controller.MineCount; ++i)
+        Controller.Mines.GetItem(i) = ReadPoint(Mines.At(static_cast<size_t>(i)));
+}
+
+}
+
+TJson CheckpointOf(const TWorld& World)
+{
+    const TController& Controller = World.Controller;
+    TJson Genomes = TJson::array();
+    for (int32_t i = 0; i < Controller.GA.Population.Count(); ++i) {
+        const TGenome& Genome = Controller.GA.Population.GetGenome(i);
+        Genomes.push_back({{"fitness", Genome.Fitness}, {"weights", ValuesOf(Genome.Weights)}});
+    }
+    TJson Sweepers = TJson::array();
+    for (const TMinesweeper& Sweeper : Controller.Sweepers)
+        Sweepers.push_back(SweeperOf(Sweeper));
+    TJson Mines = TJson::array();
+    for (int32_t i = 0; i < Controller.Mines.Count(); ++i)
+        Mines.push_back(PointOf(Controller.Mines.GetItem(i)));
+
+    return {
+        {"format", CheckpointFormat},
+        {"version", CheckpointVersion},
+        {"program_version", MINEBOTS_VERSION},
+        {"computation_version", ComputationVersion},
+        {"seed", World.Seed},
+        {"settings", SettingsJson(World.Settings)},
+        {"random", TJson(EngineState(World.Random.Engine))},
+        {"ticks", Controller.Ticks},
+        {"generations", Controller.Generations},
+        {"best_history", ValuesOf(Controller.BestHistory)},
+        {"average_history", ValuesOf(Controller.AverageHistory)},
+        {"last_breeding", {{"best_fitness", Controller.GA.BestFitness}, {"total_fitness", Controller.GA.TotalFitness}}},
+        {"genomes", std::move(Genomes)},
+        {"sweepers", std::move(Sweepers)},
+        {"mines", std::move(Mines)},
+    };
+}
+
+std::unique_ptr<TWorld> WorldOfCheckpoint(const TJson& Document)
+{
+    const TJsonField Root(Document, "");
+    CheckKind(Root);
+    const TParams Settings = ReadSettings(Root["settings"]);
+    CheckShape(Root, Settings);
+    auto World = std::make_unique<TWorld>(Settings, Root["seed"].Word());
+    RestoreEngine(Root["random"], World->Random.Engine);
+    RestoreController(Root, World->Controller);
+    return World;
+}
+
+std::string CheckpointText(const TWorld& World)
+{
+    return JsonText(CheckpointOf(World));
+}
+
+void SaveCheckpoint(const TWorld& World, const std::filesystem::path& Path)
+{
+    WriteJsonFile(Path, CheckpointOf(World));
+}
+
+std::unique_ptr<TWorld> LoadCheckpoint(const std::filesystem::path& Path)
+{
+    const TJson Document = ReadJsonFile(Path);
+    try {
+        return WorldOfCheckpoint(Document);
+    } catch (const TMinebotsError& Error) {
+        throw TMinebotsError(Path.string() + ": " + Error.what());
+    }
+}

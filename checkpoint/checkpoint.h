@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "simulation/world.h"
+
+inline constexpr const char* CheckpointFormat = "minebots-checkpoint";
+// Raised when the layout of the document changes; older layouts stay readable.
+inline constexpr int64_t CheckpointVersion = 1;
+
+// Everything that decides the rest of the world's run, and its seed for the record.
+nlohmann::ordered_json CheckpointOf(const TWorld& World);
+
+// The text of a checkpoint file.
+std::string CheckpointText(const TWorld& World);
+
+// A world in the state of the document. Only a checkpoint of this program's
+// computation is taken, and only whole: every error says what is wrong and where.
+std::unique_ptr<TWorld> WorldOfCheckpoint(const nlohmann::ordered_json& Document);
+
+// A checkpoint file, replaced whole or not at all.
+void SaveCheckpoint(const TWorld& World, const std::filesystem::path& Path);
+// Every error is one line that begins with the file's name.
+std::unique_ptr<TWorld> LoadCheckpoint(const std::filesystem::path& Path);

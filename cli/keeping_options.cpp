@@ -1,0 +1,40 @@
+#include "cli/keeping_options.h"
+
+namespace {
+
+// An option that a batch of runs refuses, when the program has batches.
+void SingleRunOnly(CLI::App& App, CLI::Option* Option)
+{
+    if (CLI::Option* Seeds = App.get_option_no_throw("--seeds"))
+        Seeds->excludes(Option);
+}
+
+}
+
+void AddResumeOptions(TCommandLine& CommandLine, TKeepOptions& Options)
+{
+    CLI::App& App = CommandLine.App();
+    CommandLine.AddPath("--resume", Options.ResumePath,
+        "Go on from this checkpoint, with its settings and seed; --generations counts the generations added");
+    CLI::Option* Resume = App.get_option("--resume");
+    for (const char* Other : {"--params", "--seed", "--set"})
+        if (CLI::Option* Option = App.get_option_no_throw(Other))
+            Resume->excludes(Option);
+    CommandLine.AddPath("--checkpoint", Options.CheckpointPath,
+        "Write a checkpoint of the run to this file at every generation end, and at the end");
+    SingleRunOnly(App, Resume);
+    SingleRunOnly(App, App.get_option("--checkpoint"));
+}
+
+void AddRunKeepingOptions(TCommandLine& CommandLine, TKeepOptions& Options)
+{
+    CLI::App& App = CommandLine.App();
+    CommandLine.AddCount("--checkpoint-every", Options.CheckpointEvery,
+        "Write the checkpoint only at generation numbers divisible by this, and at the end");
+    CLI::Option* Every = App.get_option("--checkpoint-every");
+    Every->needs(App.get_option("--checkpoint"))->check(CLI::PositiveNumber);
+    CommandLine.AddPath("--save-best", Options.BestNetworkPath,
+        "After the last generation, save the network that earned the most in it, before breeding");
+    SingleRunOnly(App, Every);
+    SingleRunOnly(App, App.get_option("--save-best"));
+}

@@ -1,0 +1,26 @@
+// Any bytes as a checkpoint either give a world or one error of the program's
+// own, and a world that is read writes a checkpoint that reads back the same.
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "checkpoint/checkpoint.h"
+#include "checkpoint/json_file.h"
+#include "foundation/errors.h"
+#include "simulation/state_hash.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    std::unique_ptr<TWorld> World;
+    try {
+        World = WorldOfCheckpoint(ParseJsonText(std::string_view(reinterpret_cast<const char*>(Data), Size)));
+    } catch (const TMinebotsError&) {
+        return 0;
+    }
+    const std::unique_ptr<TWorld> Again = WorldOfCheckpoint(ParseJsonText(CheckpointOf(*World).dump()));
+    if (StateHash(*Again) != StateHash(*World)) {
+        std::fprintf(stderr, "broken: a checkpoint read back differs from the world it was written from\n");
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "headless/keeping.h"
+
+#include "checkpoint/best_network.h"
+#include "checkpoint/json_file.h"
+
+TRunKeeper::TRunKeeper(const TWorld& World, TKeepOptions Options) : FWorld(World), FOptions(std::move(Options))
+{
+    if (!FOptions.CheckpointPath.empty())
+        FWriter.emplace(FOptions.CheckpointPath);
+}
+
+void TRunKeeper::BeforeBreeding()
+{
+    if (!FOptions.BestNetworkPath.empty())
+        FBestNetwork = BestNetworkOf(FWorld);
+}
+
+void TRunKeeper::AfterBreeding(int32_t Generation)
+{
+    if (Generation % FOptions.CheckpointEvery == 0)
+        SaveCheckpoint();
+}
+
+void TRunKeeper::Flush()
+{
+    if (FWriter)
+        FWriter->Flush();
+}
+
+void TRunKeeper::Finish()
+{
+    if (FCheckpointAt != Position())
+        SaveCheckpoint();
+    Flush();
+    if (!FOptions.BestNetworkPath.empty() && !FBestNetwork.is_null())
+        WriteJsonFile(FOptions.BestNetworkPath, FBestNetwork);
+}
+
+std::pair<int32_t, int32_t> TRunKeeper::Position() const
+{
+    return {FWorld.Controller.Generations, FWorld.Controller.Ticks};
+}
+
+void TRunKeeper::SaveCheckpoint()
+{
+    if (!FWriter)
+        return;
+    FWriter->Save(FWorld);
+    FCheckpointAt = Position();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "checkpoint/checkpoint_writer.h"
+#include "cli/keeping_options.h"
+#include "simulation/world.h"
+
+// Writes the checkpoints and the best network of one run as its generations end.
+class TRunKeeper {
+public:
+    TRunKeeper(const TWorld& World, TKeepOptions Options);
+
+    void BeforeBreeding();
+    void AfterBreeding(int32_t Generation);
+    // Returns once every checkpoint saved is on the disk.
+    void Flush();
+    // The last checkpoint, unless the last generation wrote it, and the best network of the last
+    // generation; returns once both are on the disk.
+    void Finish();
+
+private:
+    std::pair<int32_t, int32_t> Position() const;
+    void SaveCheckpoint();
+
+    const TWorld& FWorld;
+    TKeepOptions FOptions;
+    std::optional<TCheckpointWriter> FWriter;
+    nlohmann::ordered_json FBestNetwork;
+    // The generation and frame of the last checkpoint written.
+    std::optional<std::pair<int32_t, int32_t>> FCheckpointAt;
+};

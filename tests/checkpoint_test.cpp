@@ -1,0 +1,180 @@
+// A checkpoint holds everything that decides the rest of a run, and refuses a
+// document that it cannot take whole, saying what is wrong.
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
+
+#include "checkpoint/checkpoint.h"
+#include "checkpoint/json_file.h"
+#include "process.h"
+#include "simulation/state_hash.h"
+#include "support.h"
+
+namespace {
+
+using TJson = nlohmann::ordered_json;
+
+void RunFrames(TWorld& World, int Frames)
+{
+    for (int i = 0; i < Frames; ++i)
+        World.Controller.Update();
+}
+
+struct TSplit {
+    const char* Name;
+    std::function<void(TParams&)> Edit;
+    int FramesBefore; // where the checkpoint is taken: inside a generation, at its end, right after breeding
+};
+
+class CheckpointTest : public ::testing::Test {
+protected:
+    CheckpointTest() { Settings.iNumTicks = 40; }
+
+    TParams Settings = TParams::FromFile(DefaultParamsPath());
+};
+
+}
+
+// The document goes through its text, as through a file; the run goes on to the same state, hash for hash.
+TEST_F(CheckpointTest, ARunRestoredFromItsTextGoesOnAsTheRunItself)
+{
+    const TSplit Splits[] = {
+        {"shipped, inside a generation", [](TParams&) {}, 95},
+        {"shipped, at a generation end", [](TParams&) {}, 40},
+        {"shipped, right after breeding", [](TParams&) {}, 41},
+        {"odd population, elite 3 x 2, no hidden layer",
+            [](TParams& Odd) {
+                Odd.iNumSweepers = 7;
+                Odd.iNumElite = 3;
+                Odd.iNumCopiesElite = 2;
+                Odd.iNumHidden = 0;
+            },
+            130},
+    };
+    for (const TSplit& Split : Splits) {
+        SCOPED_TRACE(Split.Name);
+        TParams Edited = Settings;
+        Split.Edit(Edited);
+        TWorld Straight(Edited, 11);
+        RunFrames(Straight, Split.FramesBefore);
+        const std::string Text = CheckpointOf(Straight).dump(1);
+        const std::unique_ptr<TWorld> Resumed = WorldOfCheckpoint(TJson::parse(Text));
+        EXPECT_EQ(StateHash(*Resumed), StateHash(Straight));
+        EXPECT_EQ(Resumed->Seed, 11u);
+
+        RunFrames(Straight, 200);
+        RunFrames(*Resumed, 200);
+        EXPECT_EQ(StateHash(*Resumed), StateHash(Straight));
+        EXPECT_EQ(Resumed->Controller.GA.BestFitness, Straight.Controller.GA.BestFitness);
+        EXPECT_EQ(Resumed->Controller.GA.TotalFitness, Straight.Controller.GA.TotalFitness);
+    }
+}
+
+TEST_F(CheckpointTest, NumbersReadBackBitForBit)
+{
+    TWorld World(Settings, 1);
+    TController& Controller = World.Controller;
+    std::mt19937_64 Bits(3);
+    TVector Weights;
+    for (double Value : {-0.0, 0.1, 1.0 / 3, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+             std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 1e23, 5e-324})
+        Weights.Add(Value);
+    while (Weights.Count() < Controller.WeightsPerSweeper * Controller.SweeperCount) {
+        const double Value = std::bit_cast<double>(Bits());
+        if (std::isfinite(Value))
+            Weights.Add(Value);
+    }
+    for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
+        TVector& Genome = Controller.GA.Population.GetGenome(i).Weights;
+        for (int32_t k = 0; k < Controller.WeightsPerSweeper; ++k)
+            Genome.SetValue(k, Weights.GetValue(i * Controller.WeightsPerSweeper + k));
+    }
+    const std::unique_ptr<TWorld> Restored = WorldOfCheckpoint(TJson::parse(CheckpointOf(World).dump()));
+    for (int32_t i = 0; i < Controller.SweeperCount; ++i)
+        for (int32_t k = 0; k < Controller.WeightsPerSweeper; ++k) {
+            const double Written = Controller.GA.Population.GetGenome(i).Weights.GetValue(k);
+            const double Read = Restored->Controller.GA.Population.GetGenome(i).Weights.GetValue(k);
+            ASSERT_EQ(std::bit_cast<uint64_t>(Read), std::bit_cast<uint64_t>(Written)) << Written;
+        }
+}
+
+TEST_F(CheckpointTest, ADocumentThatCannotBeTakenWholeIsRefusedSayingWhy)
+{
+    Settings.iNumTicks = 2000;
+    TWorld World(Settings, 1);
+    RunFrames(World, 2003);
+    const TJson Good = CheckpointOf(World);
+    struct TCase {
+        std::function<void(TJson&)> Break;
+        const char* Message;
+    };
+    const TCase Cases[] = {
+        {[](TJson& D) { D = TJson::array(); }, "the document is not an object"},
+        {[](TJson& D) { D["format"] = "minebots-network"; },
+            "not a minebots checkpoint: its format is not \"minebots-checkpoint\""},
+        {[](TJson& D) { D.erase("format"); }, "format is missing"},
+        {[](TJson& D) { D["version"] = 2; }, "checkpoint version 2 is newer than this program reads (1)"},
+        {[](TJson& D) { D["version"] = "1"; }, "version is not an integer from 1 to 9223372036854775807"},
+        {[](TJson& D) { D["computation_version"] = 0; },
+            "written by minebots 1.0, which computes differently (computation version 0, this program's is 1): the run "
+            "cannot go on as it would have"},
+        {[](TJson& D) { D["settings"].erase("iNumMines"); }, "settings.iNumMines is missing"},
+        {[](TJson& D) { D["settings"]["iNumTicks"] = 1.5; },
+            "settings.iNumTicks is not an integer from -2147483648 to 2147483647"},
+        {[](TJson& D) { D["settings"]["iNumTicks"] = 2147483648; },
+            "settings.iNumTicks is not an integer from -2147483648 to 2147483647"},
+        {[](TJson& D) { D["settings"]["dBias"] = nullptr; }, "settings.dBias is not a number"},
+        {[](TJson& D) { D["settings"]["dBias"] = -INFINITY; }, "settings.dBias is not a finite number"},
+        {[](TJson& D) { D["settings"]["iNumHidden"] = -1; }, "iNumHidden is -1: a network count cannot be negative"},
+        {[](TJson& D) { D["settings"]["iNumHidden"] = 2, D["settings"]["iNeuronsPerHiddenLayer"] = 50000; },
+            "The network would have more than 2147483647 weights, too many to hold"},
+        {[](TJson& D) { D["settings"]["iNumSweepers"] = 0; }, "genomes has 30 entries, but iNumSweepers is 0"},
+        {[](TJson& D) { D["genomes"].erase(0); }, "genomes has 29 entries, but iNumSweepers is 30"},
+        {[](TJson& D) { D["sweepers"].push_back(D["sweepers"][0]); }, "sweepers has 31 entries, but iNumSweepers is 30"},
+        {[](TJson& D) { D["mines"].erase(39); }, "mines has 39 entries, but iNumMines is 40"},
+        {[](TJson& D) { D["genomes"][3]["weights"].erase(0); }, "genomes[3].weights has 43 entries, but the network has 44"},
+        {[](TJson& D) { D["genomes"][3]["weights"][7] = "0.5"; }, "genomes[3].weights[7] is not a number"},
+        {[](TJson& D) { D["sweepers"][2]["position"][0] = nullptr; }, "sweepers[2].position[0] is not a number"},
+        {[](TJson& D) { D["sweepers"][2]["position"] = {1.0}; }, "sweepers[2].position has 1 entries, but a point has 2"},
+        {[](TJson& D) { D["sweepers"][2]["closest_mine"] = 40; }, "sweepers[2].closest_mine is not an integer from 0 to 39"},
+        {[](TJson& D) { D["mines"][5] = 1.0; }, "mines[5] is not an array"},
+        {[](TJson& D) { D["random"].erase(0); }, "random has 311 entries, but the engine's state has 312"},
+        {[](TJson& D) { D["random"][9] = -1; }, "random[9] is not an unsigned 64-bit integer"},
+        {[](TJson& D) { D["random"] = std::vector<uint64_t>(312, 0); },
+            "random is not a state of the engine: the engine state is all zero"},
+        {[](TJson& D) { D["ticks"] = 2001; }, "ticks is not an integer from 0 to 2000"},
+        {[](TJson& D) { D["best_history"].erase(0); }, "best_history has 0 entries, but generations is 1"},
+        {[](TJson& D) { D["last_breeding"].erase("total_fitness"); }, "last_breeding.total_fitness is missing"},
+    };
+    for (const TCase& Case : Cases) {
+        TJson Broken = Good;
+        Case.Break(Broken);
+        EXPECT_ERROR(WorldOfCheckpoint(Broken), Case.Message);
+    }
+}
+
+// A value too large for a double is not a number that a run could go on from.
+TEST_F(CheckpointTest, NonFiniteNumbersAreRefused)
+{
+    std::string Text = CheckpointOf(TWorld(Settings, 1)).dump();
+    const std::string Rotation = "\"rotation\":";
+    const size_t At = Text.find(Rotation) + Rotation.size();
+    Text.replace(At, Text.find(',', At) - At, "-1e999");
+    EXPECT_ERROR(ParseJsonText(Text), "it holds a number beyond the range of a double, not a finite number");
+}
+
+TEST_F(CheckpointTest, AFileKeepsTheWorldAndNamesItselfInEveryError)
+{
+    const TTemporaryDirectory Folder;
+    TWorld World(Settings, 5);
+    RunFrames(World, 50);
+    SaveCheckpoint(World, Folder / "run.json");
+    EXPECT_EQ(StateHash(*LoadCheckpoint(Folder / "run.json")), StateHash(World));
+
+    WriteFile(Folder / "other.json", R"({"format": "minebots-network", "version": 1})");
+    EXPECT_ERROR(LoadCheckpoint(Folder / "other.json"),
+        (Folder / "other.json").string() + ": not a minebots checkpoint: its format is not \"minebots-checkpoint\"");
+}

@@ -1,0 +1,37 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "checkpoint/json_file.h"
+#include "foundation/errors.h"
+#include "process.h"
+
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+TEST(JsonFileTest, EachBadFileGivesOneLineNamingIt)
+{
+    const TTemporaryDirectory Folder;
+    const struct {
+        const char* Name;
+        const char* Bytes;
+        const char* Message;
+    } Cases[] = {
+        {"empty.json", "", "the file is empty"},
+        {"truncated.json", "{\"format\": \"minebots-checkpoint\", \"random\": [1, 2",
+            "the file is truncated: it ends in the middle of the JSON text"},
+        {"text.json", "[Settings]\niNumTicks=2000\n", "not JSON: a syntax error at byte 2"},
+        {"nan.json", "{\"x\": NaN}", "not JSON: a syntax error at byte 7"},
+        {"huge.json", "{\"x\": 1e400}", "it holds a number beyond the range of a double, not a finite number"},
+    };
+    for (const auto& Case : Cases) {
+        const std::filesystem::path Path = Folder / Case.Name;
+        WriteFile(Path, Case.Bytes);
+        EXPECT_THAT([&] { ReadJsonFile(Path); }, ThrowsMessage<TMinebotsError>(StrEq(Path.string() + ": " + Case.Message)));
+    }
+    // What keeps a file from being read at all is said as for every input file.
+    EXPECT_THAT([&] { ReadJsonFile(Folder / "missing.json"); },
+        ThrowsMessage<TMinebotsError>(
+            StrEq("cannot read " + (Folder / "missing.json").string() + ": No such file or directory")));
+}

@@ -1,0 +1,271 @@
+// The headless runner keeps a run: checkpoints, resuming them, and the best network.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "checkpoint/checkpoint.h"
+#include "checkpoint/json_file.h"
+#include "foundation/params.h"
+#include "headless/keeping.h"
+#include "process.h"
+#include "simulation/state_hash.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+const std::string Headless = MINEBOTS_HEADLESS;
+
+using TValues = std::vector<std::pair<std::string, std::string>>;
+
+// The shipped settings file with some values replaced.
+std::string ShippedSettingsWith(const TValues& Values)
+{
+    std::istringstream Shipped(ReadFile(DefaultParamsPath()));
+    std::string Result;
+    for (std::string Line; std::getline(Shipped, Line);) {
+        for (const auto& [Key, Value] : Values)
+            if (Line.starts_with(Key + '='))
+                Line = Key + '=' + Value;
+        Result += Line + '\n';
+    }
+    return Result;
+}
+
+// The rows of a CSV text after its header.
+std::string Body(const std::string& Csv)
+{
+    return Csv.substr(Csv.find('\n') + 1);
+}
+
+// Row Number (1 for the first after the header) of a CSV text.
+std::string Row(const std::string& Csv, size_t Number)
+{
+    std::istringstream Lines(Csv);
+    std::string Line;
+    for (size_t i = 0; i <= Number && std::getline(Lines, Line); ++i) {}
+    return Line;
+}
+
+class KeepingTest : public ::testing::Test {
+protected:
+    TProgramResult Run(const std::vector<std::string>& Arguments) const
+    {
+        std::vector<std::string> Command{Headless};
+        Command.insert(Command.end(), Arguments.begin(), Arguments.end());
+        return RunProgram(Command);
+    }
+    std::string Path(const std::string& Name) const { return (Folder / Name).string(); }
+
+    TTemporaryDirectory Folder;
+};
+
+#define EXPECT_SUCCESS(Result)                                                                                                   \
+    do {                                                                                                                         \
+        const TProgramResult Outcome = Result;                                                                                   \
+        ASSERT_EQ(Outcome.Status, 0) << Outcome.Errors;                                                                          \
+    } while (false)
+
+}
+
+// The first run's files plus the resumed files' rows are the straight run's files, and the state is the same.
+TEST_F(KeepingTest, ASplitRunEqualsTheStraightRun)
+{
+    const struct {
+        const char* Name;
+        TValues Values;
+        int Before;
+        int After;
+    } Cases[] = {
+        {"shipped", {}, 2, 2},
+        {"odd population, elite 3 x 2, no hidden layer",
+            {{"iNumSweepers", "7"}, {"iNumElite", "3"}, {"iNumCopiesElite", "2"}, {"iNumHidden", "0"}}, 3, 2},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        WriteFile(Folder / "Params.ini", ShippedSettingsWith(Case.Values));
+        const auto Part = [&](const std::string& Name, int Generations) {
+            return std::vector<std::string>{"--generations", std::to_string(Generations), "--csv", Path(Name + ".csv"),
+                "--agents", Path(Name + "_agents.csv")};
+        };
+        const std::vector<std::string> Start{"--params", Path("Params.ini"), "--seed", "9"};
+
+        std::vector<std::string> Straight = Start;
+        std::ranges::copy(Part("straight", Case.Before + Case.After), std::back_inserter(Straight));
+        Straight.insert(Straight.end(), {"--checkpoint", Path("straight.json")});
+        EXPECT_SUCCESS(Run(Straight));
+        std::vector<std::string> First = Start;
+        std::ranges::copy(Part("first", Case.Before), std::back_inserter(First));
+        First.insert(First.end(), {"--checkpoint", Path("split.json")});
+        EXPECT_SUCCESS(Run(First));
+        std::vector<std::string> Second = Part("second", Case.After);
+        Second.insert(Second.end(), {"--resume", Path("split.json"), "--checkpoint", Path("split.json")});
+        EXPECT_SUCCESS(Run(Second));
+
+        for (const std::string Kind : {".csv", "_agents.csv"})
+            EXPECT_EQ(ReadFile(Folder / ("first" + Kind)) + Body(ReadFile(Folder / ("second" + Kind))),
+                ReadFile(Folder / ("straight" + Kind)))
+                << Kind;
+        EXPECT_EQ(ReadFile(Folder / "split.json"), ReadFile(Folder / "straight.json"));
+        EXPECT_EQ(StateHash(*LoadCheckpoint(Folder / "split.json")), StateHash(*LoadCheckpoint(Folder / "straight.json")));
+    }
+}
+
+// A kill at any moment leaves the last checkpoint whole; each survivor goes on, in place, as the straight run.
+TEST_F(KeepingTest, ACheckpointSurvivesKillsAtRandomMoments)
+{
+    WriteFile(Folder / "Params.ini", ShippedSettingsWith({{"iNumSweepers", "8"}, {"iNumMines", "10"}, {"iNumTicks", "50"}}));
+    const std::string Checkpoint = Path("run.json");
+    const TProgramResult Straight = Run({"--params", Path("Params.ini"), "--seed", "4", "--generations", "3000"});
+    ASSERT_EQ(Straight.Status, 0) << Straight.Errors;
+
+    std::mt19937 Moments(20261222);
+    for (int Kill = 0; Kill < 20; ++Kill) {
+        {
+            TRunningProgram Child(std::filesystem::exists(Checkpoint)
+                    ? std::vector<std::string>{Headless, "--resume", Checkpoint, "--checkpoint", Checkpoint, "--generations",
+                        "100000", "--csv", "/dev/null"}
+                    : std::vector<std::string>{Headless, "--params", Path("Params.ini"), "--seed", "4", "--checkpoint",
+                        Checkpoint, "--generations", "100000", "--csv", "/dev/null"});
+            const auto Started = std::chrono::steady_clock::now();
+            while (!std::filesystem::exists(Checkpoint) && std::chrono::steady_clock::now() - Started < std::chrono::seconds(30))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 30000)(Moments)));
+            Child.Signal(SIGKILL);
+            ASSERT_EQ(Child.Wait().Status, 128 + SIGKILL);
+        }
+        SCOPED_TRACE("kill " + std::to_string(Kill + 1));
+        std::unique_ptr<TWorld> Survivor;
+        ASSERT_NO_THROW(Survivor = LoadCheckpoint(Checkpoint));
+        const int32_t Generations = Survivor->Controller.Generations;
+        ASSERT_LT(Generations + 2, 3000);
+        const TProgramResult Resumed = Run({"--resume", Checkpoint, "--generations", "2"});
+        ASSERT_EQ(Resumed.Status, 0) << Resumed.Errors;
+        EXPECT_EQ(
+            Body(Resumed.Output), Row(Straight.Output, Generations + 1) + '\n' + Row(Straight.Output, Generations + 2) + '\n');
+    }
+}
+
+TEST_F(KeepingTest, TheBestNetworkIsTheFirstOfTheHighestFitnessBeforeBreeding)
+{
+    EXPECT_SUCCESS(Run({"--seed", "5", "--generations", "3", "--agents", Path("agents.csv"), "--save-best", Path("best.json")}));
+    const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json");
+    double Highest = -1;
+    int Sweeper = -1;
+    std::istringstream Agents(Body(ReadFile(Folder / "agents.csv")));
+    for (std::string Line; std::getline(Agents, Line);) {
+        std::istringstream Fields(Line);
+        std::vector<std::string> Cells;
+        for (std::string Cell; std::getline(Fields, Cell, ',');)
+            Cells.push_back(Cell);
+        if (Cells[0] == "3" && std::stod(Cells[5]) > Highest) {
+            Highest = std::stod(Cells[5]);
+            Sweeper = std::stoi(Cells[1]);
+        }
+    }
+    EXPECT_EQ(Best["format"], "minebots-network");
+    EXPECT_EQ(Best["generation"], 3);
+    EXPECT_EQ(Best["sweeper"], Sweeper);
+    EXPECT_EQ(Best["fitness"], Highest);
+    EXPECT_EQ(Best["weights"].size(), 44u);
+    EXPECT_EQ(Best["settings"]["iNeuronsPerHiddenLayer"], 6);
+}
+
+TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
+{
+    WriteFile(Folder / "bad.json", "{\"format\": \"minebots-checkpoint\", \"version\": 7}");
+    WriteFile(Folder / "out.csv", "kept");
+    const std::pair<std::vector<std::string>, std::string> Cases[] = {
+        {{"--resume", Path("bad.json"), "--seed", "1"}, "--seed excludes --resume"},
+        {{"--resume", Path("bad.json"), "--params", Path("Params.ini")}, "--params excludes --resume"},
+        {{"--checkpoint-every", "2"}, "--checkpoint-every requires --checkpoint"},
+        {{"--checkpoint", Path("c.json"), "--checkpoint-every", "0"}, "--checkpoint-every"},
+        {{"--save-best", Path("best.json"), "--generations", "0"}, "--save-best needs at least one generation to run"},
+        {{"--resume", Path("bad.json"), "--checkpoint", Path("bad.json"), "--csv", Path("out.csv")},
+            Path("bad.json") + ": checkpoint version 7 is newer than this program reads (1)"},
+    };
+    for (const auto& [Arguments, Message] : Cases) {
+        const TProgramResult Result = Run(Arguments);
+        EXPECT_EQ(Result.Status, 1);
+        EXPECT_THAT(Result.Errors, HasSubstr(Message));
+        EXPECT_EQ(std::ranges::count(Result.Errors, '\n'), 1) << Result.Errors;
+    }
+    EXPECT_EQ(ReadFile(Folder / "bad.json"), "{\"format\": \"minebots-checkpoint\", \"version\": 7}");
+    EXPECT_EQ(ReadFile(Folder / "out.csv"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(Folder / "c.json"));
+}
+
+TEST_F(KeepingTest, CheckpointsAtGenerationsDivisibleByTheirIntervalAndAtTheEnd)
+{
+    TParams Settings = TParams::FromFile(DefaultParamsPath());
+    Settings.iNumTicks = 5;
+    TWorld World(Settings, 1);
+    TRunKeeper Keeper(World, {Path("run.json"), 3, ""});
+    for (int32_t Generation = 1; Generation <= 4; ++Generation) {
+        do
+            World.Controller.Update();
+        while (World.Controller.Ticks != 0);
+        Keeper.AfterBreeding(Generation);
+        Keeper.Flush();
+        EXPECT_EQ(std::filesystem::exists(Folder / "run.json"), Generation == 3) << Generation;
+        std::filesystem::remove(Folder / "run.json");
+    }
+    Keeper.Finish();
+    EXPECT_TRUE(std::filesystem::exists(Folder / "run.json"));
+}
+
+TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
+{
+    TParams Settings = TParams::FromFile(DefaultParamsPath());
+    Settings.iNumTicks = 5;
+    TWorld World(Settings, 1);
+    while (!World.Controller.AtGenerationEnd())
+        World.Controller.Update();
+    for (size_t i = 0; i < World.Controller.Sweepers.size(); ++i)
+        World.Controller.Sweepers[i].Fitness = i == 4 || i == 9 ? 3 : 1;
+    const std::span<const double> Weights = World.Controller.GA.Population.GetGenome(4).Weights.Values();
+    const std::vector<double> BeforeBreeding(Weights.begin(), Weights.end());
+    TRunKeeper Keeper(World, {"", 1, Path("best.json")});
+    Keeper.BeforeBreeding();
+    World.Controller.Update();
+    Keeper.Finish();
+    const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json");
+    EXPECT_EQ(Best["sweeper"], 4);
+    EXPECT_EQ(Best["generation"], 1);
+    EXPECT_EQ(Best["fitness"], 3.0);
+    EXPECT_EQ(Best["settings"]["dBias"], -1.0);
+    EXPECT_EQ(Best["weights"].get<std::vector<double>>(), BeforeBreeding);
+}
+
+// SIGTERM stops the run inside a generation; its checkpoint holds that moment, and the files end with the last whole generation.
+TEST_F(KeepingTest, ARunStoppedByASignalGoesOnFromWhereItStood)
+{
+    WriteFile(Folder / "Params.ini", ShippedSettingsWith({{"iNumSweepers", "8"}, {"iNumMines", "10"}, {"iNumTicks", "400"}}));
+    const TProgramResult Straight = Run({"--params", Path("Params.ini"), "--seed", "6", "--generations", "400"});
+    ASSERT_EQ(Straight.Status, 0) << Straight.Errors;
+
+    TRunningProgram Child({Headless, "--params", Path("Params.ini"), "--seed", "6", "--generations", "400", "--checkpoint",
+        Path("run.json"), "--csv", Path("first.csv")});
+    const auto Started = std::chrono::steady_clock::now();
+    while (!std::filesystem::exists(Folder / "run.json") && std::chrono::steady_clock::now() - Started < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(7));
+    Child.Signal(SIGTERM);
+    const TProgramResult Stopped = Child.Wait();
+    ASSERT_EQ(Stopped.Status, 128 + SIGTERM) << Stopped.Errors;
+
+    const std::unique_ptr<TWorld> Kept = LoadCheckpoint(Folder / "run.json");
+    const int32_t Generations = Kept->Controller.Generations;
+    EXPECT_GT(Kept->Controller.Ticks, 0) << "a frame inside generation " << Generations + 1;
+    EXPECT_EQ(
+        ReadFile(Folder / "first.csv"), Straight.Output.substr(0, Straight.Output.find(Row(Straight.Output, Generations + 1))));
+    const TProgramResult Resumed = Run({"--resume", Path("run.json"), "--generations", "2"});
+    ASSERT_EQ(Resumed.Status, 0) << Resumed.Errors;
+    EXPECT_EQ(Body(Resumed.Output), Row(Straight.Output, Generations + 1) + '\n' + Row(Straight.Output, Generations + 2) + '\n');
+}
