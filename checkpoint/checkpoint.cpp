@@ -154,7 +154,7 @@ void RestoreController(const TJsonField& Document, TController& Controller)
     }
     const TJsonField Mines = Document["mines"];
     for (int32_t i = 0; i < Controller.MineCount; ++i)
-        Controller.Mines.GetItem(i) = ReadPoint(Mines.At(static_cast<size_t>(i)));
+        Controller.Mines.Place(i, ReadPoint(Mines.At(static_cast<size_t>(i))));
 }
 
 }

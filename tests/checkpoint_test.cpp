@@ -10,6 +10,7 @@
 #include "checkpoint/checkpoint.h"
 #include "checkpoint/json_file.h"
 #include "process.h"
+#include "simulation/computation_version.h"
 #include "simulation/state_hash.h"
 #include "support.h"
 
@@ -107,6 +108,9 @@ TEST_F(CheckpointTest, ADocumentThatCannotBeTakenWholeIsRefusedSayingWhy)
     TWorld World(Settings, 1);
     RunFrames(World, 2003);
     const TJson Good = CheckpointOf(World);
+    const std::string ComputationMessage = "written by minebots 1.0, which computes differently (computation version 0, this "
+                                           "program's is "
+        + std::to_string(ComputationVersion) + "): the run cannot go on as it would have";
     struct TCase {
         std::function<void(TJson&)> Break;
         const char* Message;
@@ -118,9 +122,7 @@ TEST_F(CheckpointTest, ADocumentThatCannotBeTakenWholeIsRefusedSayingWhy)
         {[](TJson& D) { D.erase("format"); }, "format is missing"},
         {[](TJson& D) { D["version"] = 2; }, "checkpoint version 2 is newer than this program reads (1)"},
         {[](TJson& D) { D["version"] = "1"; }, "version is not an integer from 1 to 9223372036854775807"},
-        {[](TJson& D) { D["computation_version"] = 0; },
-            "written by minebots 1.0, which computes differently (computation version 0, this program's is 1): the run "
-            "cannot go on as it would have"},
+        {[](TJson& D) { D["computation_version"] = 0; }, ComputationMessage.c_str()},
         {[](TJson& D) { D["settings"].erase("iNumMines"); }, "settings.iNumMines is missing"},
         {[](TJson& D) { D["settings"]["iNumTicks"] = 1.5; },
             "settings.iNumTicks is not an integer from -2147483648 to 2147483647"},
@@ -177,4 +179,45 @@ TEST_F(CheckpointTest, AFileKeepsTheWorldAndNamesItselfInEveryError)
     WriteFile(Folder / "other.json", R"({"format": "minebots-network", "version": 1})");
     EXPECT_ERROR(LoadCheckpoint(Folder / "other.json"),
         (Folder / "other.json").string() + ": not a minebots checkpoint: its format is not \"minebots-checkpoint\"");
+}
+
+// The fuzzer's seeds must be checkpoints this program takes, or it would start from refusals only.
+// MINEBOTS_RECORD_FUZZ_SEEDS=1 writes them anew, as after a change of the computation version.
+TEST_F(CheckpointTest, TheFuzzSeedsAreCheckpointsOfThisProgram)
+{
+    struct TSeed {
+        const char* Name;
+        std::function<void(TParams&)> Edit;
+        uint64_t Seed;
+        int Frames;
+    };
+    const TSeed Seeds[] = {
+        {"fresh.json", [](TParams&) {}, 1, 0},
+        {"second_generation.json", [](TParams&) {}, 2, 15},
+        {"hidden_layer.json",
+            [](TParams& Small) {
+                Small.iNumSweepers = 1;
+                Small.iNumMines = 1;
+                Small.iNumHidden = 1;
+                Small.iNeuronsPerHiddenLayer = 2;
+            },
+            3, 11},
+    };
+    const std::filesystem::path Folder = MINEBOTS_FUZZ_SEEDS;
+    for (const TSeed& Seed : Seeds) {
+        TParams Small = Settings;
+        Small.iNumSweepers = 2;
+        Small.iNumMines = 3;
+        Small.iNumHidden = 0;
+        Small.iNumTicks = 10;
+        Small.iNumElite = 1;
+        Small.iNumCopiesElite = 2;
+        Seed.Edit(Small);
+        TWorld World(Small, Seed.Seed);
+        RunFrames(World, Seed.Frames);
+        if (std::getenv("MINEBOTS_RECORD_FUZZ_SEEDS"))
+            WriteFile(Folder / Seed.Name, CheckpointOf(World).dump());
+        EXPECT_NO_THROW(WorldOfCheckpoint(ParseJsonText(ReadFile(Folder / Seed.Name))))
+            << Seed.Name << ": write the seeds anew with MINEBOTS_RECORD_FUZZ_SEEDS=1";
+    }
 }

@@ -184,6 +184,8 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
     const std::pair<std::vector<std::string>, std::string> Cases[] = {
         {{"--resume", Path("bad.json"), "--seed", "1"}, "--seed excludes --resume"},
         {{"--resume", Path("bad.json"), "--params", Path("Params.ini")}, "--params excludes --resume"},
+        {{"--resume", Path("bad.json"), "--set", "iNumTicks=5"}, "--set excludes --resume"},
+        {{"--resume", Path("bad.json"), "--seeds", "1-2", "--out", Path("batch")}, "--seeds excludes --resume"},
         {{"--checkpoint-every", "2"}, "--checkpoint-every requires --checkpoint"},
         {{"--checkpoint", Path("c.json"), "--checkpoint-every", "0"}, "--checkpoint-every"},
         {{"--save-best", Path("best.json"), "--generations", "0"}, "--save-best needs at least one generation to run"},
@@ -192,7 +194,7 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
     };
     for (const auto& [Arguments, Message] : Cases) {
         const TProgramResult Result = Run(Arguments);
-        EXPECT_EQ(Result.Status, 1);
+        EXPECT_EQ(Result.Status, Message.starts_with("--") ? 2 : 1) << "2 for a wrong use, 1 for a bad file";
         EXPECT_THAT(Result.Errors, HasSubstr(Message));
         EXPECT_EQ(std::ranges::count(Result.Errors, '\n'), 1) << Result.Errors;
     }
