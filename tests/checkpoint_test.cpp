@@ -187,32 +187,26 @@ TEST_F(CheckpointTest, TheFuzzSeedsAreCheckpointsOfThisProgram)
 {
     struct TSeed {
         const char* Name;
-        std::function<void(TParams&)> Edit;
+        int32_t Sweepers;
+        int32_t HiddenLayers; // of 2 neurons
         uint64_t Seed;
         int Frames;
     };
     const TSeed Seeds[] = {
-        {"fresh.json", [](TParams&) {}, 1, 0},
-        {"second_generation.json", [](TParams&) {}, 2, 15},
-        {"hidden_layer.json",
-            [](TParams& Small) {
-                Small.iNumSweepers = 1;
-                Small.iNumMines = 1;
-                Small.iNumHidden = 1;
-                Small.iNeuronsPerHiddenLayer = 2;
-            },
-            3, 11},
+        {"fresh.json", 2, 0, 1, 0},
+        {"second_generation.json", 2, 0, 2, 15},
+        {"hidden_layer.json", 1, 1, 3, 11},
     };
     const std::filesystem::path Folder = MINEBOTS_FUZZ_SEEDS;
     for (const TSeed& Seed : Seeds) {
         TParams Small = Settings;
-        Small.iNumSweepers = 2;
+        Small.iNumSweepers = Seed.Sweepers;
         Small.iNumMines = 3;
-        Small.iNumHidden = 0;
+        Small.iNumHidden = Seed.HiddenLayers;
+        Small.iNeuronsPerHiddenLayer = 2;
         Small.iNumTicks = 10;
         Small.iNumElite = 1;
         Small.iNumCopiesElite = 2;
-        Seed.Edit(Small);
         TWorld World(Small, Seed.Seed);
         RunFrames(World, Seed.Frames);
         if (std::getenv("MINEBOTS_RECORD_FUZZ_SEEDS"))
