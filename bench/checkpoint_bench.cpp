@@ -70,7 +70,10 @@ void CheckpointShareOfARun(benchmark::State& State)
     const std::filesystem::path Path = CheckpointPath();
     for (auto _ : State) {
         TWorld World(ShippedSettings(), 1);
-        TRunKeeper Keeper(World, {Path.string(), static_cast<int32_t>(State.range(0)), ""});
+        TKeepOptions Keep;
+        Keep.CheckpointPath = Path.string();
+        Keep.CheckpointEvery = static_cast<int32_t>(State.range(0));
+        TRunKeeper Keeper(World, Keep);
         TNoRows Statistics;
         std::chrono::steady_clock::duration Keeping{};
         const auto Timed = [&](auto&& Call) {

@@ -208,7 +208,10 @@ TEST_F(KeepingTest, CheckpointsAtGenerationsDivisibleByTheirIntervalAndAtTheEnd)
     TParams Settings = TParams::FromFile(DefaultParamsPath());
     Settings.iNumTicks = 5;
     TWorld World(Settings, 1);
-    TRunKeeper Keeper(World, {Path("run.json"), 3, ""});
+    TKeepOptions Keep;
+    Keep.CheckpointPath = Path("run.json");
+    Keep.CheckpointEvery = 3;
+    TRunKeeper Keeper(World, Keep);
     for (int32_t Generation = 1; Generation <= 4; ++Generation) {
         do
             World.Controller.Update();
@@ -233,7 +236,9 @@ TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
         World.Controller.Sweepers[i].Fitness = i == 4 || i == 9 ? 3 : 1;
     const std::span<const double> Weights = World.Controller.GA.Population.GetGenome(4).Weights.Values();
     const std::vector<double> BeforeBreeding(Weights.begin(), Weights.end());
-    TRunKeeper Keeper(World, {"", 1, Path("best.json")});
+    TKeepOptions Keep;
+    Keep.BestNetworkPath = Path("best.json");
+    TRunKeeper Keeper(World, Keep);
     Keeper.BeforeBreeding();
     World.Controller.Update();
     Keeper.Finish();
