@@ -257,12 +257,13 @@ TEST_F(KeepingTest, ARunStoppedByASignalGoesOnFromWhereItStood)
     const TProgramResult Straight = Run({"--params", Path("Params.ini"), "--seed", "6", "--generations", "400"});
     ASSERT_EQ(Straight.Status, 0) << Straight.Errors;
 
+    // Only the stop writes the checkpoint, so that it comes inside a generation.
     TRunningProgram Child({Headless, "--params", Path("Params.ini"), "--seed", "6", "--generations", "400", "--checkpoint",
-        Path("run.json"), "--csv", Path("first.csv")});
+        Path("run.json"), "--checkpoint-every", "1000", "--csv", Path("first.csv")});
     const auto Started = std::chrono::steady_clock::now();
-    while (!std::filesystem::exists(Folder / "run.json") && std::chrono::steady_clock::now() - Started < std::chrono::seconds(5))
+    while (std::ranges::count(ReadFile(Folder / "first.csv"), '\n') < 3
+        && std::chrono::steady_clock::now() - Started < std::chrono::seconds(5))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(7));
     Child.Signal(SIGTERM);
     const TProgramResult Stopped = Child.Wait();
     ASSERT_EQ(Stopped.Status, 128 + SIGTERM) << Stopped.Errors;
