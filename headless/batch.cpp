@@ -16,10 +16,12 @@
 #include "experiments/manifest.h"
 #include "experiments/shell_quote.h"
 #include "experiments/summary.h"
+#include "files/file_error.h"
 #include "files/input_file.h"
 #include "files/row_file.h"
 #include "files/whole_file.h"
 #include "foundation/errors.h"
+#include "foundation/exit_status.h"
 #include "foundation/stop_request.h"
 #include "headless/offscreen_application.h"
 #include "headless/run.h"
@@ -42,10 +44,8 @@ TBatchManifest ManifestOf(const TBatchRequest& Request, const TParams& Loaded)
 {
     TBatchManifest Manifest{
         MINEBOTS_PROGRAM_VERSION, Request.CommandLine, Request.Generations, TBatchPlan(Request.Grid, Request.Seeds), {}};
-    TParams Base = Loaded;
-    ApplySettingOverrides(Base, Request.Overrides);
     for (const std::vector<std::string>& Values : Manifest.Plan.ConfigurationValues) {
-        TParams Settings = Base;
+        TParams Settings = Loaded;
         for (size_t a = 0; a < Values.size(); ++a)
             ReadSetting(Settings, *FindSettingKey(Request.Grid[a].Key), Values[a]);
         Manifest.Settings.push_back(Settings);
@@ -140,7 +140,7 @@ int WriteSummary(const TBatchManifest& Manifest, const fs::path& Folder)
             Names += (Names.empty() ? "" : ", ") + Name;
         std::cerr << ProgramName << ": " << Folder.string() << ": " << Missing.size() << " of " << Manifest.Plan.Runs.size()
                   << " runs missing or incomplete, no summary written: " << Names << '\n';
-        return 1;
+        return ExitStatus::Failure;
     }
     const std::vector<TConfigurationSummary> Summary = Summarize(Manifest.Plan, Runs);
     std::ostringstream Csv;
@@ -148,7 +148,7 @@ int WriteSummary(const TBatchManifest& Manifest, const fs::path& Folder)
     WriteWholeFile(Folder / "summary.csv", Csv.str());
     const TOffscreenApplication Application;
     WriteWholeFile(Folder / "summary.png", PngOf(RenderSummaryChart(Manifest.Plan, Summary)));
-    return 0;
+    return ExitStatus::Success;
 }
 
 }
@@ -174,7 +174,7 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
     if (Request.ListRuns) {
         for (const TBatchRun& Run : Manifest.Plan.Runs)
             std::cout << ShellCommand(RunCommand(Request, Manifest.Plan, Run)) << '\n';
-        return std::cout.flush() ? 0 : 1;
+        return std::cout.flush() ? ExitStatus::Success : ExitStatus::Failure;
     }
 
     TBatchOutcome Outcome;
@@ -192,7 +192,7 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
     if (Outcome.Failed > 0) {
         std::cerr << ProgramName << ": the batch stopped after a failed run: " << Outcome.Finished << " of "
                   << Manifest.Plan.Runs.size() << " runs finished, no summary written\n";
-        return 1;
+        return ExitStatus::Failure;
     }
     return WriteSummary(Manifest, Request.OutDir);
 }
@@ -203,6 +203,8 @@ int SummarizeCommand(const fs::path& Folder)
     const TBatchManifest Manifest = [&] {
         try {
             return ReadManifestJson(ReadInputFile(Path));
+        } catch (const TFileError&) {
+            throw; // it names the file already
         } catch (const TMinebotsError& Error) {
             throw TMinebotsError(Path.string() + ": " + Error.what());
         }

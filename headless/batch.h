@@ -27,7 +27,8 @@ struct TBatchRequest {
 TGridAxis ParseSettingGridAxis(std::string_view Text);
 
 // Writes the manifest, then runs the batch in threads and writes its summary, or with ListRuns
-// prints the batch as shell command lines. Returns the exit status.
+// prints the batch as shell command lines. Loaded holds the settings file with --set applied.
+// Returns the exit status.
 int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded);
 
 // Builds summary.csv and summary.png of a batch's folder from its manifest and run files,
