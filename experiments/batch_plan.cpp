@@ -30,8 +30,8 @@ uint64_t ParseSeed(std::string_view Text, std::string_view List)
     return Seed;
 }
 
-// Seeds are read in whole: a range longer than this is a typing error, not a batch.
-constexpr uint64_t MostSeeds = 1'000'000;
+// A batch is planned in whole before it starts: more runs than this is a typing error, not a batch.
+constexpr uint64_t MostRuns = 1'000'000;
 
 }
 
@@ -45,7 +45,7 @@ std::vector<uint64_t> ParseSeedList(std::string_view Text)
         const uint64_t Last = Dash == std::string_view::npos ? First : ParseSeed(Part.substr(Dash + 1), Text);
         if (Last < First)
             throw TMinebotsError("seed list " + std::string(Text) + ": the range " + std::string(Part) + " runs backwards");
-        if (Last - First >= MostSeeds || Seeds.size() + (Last - First) >= MostSeeds)
+        if (Last - First >= MostRuns || Seeds.size() + (Last - First) >= MostRuns)
             throw TMinebotsError("seed list " + std::string(Text) + ": more than a million seeds");
         for (uint64_t Seed = First;; ++Seed) {
             if (!Seen.insert(Seed).second)
@@ -77,6 +77,12 @@ TGridAxis ParseGridAxis(std::string_view Text)
 TBatchPlan::TBatchPlan(std::vector<TGridAxis> GridAxes, std::vector<uint64_t> SeedList)
     : Grid(std::move(GridAxes)), Seeds(std::move(SeedList))
 {
+    double Planned = static_cast<double>(Seeds.size());
+    for (const TGridAxis& Axis : Grid)
+        Planned *= static_cast<double>(Axis.Values.size());
+    if (Planned > static_cast<double>(MostRuns))
+        throw TMinebotsError(
+            "the batch would have " + std::to_string(static_cast<uint64_t>(Planned)) + " runs, more than a million");
     // Counts through the grid like an odometer whose last wheel turns fastest.
     std::vector<size_t> Wheel(Grid.size(), 0);
     for (bool More = true; More;) {

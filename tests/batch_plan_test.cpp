@@ -65,6 +65,19 @@ TEST(BatchPlanTest, RunsEveryCombinationWithGridKeysAsGivenAndSeedsInnermost)
     EXPECT_EQ(RunFileName(Plan.Runs[1]), "runs/b=1,a=x,seed=3.csv");
 }
 
+TEST(BatchPlanTest, RefusesMoreThanAMillionRuns)
+{
+    std::vector<std::string> Thousand;
+    for (int i = 0; i < 1000; ++i)
+        Thousand.push_back(std::to_string(i));
+    EXPECT_NO_THROW(TBatchPlan({{"a", Thousand}}, {1}));
+    EXPECT_THAT(
+        [&] {
+            TBatchPlan({{"a", Thousand}, {"b", Thousand}}, {1, 2});
+        },
+        ThrowsMessage<TMinebotsError>("the batch would have 2000000 runs, more than a million"));
+}
+
 TEST(BatchPlanTest, WithoutAGridHasOneConfigurationNamedBySeedsAlone)
 {
     const TBatchPlan Plan({}, {2, 1});
