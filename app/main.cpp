@@ -1,14 +1,19 @@
 #include <QApplication>
 
 #include <memory>
+#include <optional>
 
+#include "app/checkpoint_actions.h"
 #include "app/error_reporter.h"
 #include "app/main_window.h"
 #include "app/platform_start.h"
 #include "app/window_title.h"
+#include "checkpoint/checkpoint.h"
 #include "cli/command_line.h"
+#include "cli/keeping_options.h"
 #include "cli/qt_arguments.h"
 #include "cli/run_settings.h"
+#include "files/output_paths.h"
 #include "foundation/exit_status.h"
 
 namespace {
@@ -26,6 +31,8 @@ int main(int argc, char** argv)
         "Evolves a population of minesweepers in a window. Qt's own options, such as -platform NAME, go to Qt.", Options);
     bool Inspector = false;
     CommandLine.App().add_flag("--inspector", Inspector, "Open the inspector beside the window: the network of a sweeper, live");
+    TKeepOptions Keep;
+    AddResumeOptions(CommandLine, Keep);
     if (const auto Status = CommandLine.Parse(Arguments.Own))
         return *Status;
 
@@ -44,9 +51,18 @@ int main(int argc, char** argv)
 
     TMessageBoxReporter Reporter;
     std::unique_ptr<TMainWindow> Window;
+    std::optional<TCheckpointActions> Keeping;
     try {
-        const TParams Settings = LoadRunSettings(Options, ProgramName);
-        Window = std::make_unique<TMainWindow>(std::make_unique<TWorld>(Settings, RunSeed(Options, ProgramName)), Reporter);
+        std::unique_ptr<TWorld> World;
+        if (Keep.ResumePath.empty())
+            World = std::make_unique<TWorld>(LoadRunSettings(Options, ProgramName), RunSeed(Options, ProgramName));
+        else
+            World = LoadCheckpoint(Keep.ResumePath);
+        if (!Keep.CheckpointPath.empty())
+            CheckOutputPaths({{{"--checkpoint", Keep.CheckpointPath}, TOutputKind::WholeFile}});
+        Window = std::make_unique<TMainWindow>(std::move(World), Reporter);
+        Keeping.emplace(*Window, Window->GetWorld(), Reporter, Keep.CheckpointPath);
+        Window->AfterUpdate = [&Keeping] { Keeping->AfterUpdate(); };
     } catch (const std::exception& Error) {
         Reporter.Report(Error.what());
         return ExitStatus::Failure;

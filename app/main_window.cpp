@@ -79,7 +79,7 @@ void TMainWindow::RunPass()
         return;
     }
     for (int i = 0; i < Frames; ++i)
-        World->Controller.Update();
+        Update();
     if (!Fast || PictureChanged())
         repaint();
 }
@@ -89,10 +89,17 @@ void TMainWindow::RunFastSlice()
     // Looking at the events after every frame would cost a good part of the frame rate.
     const auto End = std::chrono::steady_clock::now() + FastSlice;
     do {
-        World->Controller.Update();
+        Update();
         if (PictureChanged())
             repaint();
     } while (std::chrono::steady_clock::now() < End);
+}
+
+void TMainWindow::Update()
+{
+    World->Controller.Update();
+    if (AfterUpdate)
+        AfterUpdate();
 }
 
 void TMainWindow::WaitForNextPass()

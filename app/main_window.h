@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "app/error_reporter.h"
@@ -22,6 +23,7 @@ public:
     TMainWindow(std::unique_ptr<TWorld> Simulation, TErrorReporter& Reporter);
 
     const TController& GetController() const { return World->Controller; }
+    const TWorld& GetWorld() const { return *World; }
     const QImage& GetBackbuffer() const { return Backbuffer; }
     const TRunControl& GetRunControl() const { return Control; }
     bool HelpShown() const { return FHelp; }
@@ -31,6 +33,8 @@ public:
     const TInspectorWindow* Inspector() const { return FInspector.get(); }
     // Passes of the run loop so far; a pass ends by waiting for the next event or frame.
     int64_t LoopPasses() const { return FLoopPasses; }
+    // Called after every frame and generation end of the controller.
+    std::function<void()> AfterUpdate;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -43,6 +47,7 @@ private:
     void RunLoop();
     void RunPass();
     void RunFastSlice();
+    void Update();
     void WaitForNextPass();
     // Fast mode redraws only when the picture would change: a generation end or a toggle.
     bool PictureChanged() const;

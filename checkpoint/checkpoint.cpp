@@ -75,7 +75,7 @@ void ReadSweeper(const TJsonField& Field, int32_t MineCount, TMinesweeper& Sweep
 // Only a document of this kind, of a layout this program reads, computed as this program computes.
 void CheckKind(const TJsonField& Document)
 {
-    if (Document["format"].Text() != CheckpointFormat)
+    if (!Document.Has("format") || Document["format"].Text() != CheckpointFormat)
         throw TMinebotsError("not a minebots checkpoint: its format is not \"" + std::string(CheckpointFormat) + '"');
     const int64_t Version = Document["version"].Integer(1, std::numeric_limits<int64_t>::max());
     if (Version > CheckpointVersion)

@@ -10,6 +10,8 @@ class TJsonField {
 public:
     TJsonField(const nlohmann::ordered_json& Value, std::string Where) : FValue(Value), FWhere(std::move(Where)) {}
 
+    // Whether this is an object with a member Key.
+    bool Has(const char* Key) const { return FValue.is_object() && FValue.contains(Key); }
     // The member Key of an object; a missing one is an error.
     TJsonField operator[](const char* Key) const;
     // Element Index of an array that has been sized.

@@ -116,10 +116,11 @@ TEST_F(CheckpointTest, ADocumentThatCannotBeTakenWholeIsRefusedSayingWhy)
         const char* Message;
     };
     const TCase Cases[] = {
-        {[](TJson& D) { D = TJson::array(); }, "the document is not an object"},
+        {[](TJson& D) { D = TJson::array(); }, "not a minebots checkpoint: its format is not \"minebots-checkpoint\""},
+        {[](TJson& D) { D.erase("ticks"); }, "ticks is missing"},
         {[](TJson& D) { D["format"] = "minebots-network"; },
             "not a minebots checkpoint: its format is not \"minebots-checkpoint\""},
-        {[](TJson& D) { D.erase("format"); }, "format is missing"},
+        {[](TJson& D) { D.erase("format"); }, "not a minebots checkpoint: its format is not \"minebots-checkpoint\""},
         {[](TJson& D) { D["version"] = 2; }, "checkpoint version 2 is newer than this program reads (1)"},
         {[](TJson& D) { D["version"] = "1"; }, "version is not an integer from 1 to 9223372036854775807"},
         {[](TJson& D) { D["computation_version"] = 0; }, ComputationMessage.c_str()},

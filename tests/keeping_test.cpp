@@ -277,3 +277,37 @@ TEST_F(KeepingTest, ARunStoppedByASignalGoesOnFromWhereItStood)
     ASSERT_EQ(Resumed.Status, 0) << Resumed.Errors;
     EXPECT_EQ(Body(Resumed.Output), Row(Straight.Output, Generations + 1) + '\n' + Row(Straight.Output, Generations + 2) + '\n');
 }
+
+// A checkpoint of either program opens in the other: the headless runner's in the window, whose autosave goes on headless.
+TEST_F(KeepingTest, TheWindowGoesOnFromTheRunnersCheckpointAndBack)
+{
+    WriteFile(Folder / "Params.ini", ShippedSettingsWith({{"iNumTicks", "20"}}));
+    const TProgramResult Straight = Run({"--params", Path("Params.ini"), "--seed", "8", "--generations", "60"});
+    ASSERT_EQ(Straight.Status, 0) << Straight.Errors;
+    EXPECT_SUCCESS(
+        Run({"--params", Path("Params.ini"), "--seed", "8", "--generations", "2", "--checkpoint", Path("runner.json")}));
+    {
+        TRunningProgram Window({MINEBOTS_WINDOW, "--resume", Path("runner.json"), "--checkpoint", Path("window.json")});
+        const auto Started = std::chrono::steady_clock::now();
+        while (!std::filesystem::exists(Folder / "window.json")
+            && std::chrono::steady_clock::now() - Started < std::chrono::seconds(8))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Window.Signal(SIGKILL);
+        Window.Wait();
+    }
+    const std::unique_ptr<TWorld> Saved = LoadCheckpoint(Folder / "window.json");
+    const int32_t Generations = Saved->Controller.Generations;
+    EXPECT_GT(Generations, 2);
+    const TProgramResult Resumed = Run({"--resume", Path("window.json"), "--generations", "1"});
+    ASSERT_EQ(Resumed.Status, 0) << Resumed.Errors;
+    EXPECT_EQ(Body(Resumed.Output), Row(Straight.Output, Generations + 1) + '\n');
+}
+
+TEST_F(KeepingTest, TheWindowRefusesABadCheckpointInOneLine)
+{
+    WriteFile(Folder / "bad.json", "{\"format\": \"minebots-checkpoint\"");
+    const TProgramResult Result = RunProgram({MINEBOTS_WINDOW, "--resume", Path("bad.json")});
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_EQ(
+        Result.Errors, "minebots: " + Path("bad.json") + ": the file is truncated: it ends in the middle of the JSON text\n");
+}

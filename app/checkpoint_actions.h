@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QShortcut>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/error_reporter.h"
+#include "checkpoint/checkpoint_writer.h"
+#include "simulation/world.h"
+
+class QWidget;
+
+// Keeping the window's run: Ctrl+S (the desktop's Save) writes a checkpoint to a file chosen
+// in a save dialog, and a given autosave file takes a checkpoint at every generation end.
+class TCheckpointActions {
+public:
+    // AutosavePath empty: no autosave. Window and World must outlive the actions.
+    TCheckpointActions(QWidget& Window, const TWorld& World, TErrorReporter& Reporter, const std::string& AutosavePath);
+
+    // Called after every Update of the controller.
+    void AfterUpdate();
+    // The save dialog and the checkpoint it asks for; also what Ctrl+S does.
+    void SaveAs();
+
+    // Where SaveAs saves: by default the answer of a save dialog; empty for none.
+    std::function<QString()> AskPath;
+
+private:
+    QWidget& FWindow;
+    const TWorld& FWorld;
+    TErrorReporter& FReporter;
+    QShortcut FSave;
+    std::optional<TCheckpointWriter> FAutosave;
+    int32_t FSavedGenerations;
+};
