@@ -54,10 +54,13 @@ int main(int argc, char** argv)
     std::optional<TCheckpointActions> Keeping;
     try {
         std::unique_ptr<TWorld> World;
-        if (Keep.ResumePath.empty())
-            World = std::make_unique<TWorld>(LoadRunSettings(Options, ProgramName), RunSeed(Options, ProgramName));
-        else
+        if (Keep.ResumePath.empty()) {
+            // The settings first: the seed is printed only for a run that starts.
+            const TParams Settings = LoadRunSettings(Options, ProgramName);
+            World = std::make_unique<TWorld>(Settings, RunSeed(Options, ProgramName));
+        } else {
             World = LoadCheckpoint(Keep.ResumePath);
+        }
         if (!Keep.CheckpointPath.empty())
             CheckOutputPaths({{{"--checkpoint", Keep.CheckpointPath}, TOutputKind::WholeFile}});
         Window = std::make_unique<TMainWindow>(std::move(World), Reporter);
