@@ -136,7 +136,8 @@ TEST_F(ProgramTest, HelpExplainsEveryOption)
 {
     const TProgramResult Help = RunProgram({Headless, "--help"});
     EXPECT_EQ(Help.Status, 0);
-    for (const char* Option : {"--params", "--seed", "--generations", "--csv", "--agents", "--png-field", "--png-graph"})
+    for (const char* Option : {"--params", "--seed", "--generations", "--csv", "--agents", "--png-field", "--png-graph",
+             "--checkpoint", "--checkpoint-every", "--resume", "--save-best"})
         EXPECT_THAT(Help.Output, HasSubstr(Option));
 }
 
