@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# check.sh HEADLESS SOURCE_DIR: a checkpoint of the runner restores to the same engine with
+# libstdc++ and with libc++, and both take the same words from an engine. Skipped (77) without libc++.
+set -euo pipefail
+headless=$1
+source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if ! echo '#include <random>' | clang++ -std=c++20 -stdlib=libc++ -x c++ -fsyntax-only - 2>/dev/null; then
+  echo "libc++ is not installed: skipped"
+  exit 77
+fi
+files=("$source/tests/cross_library/engine_words.cpp" "$source/checkpoint/engine_state.cpp")
+g++ -std=c++20 -I"$source" "${files[@]}" -o "$work/libstdcxx"
+clang++ -std=c++20 -stdlib=libc++ -I"$source" "${files[@]}" -o "$work/libcxx"
+"$headless" --seed 5 --generations 2 --checkpoint "$work/run.json" --csv /dev/null
+"$work/libstdcxx" "$work/run.json" >"$work/libstdcxx.txt"
+"$work/libcxx" "$work/run.json" >"$work/libcxx.txt"
+cmp "$work/libstdcxx.txt" "$work/libcxx.txt"
+echo "same engine with libstdc++ and libc++ ($(wc -l <"$work/libcxx.txt") words compared)"
