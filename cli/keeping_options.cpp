@@ -14,14 +14,13 @@ void SingleRunOnly(CLI::App& App, CLI::Option* Option)
 void AddResumeOptions(TCommandLine& CommandLine, TKeepOptions& Options)
 {
     CLI::App& App = CommandLine.App();
-    CommandLine.AddPath("--resume", Options.ResumePath,
-        "Go on from this checkpoint, with its settings and seed; --generations counts the generations added");
+    CommandLine.AddPath("--resume", Options.ResumePath, "Go on from this checkpoint, with its settings and seed");
     CLI::Option* Resume = App.get_option("--resume");
     for (const char* Other : {"--params", "--seed", "--set"})
         if (CLI::Option* Option = App.get_option_no_throw(Other))
             Resume->excludes(Option);
-    CommandLine.AddPath("--checkpoint", Options.CheckpointPath,
-        "Write a checkpoint of the run to this file at every generation end, and at the end");
+    CommandLine.AddPath(
+        "--checkpoint", Options.CheckpointPath, "Write a checkpoint of the run to this file at every generation end");
     SingleRunOnly(App, Resume);
     SingleRunOnly(App, App.get_option("--checkpoint"));
 }
@@ -29,6 +28,10 @@ void AddResumeOptions(TCommandLine& CommandLine, TKeepOptions& Options)
 void AddRunKeepingOptions(TCommandLine& CommandLine, TKeepOptions& Options)
 {
     CLI::App& App = CommandLine.App();
+    App.get_option("--resume")
+        ->description("Go on from this checkpoint, with its settings and seed; --generations counts the generations added");
+    App.get_option("--checkpoint")
+        ->description("Write a checkpoint of the run to this file at every generation end, after the last and when stopped");
     CommandLine.AddCount("--checkpoint-every", Options.CheckpointEvery,
         "Write the checkpoint only at generation numbers divisible by this, and at the end");
     CLI::Option* Every = App.get_option("--checkpoint-every");
