@@ -21,7 +21,7 @@ struct TKernelSettings {
     double* Scratch;
 };
 
-// Up to MaxLanes sweepers, one per lane; lanes at Count and above are copies of lane 0.
+// Up to MaxLanes sweepers, one per lane; the lanes at Count and above hold stand-ins whose results are dropped.
 struct TLanes {
     int32_t Count;
     // The lanes' weights side by side: weight k of every lane, then weight k + 1, in flat order.
