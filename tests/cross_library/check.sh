@@ -14,7 +14,10 @@ files=("$source/tests/cross_library/engine_words.cpp" "$source/checkpoint/engine
 g++ -std=c++20 -I"$source" "${files[@]}" -o "$work/libstdcxx"
 clang++ -std=c++20 -stdlib=libc++ -I"$source" "${files[@]}" -o "$work/libcxx"
 "$headless" --seed 5 --generations 2 --checkpoint "$work/run.json" --csv /dev/null
-"$work/libstdcxx" "$work/run.json" >"$work/libstdcxx.txt"
-"$work/libcxx" "$work/run.json" >"$work/libcxx.txt"
+# The runner writes each word of "random" on a line of its own.
+sed -n '/"random": \[/,/\]/p' "$work/run.json" | grep -o '[0-9]\+' >"$work/words.txt"
+[ "$(wc -l <"$work/words.txt")" -eq 312 ]
+"$work/libstdcxx" <"$work/words.txt" >"$work/libstdcxx.txt"
+"$work/libcxx" <"$work/words.txt" >"$work/libcxx.txt"
 cmp "$work/libstdcxx.txt" "$work/libcxx.txt"
 echo "same engine with libstdc++ and libc++ ($(wc -l <"$work/libcxx.txt") words compared)"
