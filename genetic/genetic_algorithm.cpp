@@ -121,6 +121,14 @@ void TGeneticAlgorithm::CopyElite(int32_t EliteCount, int32_t Copies, TPopulatio
             Target.NewGenome().Assign(Population.GetGenome(i));
 }
 
+int32_t TGeneticAlgorithm::EliteCopyCount() const
+{
+    const int64_t EliteProduct = int64_t{NumCopiesElite} * NumElite;
+    if (EliteProduct % 2 != 0 || NumElite <= 0 || NumCopiesElite <= 0)
+        return 0;
+    return static_cast<int32_t>(std::min<int64_t>(EliteProduct, PopulationSize));
+}
+
 void TGeneticAlgorithm::NextGeneration()
 {
     ResetStatistics();
@@ -129,10 +137,8 @@ void TGeneticAlgorithm::NextGeneration()
 
     TPopulation Next;
     const int64_t EliteProduct = int64_t{NumCopiesElite} * NumElite;
-    EliteCopiesMade = 0; // also when the copying raises
     if (EliteProduct % 2 == 0)
         CopyElite(NumElite, NumCopiesElite, Next);
-    EliteCopiesMade = Next.Count();
     while (Next.Count() < PopulationSize) {
         const TGenome& First = SelectRoulette();
         const TGenome& Second = SelectRoulette();

@@ -19,6 +19,9 @@ public:
     // Sorts, takes the statistics of the population it replaces, and breeds exactly PopulationSize genomes.
     void NextGeneration();
     double MeanFitness() const { return TotalFitness / PopulationSize; }
+    // The genomes that every NextGeneration copies unchanged, at indices 0 to EliteCopyCount() - 1;
+    // 0 when the elite step is skipped.
+    int32_t EliteCopyCount() const;
 
     void ResetStatistics();
     void ComputeStatistics();
@@ -40,9 +43,6 @@ public:
     double MaxPerturbation;
     int32_t NumElite;
     int32_t NumCopiesElite;
-    // The genomes that the last NextGeneration copied unchanged, at indices 0 to EliteCopiesMade - 1:
-    // none before the first, and none when the elite step was skipped.
-    int32_t EliteCopiesMade = 0;
 
 private:
     TRandom& FRandom;

@@ -26,6 +26,8 @@ public:
     void Update();
     // True when the next Update ends the generation instead of moving the sweepers.
     bool AtGenerationEnd() const;
+    // The sweepers 0 to EliteSweepers() - 1 carry an elite copy of the last generation end; none before the first.
+    int32_t EliteSweepers() const { return Generations > 0 ? GA.EliteCopyCount() : 0; }
     void ToggleFastMode() { FastMode = !FastMode; }
 
     // The field with its mines and sweepers, or in fast mode the fitness graph.

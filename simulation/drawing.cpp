@@ -73,9 +73,10 @@ void TController::Render(TCanvas& Canvas) const
     }
 
     // Red marks the sweepers that carry an elite copy of the last generation end.
+    const int32_t Elite = EliteSweepers();
     for (int32_t i = 0; i < SweeperCount; ++i) {
-        if (i == 0 || i == GA.EliteCopiesMade)
-            Canvas.SetPenColor(i < GA.EliteCopiesMade ? Red : Black);
+        if (i == 0 || i == Elite)
+            Canvas.SetPenColor(i < Elite ? Red : Black);
         auto Sweeper = SweeperShape;
         Sweepers[static_cast<size_t>(i)].ShapeToWorld(Sweeper);
         DrawFigure(Canvas, Sweeper, {0, 1, 2, 3, 0});

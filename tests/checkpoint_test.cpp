@@ -65,6 +65,7 @@ TEST_F(CheckpointTest, ARunRestoredFromItsTextGoesOnAsTheRunItself)
         const std::unique_ptr<TWorld> Resumed = WorldOfCheckpoint(TJson::parse(Text));
         EXPECT_EQ(StateHash(*Resumed), StateHash(Straight));
         EXPECT_EQ(Resumed->Seed, 11u);
+        EXPECT_EQ(Resumed->Controller.EliteSweepers(), Straight.Controller.EliteSweepers()) << "the red sweepers";
 
         RunFrames(Straight, 200);
         RunFrames(*Resumed, 200);

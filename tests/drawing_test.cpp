@@ -129,7 +129,7 @@ TEST_F(DrawingTest, RedMarksTheEliteCopiesOfTheLastGenerationEnd)
         std::vector<TColor> Expected = AllBlack;
         std::fill_n(Expected.begin(), Case.RedAfter, Red);
         EXPECT_EQ(SweeperColours(After, 3), Expected);
-        EXPECT_EQ(Controller.GA.EliteCopiesMade, Case.RedAfter);
+        EXPECT_EQ(Controller.EliteSweepers(), Case.RedAfter);
     }
 }
 
