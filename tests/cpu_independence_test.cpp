@@ -17,7 +17,7 @@ protected:
     {
         const TProgramResult Result = RunProgram({Headless, "--seed", std::to_string(Seed), "--generations", "10", "--csv",
                                                      At(Name + ".csv"), "--agents", At(Name + "-agents.csv")},
-            {.Environment = Environment, .Deadline = std::chrono::seconds(20)});
+            {.Environment = Environment, .Deadline = std::chrono::seconds(20 * Slowdown)});
         EXPECT_EQ(Result.Status, 0) << Name << ": " << Result.Errors;
         return {ReadFile(Folder / (Name + ".csv")), ReadFile(Folder / (Name + "-agents.csv"))};
     }

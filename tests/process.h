@@ -28,6 +28,9 @@ struct TProgramResult {
     std::string Errors; // standard error
 };
 
+// How many times longer every deadline is in this build: sanitized programs run slower.
+inline constexpr int Slowdown = MINEBOTS_SLOWDOWN;
+
 // How a program is started. Every program a test starts is killed at its deadline, with its whole process
 // group, and the test fails: no regression can hang the suite.
 struct TProgramSetup {
@@ -37,7 +40,7 @@ struct TProgramSetup {
     long FileSizeLimit = 0;                    // bytes a file may grow to (ulimit -f), when not 0
     bool ClearEnvironment = false;             // start from an empty environment, as env -i does
     std::vector<std::string> Environment = {}; // then "NAME=VALUE" sets a variable, "NAME" removes it
-    std::chrono::milliseconds Deadline = std::chrono::seconds(10);
+    std::chrono::milliseconds Deadline = std::chrono::seconds(10 * Slowdown);
     // The most the program may allocate, when not 0: an address-space limit, or under AddressSanitizer
     // (where such a limit stops the program from starting) the sanitizer's allocator limit.
     int MemoryLimitMegabytes = 0;
