@@ -70,8 +70,10 @@ TEST_F(BatchProgramTest, WritesTheManifestEveryRunAloneAndTheSummary)
 
 TEST_F(BatchProgramTest, TheSameBatchOnAnyNumberOfThreadsWritesTheSameFiles)
 {
-    ASSERT_EQ(RunBatch(Folder / "one", {"--jobs", "1"}).Status, 0);
-    ASSERT_EQ(RunBatch(Folder / "many", {"--jobs", "6"}).Status, 0);
+    for (const auto& [Name, Jobs] : {std::pair{"one", "1"}, std::pair{"many", "6"}}) {
+        const TProgramResult Batch = RunBatch(Folder / Name, {"--jobs", Jobs});
+        ASSERT_EQ(Batch.Status, 0) << Batch.Errors;
+    }
     for (const char* File : {"summary.csv", "summary.png"})
         EXPECT_EQ(ReadFile(Folder / "one" / File), ReadFile(Folder / "many" / File)) << File;
 }
