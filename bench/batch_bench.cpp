@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "bench_support.h"
-#include "experiments/batch_runner.h"
-#include "headless/run.h"
-#include "simulation/world.h"
+#include "core/simulation/world.h"
+#include "io/experiments/batch_runner.h"
+#include "io/runs/run.h"
 
 namespace {
 

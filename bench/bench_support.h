@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include "foundation/params.h"
-#include "foundation/random.h"
+#include "core/foundation/params.h"
+#include "core/foundation/random.h"
+#include "io/files/settings_file.h"
 
 // Benchmarks run on the shipped settings with a fixed seed.
 inline TParams ShippedSettings()
 {
-    return TParams::FromFile(DefaultParamsPath());
+    return ParamsFromFile(DefaultParamsPath());
 }
 
 // One neuron of the bare loops the benchmarks compare with: weights in flat order, bias last.

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include "bench_support.h"
-#include "checkpoint/checkpoint.h"
-#include "headless/keeping.h"
-#include "headless/run.h"
+#include "io/checkpoint/checkpoint.h"
+#include "io/runs/keeping.h"
+#include "io/runs/run.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "genetic/genetic_algorithm.h"
-#include "neural/neural_net.h"
+#include "core/genetic/genetic_algorithm.h"
+#include "core/neural/neural_net.h"
 
 namespace {
 

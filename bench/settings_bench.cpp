@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "foundation/params.h"
+#include "core/foundation/params.h"
 
 static void BM_SettingsWithoutLineBreaks(benchmark::State& State)
 {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "simulation/controller.h"
+#include "core/simulation/controller.h"
 
 namespace {
 

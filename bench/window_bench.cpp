@@ -11,7 +11,7 @@
 
 #include "app/main_window.h"
 #include "bench_support.h"
-#include "headless/run.h"
+#include "io/runs/run.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "checkpoint/checkpoint.h"
-#include "checkpoint/json_file.h"
-#include "foundation/errors.h"
-#include "simulation/state_hash.h"
+#include "core/foundation/errors.h"
+#include "core/simulation/state_hash.h"
+#include "io/checkpoint/checkpoint.h"
+#include "io/checkpoint/json_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/ini_values.h"
-#include "foundation/params.h"
-#include "foundation/setting_keys.h"
+#include "core/foundation/ini_values.h"
+#include "core/foundation/params.h"
+#include "core/foundation/setting_keys.h"
 
 namespace {
 

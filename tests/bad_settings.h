@@ -11,8 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/params.h"
-#include "foundation/setting_keys.h"
+#include "core/foundation/params.h"
+#include "core/foundation/setting_keys.h"
+#include "io/files/settings_file.h"
 
 // Settings files that make no sense, and what each program must do with them.
 namespace BadSettings {
@@ -35,7 +36,7 @@ struct TCase {
 // The shipped settings, small and quick so that errors at a generation end come soon.
 inline std::map<std::string, std::string> Base()
 {
-    const TParams Shipped = TParams::FromFile(DefaultParamsPath());
+    const TParams Shipped = ParamsFromFile(DefaultParamsPath());
     std::map<std::string, std::string> Result;
     for (const TSettingKey& Setting : SettingKeys())
         std::visit(

@@ -2,9 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "experiments/batch_plan.h"
-#include "experiments/shell_quote.h"
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
+#include "io/experiments/batch_plan.h"
+#include "io/experiments/shell_quote.h"
 #include "process.h"
 
 using ::testing::ElementsAre;

@@ -8,8 +8,8 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "experiments/batch_progress.h"
-#include "experiments/batch_runner.h"
+#include "io/experiments/batch_progress.h"
+#include "io/experiments/batch_runner.h"
 
 using ::testing::ElementsAre;
 

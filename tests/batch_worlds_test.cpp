@@ -1,10 +1,11 @@
 // A batch of real worlds on threads: each run's statistics are those of the run alone.
 #include <gtest/gtest.h>
 
-#include "experiments/batch_progress.h"
-#include "experiments/batch_runner.h"
-#include "headless/run.h"
-#include "simulation/world.h"
+#include "core/simulation/world.h"
+#include "io/experiments/batch_progress.h"
+#include "io/experiments/batch_runner.h"
+#include "io/files/settings_file.h"
+#include "io/runs/run.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ std::string StatisticsOf(const TParams& Settings, uint64_t Seed)
 
 TEST(BatchRunnerTest, WorldsOnThreadsWriteWhatEachWritesAlone)
 {
-    TParams Settings = TParams::FromFile(DefaultParamsPath());
+    TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 120;
     const TBatchPlan Plan({ParseGridAxis("dMutationRate=0.05,0.3")}, {1, 2, 3, 4});
     std::vector<TParams> Configurations(2, Settings);

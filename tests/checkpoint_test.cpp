@@ -7,11 +7,12 @@
 #include <memory>
 #include <random>
 
-#include "checkpoint/checkpoint.h"
-#include "checkpoint/json_file.h"
+#include "core/simulation/computation_version.h"
+#include "core/simulation/state_hash.h"
+#include "io/checkpoint/checkpoint.h"
+#include "io/checkpoint/json_file.h"
+#include "io/files/settings_file.h"
 #include "process.h"
-#include "simulation/computation_version.h"
-#include "simulation/state_hash.h"
 #include "support.h"
 
 namespace {
@@ -34,7 +35,7 @@ class CheckpointTest : public ::testing::Test {
 protected:
     CheckpointTest() { Settings.iNumTicks = 40; }
 
-    TParams Settings = TParams::FromFile(DefaultParamsPath());
+    TParams Settings = ParamsFromFile(DefaultParamsPath());
 };
 
 }

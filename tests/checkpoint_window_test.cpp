@@ -2,9 +2,9 @@
 #include <QTest>
 
 #include "app/checkpoint_actions.h"
-#include "checkpoint/checkpoint.h"
+#include "core/simulation/state_hash.h"
+#include "io/checkpoint/checkpoint.h"
 #include "process.h"
-#include "simulation/state_hash.h"
 #include "support.h"
 #include "window_support.h"
 

@@ -1,16 +1,17 @@
 // The writer of checkpoints on a thread of its own.
 #include <gtest/gtest.h>
 
-#include "checkpoint/checkpoint.h"
-#include "checkpoint/checkpoint_writer.h"
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
+#include "core/simulation/state_hash.h"
+#include "io/checkpoint/checkpoint.h"
+#include "io/checkpoint/checkpoint_writer.h"
+#include "io/files/settings_file.h"
 #include "process.h"
-#include "simulation/state_hash.h"
 
 TEST(CheckpointWriterTest, TheNewestCheckpointIsOnTheDiskAfterAFlush)
 {
     const TTemporaryDirectory Folder;
-    TParams Settings = TParams::FromFile(DefaultParamsPath());
+    TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 3;
     TWorld World(Settings, 2);
     TCheckpointWriter Writer(Folder / "run.json");
@@ -25,7 +26,7 @@ TEST(CheckpointWriterTest, TheNewestCheckpointIsOnTheDiskAfterAFlush)
 TEST(CheckpointWriterTest, AFailedWriteIsThrownByTheNextCall)
 {
     const TTemporaryDirectory Folder;
-    const TWorld World(TParams::FromFile(DefaultParamsPath()), 2);
+    const TWorld World(ParamsFromFile(DefaultParamsPath()), 2);
     TCheckpointWriter Writer(Folder / "missing" / "run.json");
     Writer.Save(World);
     EXPECT_THROW(Writer.Flush(), TMinebotsError);

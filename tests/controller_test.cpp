@@ -1,4 +1,4 @@
-#include "simulation/controller.h"
+#include "core/simulation/controller.h"
 
 #include <algorithm>
 #include <numeric>

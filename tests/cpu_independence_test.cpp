@@ -1,6 +1,6 @@
 // A seeded run writes the same files on every CPU: with the C library's routines chosen for an older
 // CPU, and through every frame kernel and closest-mine search the program can be made to use.
-#include "kernels/kernel_choice.h"
+#include "core/kernels/kernel_choice.h"
 #include "program_support.h"
 
 namespace {

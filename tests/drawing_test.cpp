@@ -1,9 +1,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/simulation/controller.h"
+#include "core/simulation/shapes.h"
 #include "recording_canvas.h"
-#include "simulation/controller.h"
-#include "simulation/shapes.h"
 #include "support.h"
 
 using TKind = TRecordingCanvas::TKind;

@@ -3,8 +3,8 @@
 #include <random>
 #include <vector>
 
-#include "checkpoint/engine_state.h"
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
+#include "io/checkpoint/engine_state.h"
 
 namespace {
 

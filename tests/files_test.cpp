@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "files/file_error.h"
-#include "files/input_file.h"
-#include "files/output_paths.h"
-#include "files/whole_file.h"
+#include "io/files/file_error.h"
+#include "io/files/input_file.h"
+#include "io/files/output_paths.h"
+#include "io/files/whole_file.h"
 
 namespace fs = std::filesystem;
 using ::testing::StrEq;

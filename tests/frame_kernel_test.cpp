@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "kernels/kernel_choice.h"
-#include "simulation/controller.h"
-#include "simulation/state_hash.h"
+#include "core/kernels/kernel_choice.h"
+#include "core/simulation/controller.h"
+#include "core/simulation/state_hash.h"
 #include "support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "genetic/genetic_algorithm.h"
+#include "core/genetic/genetic_algorithm.h"
 
 #include <cmath>
 #include <set>

@@ -3,8 +3,8 @@
 #include <numbers>
 #include <vector>
 
-#include "geometry/matrix2d.h"
-#include "geometry/vector2d.h"
+#include "core/geometry/matrix2d.h"
+#include "core/geometry/vector2d.h"
 #include "support.h"
 
 using std::numbers::pi;

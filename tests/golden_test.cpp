@@ -9,11 +9,11 @@
 #include <string_view>
 #include <tuple>
 
-#include "headless/run.h"
-#include "kernels/kernel_choice.h"
-#include "minefield/mine_field.h"
-#include "simulation/controller.h"
-#include "simulation/state_hash.h"
+#include "core/kernels/kernel_choice.h"
+#include "core/minefield/mine_field.h"
+#include "core/simulation/controller.h"
+#include "core/simulation/state_hash.h"
+#include "io/runs/run.h"
 #include "support.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The inspector's picture of a network and its choice of sweeper, without a window.
 #include <set>
 
+#include "core/kernels/kernel_choice.h"
+#include "core/simulation/world.h"
 #include "inspector/network_picture.h"
 #include "inspector/selection.h"
-#include "kernels/kernel_choice.h"
 #include "recording_canvas.h"
-#include "simulation/world.h"
 #include "support.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "checkpoint/json_file.h"
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
+#include "io/checkpoint/json_file.h"
 #include "process.h"
 
 using ::testing::StrEq;

@@ -9,12 +9,13 @@
 #include <sstream>
 #include <thread>
 
-#include "checkpoint/checkpoint.h"
-#include "checkpoint/json_file.h"
-#include "foundation/params.h"
-#include "headless/keeping.h"
+#include "core/foundation/params.h"
+#include "core/simulation/state_hash.h"
+#include "io/checkpoint/checkpoint.h"
+#include "io/checkpoint/json_file.h"
+#include "io/files/settings_file.h"
+#include "io/runs/keeping.h"
 #include "process.h"
-#include "simulation/state_hash.h"
 
 using ::testing::HasSubstr;
 
@@ -205,7 +206,7 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
 
 TEST_F(KeepingTest, CheckpointsAtGenerationsDivisibleByTheirIntervalAndAtTheEnd)
 {
-    TParams Settings = TParams::FromFile(DefaultParamsPath());
+    TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 5;
     TWorld World(Settings, 1);
     TKeepOptions Keep;
@@ -227,7 +228,7 @@ TEST_F(KeepingTest, CheckpointsAtGenerationsDivisibleByTheirIntervalAndAtTheEnd)
 
 TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
 {
-    TParams Settings = TParams::FromFile(DefaultParamsPath());
+    TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 5;
     TWorld World(Settings, 1);
     while (!World.Controller.AtGenerationEnd())

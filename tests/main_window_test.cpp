@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "app/picture.h"
+#include "pictures/picture.h"
 #include "support.h"
 #include "window_support.h"
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "minefield/mine_field.h"
+#include "core/minefield/mine_field.h"
 
 namespace {
 

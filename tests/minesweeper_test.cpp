@@ -1,10 +1,10 @@
-#include "agent/minesweeper.h"
+#include "core/agent/minesweeper.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
 
-#include "foundation/deterministic_math.h"
+#include "core/foundation/deterministic_math.h"
 #include "support.h"
 
 using std::numbers::pi;

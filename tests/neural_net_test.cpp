@@ -1,9 +1,9 @@
-#include "neural/neural_net.h"
+#include "core/neural/neural_net.h"
 
 #include <cmath>
 #include <numeric>
 
-#include "foundation/deterministic_math.h"
+#include "core/foundation/deterministic_math.h"
 #include "support.h"
 
 namespace {

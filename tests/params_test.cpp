@@ -1,4 +1,4 @@
-#include "foundation/params.h"
+#include "core/foundation/params.h"
 
 #include <climits>
 #include <cmath>
@@ -6,7 +6,8 @@
 #include <fstream>
 #include <numbers>
 
-#include "foundation/ini_values.h"
+#include "core/foundation/ini_values.h"
+#include "io/files/settings_file.h"
 #include "support.h"
 
 TEST(IniValuesTest, IntegersAreDecimalOrHexadecimalInsideTheSignedRange)
@@ -74,7 +75,7 @@ TEST(IniValuesTest, RealsAreDecimalWithSignFractionAndExponent)
 
 TEST(ParamsTest, ReadsEveryKeyOfTheShippedFile)
 {
-    const TParams Loaded = TParams::FromFile(DefaultParamsPath());
+    const TParams Loaded = ParamsFromFile(DefaultParamsPath());
     EXPECT_EQ(Loaded.iFramesPerSecond, 60);
     EXPECT_EQ(Loaded.iNumInputs, 4);
     EXPECT_EQ(Loaded.iNumHidden, 1);
@@ -140,10 +141,10 @@ TEST(ParamsTest, AMissingFileRaisesWithItsPathAndAFolderIsRefused)
 {
     const auto Directory = std::filesystem::temp_directory_path();
     const auto Missing = Directory / "no-such-minebots-Params.ini";
-    EXPECT_ERROR(TParams::FromFile(Missing), "Couldn't find the ini file!!!!\n(looked for " + Missing.string() + ")");
-    EXPECT_ERROR(TParams::FromFile(Directory / "no-such-folder" / "Params.ini"),
+    EXPECT_ERROR(ParamsFromFile(Missing), "Couldn't find the ini file!!!!\n(looked for " + Missing.string() + ")");
+    EXPECT_ERROR(ParamsFromFile(Directory / "no-such-folder" / "Params.ini"),
         "Couldn't find the ini file!!!!\n(looked for " + (Directory / "no-such-folder" / "Params.ini").string() + ")");
-    EXPECT_ERROR(TParams::FromFile(Directory), "cannot read " + Directory.string() + ": not a regular file (a folder)");
+    EXPECT_ERROR(ParamsFromFile(Directory), "cannot read " + Directory.string() + ": not a regular file (a folder)");
 }
 
 TEST(ParamsTest, TheDefaultFileIsTheOneBesideTheExecutable)

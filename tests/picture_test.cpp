@@ -2,8 +2,8 @@
 #include <QColor>
 #include <QImage>
 
-#include "app/picture.h"
-#include "simulation/world.h"
+#include "core/simulation/world.h"
+#include "pictures/picture.h"
 #include "support.h"
 
 class PictureTest : public TSeededTest {};

@@ -1,4 +1,4 @@
-#include "genetic/population.h"
+#include "core/genetic/population.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/params.h"
+#include "core/foundation/params.h"
 #include "process.h"
 
 inline const std::string Headless = MINEBOTS_HEADLESS;

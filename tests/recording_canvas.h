@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "simulation/canvas.h"
+#include "core/simulation/canvas.h"
 
 // Records every drawing operation, for tests to assert on.
 class TRecordingCanvas : public TCanvas {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/setting_keys.h"
+#include "core/foundation/setting_keys.h"
+#include "io/files/settings_file.h"
 #include "support.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST(SettingsTableTest, TheReadmeListsExactlyTheKeysOfTheTable)
 TEST(SettingsTableTest, TheShippedFileHasEveryKeyAndNoWarning)
 {
     TSettingsWarnings Warnings;
-    TParams::FromFile(DefaultParamsPath(), &Warnings);
+    ParamsFromFile(DefaultParamsPath(), &Warnings);
     EXPECT_EQ(Warnings.Lines(), std::vector<std::string>{});
     std::ostringstream Text;
     Text << std::ifstream(DefaultParamsPath()).rdbuf();

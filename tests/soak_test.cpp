@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "simulation/controller.h"
+#include "core/simulation/controller.h"
 #include "support.h"
 
 // Every allocation of the test binary is counted.

@@ -4,10 +4,10 @@
 
 #include <sstream>
 
-#include "experiments/manifest.h"
-#include "experiments/summary.h"
-#include "foundation/errors.h"
-#include "foundation/setting_keys.h"
+#include "core/foundation/errors.h"
+#include "core/foundation/setting_keys.h"
+#include "io/experiments/manifest.h"
+#include "io/experiments/summary.h"
 
 using ::testing::HasSubstr;
 using ::testing::ThrowsMessage;

@@ -5,10 +5,11 @@
 
 #include <initializer_list>
 
-#include "foundation/errors.h"
-#include "foundation/params.h"
-#include "foundation/random.h"
-#include "foundation/vector.h"
+#include "core/foundation/errors.h"
+#include "core/foundation/params.h"
+#include "core/foundation/random.h"
+#include "core/foundation/vector.h"
+#include "io/files/settings_file.h"
 
 // The statement raises the program's error with exactly this message.
 #define EXPECT_ERROR(Statement, Message)                                                                                         \
@@ -17,7 +18,7 @@
 // Every test starts from the shipped Params.ini and a fixed seed.
 class TSeededTest : public ::testing::Test {
 protected:
-    TParams Settings = TParams::FromFile(DefaultParamsPath());
+    TParams Settings = ParamsFromFile(DefaultParamsPath());
     TRandom Random{1};
 };
 

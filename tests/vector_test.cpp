@@ -1,4 +1,4 @@
-#include "foundation/vector.h"
+#include "core/foundation/vector.h"
 
 #include "support.h"
 

@@ -2,8 +2,8 @@
 #include <QPaintEvent>
 #include <QTest>
 
-#include "app/picture.h"
 #include "app/run_control.h"
+#include "pictures/picture.h"
 #include "support.h"
 #include "window_support.h"
 

@@ -1,4 +1,4 @@
-#include "simulation/world_size.h"
+#include "core/simulation/world_size.h"
 
 #include "support.h"
 

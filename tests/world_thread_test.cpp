@@ -1,8 +1,9 @@
 // Worlds share nothing: run side by side in threads, each ends exactly as it does alone.
 #include <thread>
 
-#include "simulation/state_hash.h"
-#include "simulation/world.h"
+#include "core/simulation/state_hash.h"
+#include "core/simulation/world.h"
+#include "io/files/settings_file.h"
 #include "support.h"
 
 namespace {
@@ -19,7 +20,7 @@ uint64_t HashAfterGenerations(const TParams& Settings, uint64_t Seed, int32_t Ge
 
 TEST(WorldThreadTest, TwoWorldsInTwoThreadsEndAsEachAlone)
 {
-    TParams First = TParams::FromFile(DefaultParamsPath());
+    TParams First = ParamsFromFile(DefaultParamsPath());
     First.iNumTicks = 150;
     TParams Second = First;
     Second.iNumSweepers = 7;

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QWidget>
 
-#include "checkpoint/checkpoint.h"
+#include "io/checkpoint/checkpoint.h"
 
 TCheckpointActions::TCheckpointActions(
     QWidget& Window, const TWorld& World, TErrorReporter& Reporter, const std::string& AutosavePath)

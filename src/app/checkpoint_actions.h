@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/error_reporter.h"
-#include "checkpoint/checkpoint_writer.h"
-#include "simulation/world.h"
+#include "core/simulation/world.h"
+#include "io/checkpoint/checkpoint_writer.h"
 
 class QWidget;
 

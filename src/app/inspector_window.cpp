@@ -10,8 +10,8 @@
 
 #include "app/window_title.h"
 #include "charts/fitness_chart.h"
-#include "foundation/number_text.h"
-#include "foundation/setting_keys.h"
+#include "core/foundation/number_text.h"
+#include "core/foundation/setting_keys.h"
 #include "inspector/network_picture.h"
 #include "inspector/selection.h"
 

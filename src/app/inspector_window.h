@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "app/network_view.h"
-#include "simulation/world.h"
+#include "core/simulation/world.h"
 
 class QChartView;
 

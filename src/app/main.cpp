@@ -8,13 +8,13 @@
 #include "app/main_window.h"
 #include "app/platform_start.h"
 #include "app/window_title.h"
-#include "checkpoint/checkpoint.h"
 #include "cli/command_line.h"
 #include "cli/keeping_options.h"
 #include "cli/qt_arguments.h"
 #include "cli/run_settings.h"
-#include "files/output_paths.h"
-#include "foundation/exit_status.h"
+#include "core/foundation/exit_status.h"
+#include "io/checkpoint/checkpoint.h"
+#include "io/files/output_paths.h"
 
 namespace {
 

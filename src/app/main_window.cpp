@@ -6,9 +6,9 @@
 #include <QPainter>
 
 #include "app/overlays.h"
-#include "app/picture.h"
 #include "app/window_title.h"
 #include "inspector/selection.h"
+#include "pictures/picture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/inspector_window.h"
 #include "app/run_control.h"
 #include "app/timer.h"
-#include "simulation/world.h"
+#include "core/simulation/world.h"
 
 // The one window: it paces the simulation with the frame timer, shows each
 // frame, and takes the keys: F for fast mode, and those of the help.

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "app/qt_canvas.h"
 #include "inspector/network_picture.h"
+#include "pictures/qt_canvas.h"
 
 TNetworkView::TNetworkView(QWidget* Parent) : QWidget(Parent)
 {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "neural/neural_net.h"
+#include "core/neural/neural_net.h"
 
 // The picture of one network with the activations of its nodes.
 class TNetworkView : public QWidget {

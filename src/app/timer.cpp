@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 int64_t TSteadyClock::Frequency() const
 {

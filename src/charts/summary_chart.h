@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "experiments/summary.h"
+#include "io/experiments/summary.h"
 
 // The batch summary as a picture: one colour per configuration, the mean best fitness (solid)
 // and the mean average fitness (dashed), each in a band of ± one standard deviation.

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "cli/decimal.h"
-#include "foundation/exit_status.h"
+#include "core/foundation/exit_status.h"
 
 namespace {
 

@@ -2,8 +2,9 @@
 
 #include <iostream>
 
-#include "foundation/errors.h"
-#include "foundation/random.h"
+#include "core/foundation/errors.h"
+#include "core/foundation/random.h"
+#include "io/files/settings_file.h"
 
 std::string SettingsPath(const TRunOptions& Options)
 {
@@ -14,7 +15,7 @@ TParams LoadRunSettings(const TRunOptions& Options, const std::string& Program)
 {
     const std::string Path = SettingsPath(Options);
     TSettingsWarnings Warnings;
-    const TParams Loaded = TParams::FromFile(Path, &Warnings);
+    const TParams Loaded = ParamsFromFile(Path, &Warnings);
     for (const std::string& Line : Warnings.Lines())
         std::cerr << Program << ": " << Path << ": " << Line << '\n';
     if (Options.Strict && !Warnings.Empty())

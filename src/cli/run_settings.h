@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/command_line.h"
-#include "foundation/params.h"
+#include "core/foundation/params.h"
 
 // The settings file of a run: the one given, or Params.ini beside the program.
 std::string SettingsPath(const TRunOptions& Options);

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "experiments/batch_plan.h"
-#include "headless/setting_overrides.h"
+#include "core/foundation/setting_overrides.h"
+#include "io/experiments/batch_plan.h"
 
 // A batch as the command line asks for it.
 struct TBatchRequest {

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "cli/decimal.h"
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/vector.h"
-#include "neural/neural_net.h"
-#include "simulation/canvas.h"
+#include "core/foundation/vector.h"
+#include "core/neural/neural_net.h"
+#include "core/simulation/canvas.h"
 
 inline constexpr TColor PositiveWeight{33, 102, 172};
 inline constexpr TColor NegativeWeight{230, 97, 1};

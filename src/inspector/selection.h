@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "simulation/controller.h"
+#include "core/simulation/controller.h"
 
 // The sweeper with the highest fitness in the running generation; the first by index among equals.
 int32_t LeaderOf(const TController& Controller);

@@ -1,4 +1,4 @@
-#include "headless/offscreen_application.h"
+#include "pictures/offscreen_application.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -1,9 +1,9 @@
-#include "app/picture.h"
+#include "pictures/picture.h"
 
 #include <QPainter>
 
-#include "app/qt_canvas.h"
-#include "simulation/controller.h"
+#include "core/simulation/controller.h"
+#include "pictures/qt_canvas.h"
 
 void PaintPicture(const TController& Controller, QImage& Picture)
 {

@@ -1,4 +1,4 @@
-#include "app/qt_canvas.h"
+#include "pictures/qt_canvas.h"
 
 #include <QFontMetrics>
 

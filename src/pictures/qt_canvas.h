@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "simulation/canvas.h"
+#include "core/simulation/canvas.h"
 
 // The drawing surface of the window and the picture files: aliased lines, one pixel wide unless told, on a QPainter.
 class TQtCanvas : public TCanvas {

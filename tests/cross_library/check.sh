@@ -10,9 +10,9 @@ if ! echo '#include <random>' | clang++ -std=c++20 -stdlib=libc++ -x c++ -fsynta
   echo "libc++ is not installed: skipped"
   exit 77
 fi
-files=("$source/tests/cross_library/engine_words.cpp" "$source/checkpoint/engine_state.cpp")
-g++ -std=c++20 -I"$source" "${files[@]}" -o "$work/libstdcxx"
-clang++ -std=c++20 -stdlib=libc++ -I"$source" "${files[@]}" -o "$work/libcxx"
+files=("$source/tests/cross_library/engine_words.cpp" "$source/src/io/checkpoint/engine_state.cpp")
+g++ -std=c++20 -I"$source/src" "${files[@]}" -o "$work/libstdcxx"
+clang++ -std=c++20 -stdlib=libc++ -I"$source/src" "${files[@]}" -o "$work/libcxx"
 "$headless" --seed 5 --generations 2 --checkpoint "$work/run.json" --csv /dev/null
 # The runner writes each word of "random" on a line of its own.
 sed -n '/"random": \[/,/\]/p' "$work/run.json" | grep -o '[0-9]\+' >"$work/words.txt"

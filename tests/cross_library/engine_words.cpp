@@ -2,7 +2,7 @@
 // words this library takes from an engine, must be the same under all of them.
 #include <iostream>
 
-#include "checkpoint/engine_state.h"
+#include "io/checkpoint/engine_state.h"
 
 // Reads the 312 words of a checkpoint's "random" on standard input.
 int main()

@@ -1,7 +1,7 @@
-#include "agent/minesweeper.h"
+#include "core/agent/minesweeper.h"
 
-#include "foundation/deterministic_math.h"
-#include "foundation/errors.h"
+#include "core/foundation/deterministic_math.h"
+#include "core/foundation/errors.h"
 
 TMinesweeper::TMinesweeper(const TParams& Settings, TRandom& Random)
     : Brain(Settings, Random), Scale(Settings.iSweeperScale), FSettings(Settings)

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <span>
 
-#include "foundation/params.h"
-#include "foundation/random.h"
-#include "foundation/vector.h"
-#include "geometry/matrix2d.h"
-#include "geometry/vector2d.h"
-#include "minefield/mine_field.h"
-#include "neural/neural_net.h"
+#include "core/foundation/params.h"
+#include "core/foundation/random.h"
+#include "core/foundation/vector.h"
+#include "core/geometry/matrix2d.h"
+#include "core/geometry/vector2d.h"
+#include "core/minefield/mine_field.h"
+#include "core/neural/neural_net.h"
 
 inline constexpr const char* InvalidOutputCountMessage = "Invalid output count returned from brain.update";
 

@@ -1,4 +1,4 @@
-#include "foundation/deterministic_math.h"
+#include "core/foundation/deterministic_math.h"
 
 #include <sleef.h>
 

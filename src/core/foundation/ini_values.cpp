@@ -1,4 +1,4 @@
-#include "foundation/ini_values.h"
+#include "core/foundation/ini_values.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "foundation/params.h"
+#include "core/foundation/params.h"
 
 #include <ini.h>
 
@@ -9,9 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "files/input_file.h"
-#include "foundation/errors.h"
-#include "foundation/setting_keys.h"
+#include "core/foundation/errors.h"
+#include "core/foundation/setting_keys.h"
 
 namespace {
 
@@ -151,21 +150,4 @@ TParams TParams::FromText(std::string_view Text, TSettingsWarnings* Warnings)
     Result.WindowWidth = 400;
     Result.WindowHeight = 400;
     return Result;
-}
-
-TParams TParams::FromFile(const std::filesystem::path& Path, TSettingsWarnings* Warnings)
-{
-    const std::optional<std::string> Text = ReadInputFileIfPresent(Path);
-    if (!Text)
-        throw TMinebotsError(std::string(MissingIniMessage) + "\n(looked for " + Path.string() + ")");
-    return FromText(*Text, Warnings);
-}
-
-std::filesystem::path DefaultParamsPath()
-{
-    std::error_code Error;
-    const std::filesystem::path Program = std::filesystem::read_symlink("/proc/self/exe", Error);
-    if (Error)
-        throw TMinebotsError("cannot find the folder of this program, where Params.ini is: /proc/self/exe: " + Error.message());
-    return Program.parent_path() / "Params.ini";
 }

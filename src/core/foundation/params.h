@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <numbers>
 #include <string_view>
 
-#include "foundation/settings_warnings.h"
+#include "core/foundation/settings_warnings.h"
 
 inline constexpr const char* MissingIniMessage = "Couldn't find the ini file!!!!";
 
@@ -39,10 +38,4 @@ public:
 
     // Reads the section "Settings" of INI text; what it cannot use goes to Warnings.
     static TParams FromText(std::string_view Text, TSettingsWarnings* Warnings = nullptr);
-
-    // Raises MissingIniMessage, and the path on a second line, when there is no file at Path.
-    static TParams FromFile(const std::filesystem::path& Path, TSettingsWarnings* Warnings = nullptr);
 };
-
-// The directory of the running executable plus "Params.ini".
-std::filesystem::path DefaultParamsPath();

@@ -1,4 +1,4 @@
-#include "foundation/random.h"
+#include "core/foundation/random.h"
 
 #include <chrono>
 

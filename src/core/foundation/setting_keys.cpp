@@ -1,11 +1,11 @@
-#include "foundation/setting_keys.h"
+#include "core/foundation/setting_keys.h"
 
 #include <algorithm>
 #include <cctype>
 #include <numeric>
 #include <vector>
 
-#include "foundation/ini_values.h"
+#include "core/foundation/ini_values.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "foundation/params.h"
+#include "core/foundation/params.h"
 
 // A setting of the file: its key as the shipped file spells it, its field (whose
 // type is the key's type) and the part of the program that reads it.

@@ -1,6 +1,6 @@
-#include "headless/setting_overrides.h"
+#include "core/foundation/setting_overrides.h"
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 namespace {
 

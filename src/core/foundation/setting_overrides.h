@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/params.h"
-#include "foundation/setting_keys.h"
+#include "core/foundation/params.h"
+#include "core/foundation/setting_keys.h"
 
 // A setting changed on the command line after the file is read: --set KEY=VALUE.
 struct TSettingOverride {

@@ -1,4 +1,4 @@
-#include "foundation/settings_warnings.h"
+#include "core/foundation/settings_warnings.h"
 
 void TSettingsWarnings::Add(std::string Text)
 {

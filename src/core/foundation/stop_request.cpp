@@ -1,10 +1,10 @@
-#include "foundation/stop_request.h"
+#include "core/foundation/stop_request.h"
 
 #include <signal.h>
 
 #include <atomic>
 
-#include "foundation/exit_status.h"
+#include "core/foundation/exit_status.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "genetic/genetic_algorithm.h"
+#include "core/genetic/genetic_algorithm.h"
 
 #include <algorithm>
 #include <string>
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 namespace {
 

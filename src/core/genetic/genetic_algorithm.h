@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/random.h"
-#include "foundation/vector.h"
-#include "genetic/population.h"
+#include "core/foundation/random.h"
+#include "core/foundation/vector.h"
+#include "core/genetic/population.h"
 
 // Breeds one population of weight vectors into the next: elite copies,
 // roulette-wheel selection, single-point crossover and perturbation.

@@ -1,8 +1,8 @@
-#include "genetic/population.h"
+#include "core/genetic/population.h"
 
 #include <algorithm>
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 void TGenome::Assign(const TGenome& Source)
 {

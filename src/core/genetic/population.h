@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/vector.h"
+#include "core/foundation/vector.h"
 
 // A chromosome of network weights and the fitness they earned.
 class TGenome {

@@ -1,6 +1,6 @@
-#include "geometry/matrix2d.h"
+#include "core/geometry/matrix2d.h"
 
-#include "foundation/deterministic_math.h"
+#include "core/foundation/deterministic_math.h"
 
 void T2DMatrix::Identity()
 {

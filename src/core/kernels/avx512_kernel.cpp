@@ -2,7 +2,7 @@
 #include <immintrin.h>
 #include <sleef.h>
 
-#include "kernels/lane_kernel.h"
+#include "core/kernels/lane_kernel.h"
 
 namespace {
 

@@ -2,6 +2,6 @@
 #include <immintrin.h>
 #include <sleef.h>
 
-#include "kernels/lane_kernel.h"
+#include "core/kernels/lane_kernel.h"
 
 MINEBOTS_FRAME_KERNEL(AvxKernel, "avx", __m256d, 4, avx, _mm256_sqrt_pd)

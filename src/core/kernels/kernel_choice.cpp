@@ -1,10 +1,10 @@
-#include "kernels/kernel_choice.h"
+#include "core/kernels/kernel_choice.h"
 
 #include <array>
 #include <cstdlib>
 #include <string>
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 extern const TFrameKernel Sse2Kernel;
 extern const TFrameKernel Sse4Kernel;

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "kernels/kernel_lanes.h"
+#include "core/kernels/kernel_lanes.h"
 
 // The kernels this build has, narrowest first.
 std::span<const TFrameKernel* const> FrameKernels();

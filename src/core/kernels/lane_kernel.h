@@ -3,7 +3,7 @@
 // The frame kernel, written once for any lane type. Each kernel source instantiates it for its
 // own target with MINEBOTS_FRAME_KERNEL. Everything here has internal linkage, so no function
 // compiled for one CPU can stand in for another's at link time.
-#include "kernels/kernel_lanes.h"
+#include "core/kernels/kernel_lanes.h"
 
 namespace {
 

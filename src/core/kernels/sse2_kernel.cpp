@@ -2,6 +2,6 @@
 #include <immintrin.h>
 #include <sleef.h>
 
-#include "kernels/lane_kernel.h"
+#include "core/kernels/lane_kernel.h"
 
 MINEBOTS_FRAME_KERNEL(Sse2Kernel, "sse2", __m128d, 2, sse2, _mm_sqrt_pd)

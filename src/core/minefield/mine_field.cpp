@@ -1,4 +1,4 @@
-#include "minefield/mine_field.h"
+#include "core/minefield/mine_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "geometry/vector2d.h"
+#include "core/geometry/vector2d.h"
 
 // How the closest mine is found; both ways find the same mine.
 enum class TMineSearch {

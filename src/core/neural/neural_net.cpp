@@ -1,4 +1,4 @@
-#include "neural/neural_net.h"
+#include "core/neural/neural_net.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "foundation/deterministic_math.h"
-#include "foundation/errors.h"
+#include "core/foundation/deterministic_math.h"
+#include "core/foundation/errors.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <span>
 #include <vector>
 
-#include "foundation/params.h"
-#include "foundation/random.h"
-#include "foundation/vector.h"
+#include "core/foundation/params.h"
+#include "core/foundation/random.h"
+#include "core/foundation/vector.h"
 
 inline constexpr const char* InvalidInputCountMessage = "Invalid number of inputs passed to TNeuralNet.Update!!!";
 

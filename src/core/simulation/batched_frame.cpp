@@ -1,8 +1,9 @@
-#include "simulation/batched_frame.h"
+#include "core/simulation/batched_frame.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 namespace {
 

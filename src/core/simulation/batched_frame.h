@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "agent/minesweeper.h"
-#include "foundation/params.h"
-#include "kernels/kernel_lanes.h"
-#include "minefield/mine_field.h"
+#include "core/agent/minesweeper.h"
+#include "core/foundation/params.h"
+#include "core/kernels/kernel_lanes.h"
+#include "core/minefield/mine_field.h"
 
 // One frame of every sweeper, stepped by a frame kernel a few sweepers at a time, with the
 // results of stepping them one by one, bit for bit. Sweepers act in index order: a lane whose

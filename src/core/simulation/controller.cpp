@@ -1,9 +1,9 @@
-#include "simulation/controller.h"
+#include "core/simulation/controller.h"
 
 #include <string>
 
-#include "foundation/errors.h"
-#include "simulation/world_size.h"
+#include "core/foundation/errors.h"
+#include "core/simulation/world_size.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <span>
 #include <vector>
 
-#include "agent/minesweeper.h"
-#include "foundation/params.h"
-#include "foundation/random.h"
-#include "foundation/vector.h"
-#include "genetic/genetic_algorithm.h"
-#include "geometry/vector2d.h"
-#include "kernels/kernel_choice.h"
-#include "minefield/mine_field.h"
-#include "simulation/batched_frame.h"
-#include "simulation/canvas.h"
+#include "core/agent/minesweeper.h"
+#include "core/foundation/params.h"
+#include "core/foundation/random.h"
+#include "core/foundation/vector.h"
+#include "core/genetic/genetic_algorithm.h"
+#include "core/geometry/vector2d.h"
+#include "core/kernels/kernel_choice.h"
+#include "core/minefield/mine_field.h"
+#include "core/simulation/batched_frame.h"
+#include "core/simulation/canvas.h"
 
 // The whole simulated world: the sweepers, the mines, the genetic algorithm
 // that breeds the sweepers' weights, and the fitness of every generation.

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "simulation/controller.h"
-#include "simulation/shapes.h"
+#include "core/simulation/controller.h"
+#include "core/simulation/shapes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "geometry/matrix2d.h"
+#include "core/geometry/matrix2d.h"
 
 // A sweeper in its own coordinates, +Y forward: two tracks, a rear crossbar,
 // and a front crossbar with a nose.

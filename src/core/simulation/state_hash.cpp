@@ -1,8 +1,8 @@
-#include "simulation/state_hash.h"
+#include "core/simulation/state_hash.h"
 
 #include <bit>
 
-#include "simulation/world.h"
+#include "core/simulation/world.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "foundation/params.h"
-#include "foundation/random.h"
-#include "simulation/controller.h"
+#include "core/foundation/params.h"
+#include "core/foundation/random.h"
+#include "core/simulation/controller.h"
 
 // One simulation, owning everything it reads and draws from: its settings,
 // its random numbers and the controller with all the simulated state. Worlds

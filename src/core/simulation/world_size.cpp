@@ -1,16 +1,16 @@
-#include "simulation/world_size.h"
+#include "core/simulation/world_size.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "agent/minesweeper.h"
-#include "foundation/errors.h"
-#include "foundation/setting_keys.h"
-#include "genetic/population.h"
-#include "geometry/vector2d.h"
-#include "kernels/kernel_lanes.h"
+#include "core/agent/minesweeper.h"
+#include "core/foundation/errors.h"
+#include "core/foundation/setting_keys.h"
+#include "core/genetic/population.h"
+#include "core/geometry/vector2d.h"
+#include "core/kernels/kernel_lanes.h"
 
 namespace {
 

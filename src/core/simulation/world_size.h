@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "foundation/params.h"
+#include "core/foundation/params.h"
 
 // The most memory one world may take; settings that need more are refused
 // before anything is allocated.

@@ -1,6 +1,6 @@
-#include "checkpoint/best_network.h"
+#include "io/checkpoint/best_network.h"
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 nlohmann::ordered_json BestNetworkOf(const TWorld& World)
 {

@@ -1,16 +1,16 @@
-#include "checkpoint/checkpoint.h"
+#include "io/checkpoint/checkpoint.h"
 
 #include <limits>
 #include <string>
 
-#include "checkpoint/engine_state.h"
-#include "checkpoint/json_field.h"
-#include "checkpoint/json_file.h"
-#include "foundation/errors.h"
-#include "foundation/setting_keys.h"
-#include "foundation/settings_json.h"
-#include "neural/neural_net.h"
-#include "simulation/computation_version.h"
+#include "core/foundation/errors.h"
+#include "core/foundation/setting_keys.h"
+#include "core/neural/neural_net.h"
+#include "core/simulation/computation_version.h"
+#include "io/checkpoint/engine_state.h"
+#include "io/checkpoint/json_field.h"
+#include "io/checkpoint/json_file.h"
+#include "io/checkpoint/settings_json.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "simulation/world.h"
+#include "core/simulation/world.h"
 
 inline constexpr const char* CheckpointFormat = "minebots-checkpoint";
 // Raised when the layout of the document changes; older layouts stay readable.

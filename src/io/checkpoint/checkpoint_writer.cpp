@@ -1,7 +1,7 @@
-#include "checkpoint/checkpoint_writer.h"
+#include "io/checkpoint/checkpoint_writer.h"
 
-#include "checkpoint/checkpoint.h"
-#include "files/whole_file.h"
+#include "io/checkpoint/checkpoint.h"
+#include "io/files/whole_file.h"
 
 TCheckpointWriter::TCheckpointWriter(std::filesystem::path Path) : FPath(std::move(Path)), FThread([this] { WriteLoop(); })
 {

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "simulation/world.h"
+#include "core/simulation/world.h"
 
 // Writes the checkpoints of one file beside the run: the world's text is taken
 // at once, and a thread of its own writes it, flushes it to the disk and

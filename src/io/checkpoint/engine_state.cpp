@@ -1,8 +1,8 @@
-#include "checkpoint/engine_state.h"
+#include "io/checkpoint/engine_state.h"
 
 #include <algorithm>
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 namespace {
 

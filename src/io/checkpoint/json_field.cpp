@@ -1,8 +1,8 @@
-#include "checkpoint/json_field.h"
+#include "io/checkpoint/json_field.h"
 
 #include <cmath>
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 TJsonField TJsonField::operator[](const char* Key) const
 {

@@ -1,8 +1,8 @@
-#include "checkpoint/json_file.h"
+#include "io/checkpoint/json_file.h"
 
-#include "files/input_file.h"
-#include "files/whole_file.h"
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
+#include "io/files/input_file.h"
+#include "io/files/whole_file.h"
 
 nlohmann::ordered_json ParseJsonText(std::string_view Text)
 {

@@ -1,6 +1,6 @@
-#include "foundation/settings_json.h"
+#include "io/checkpoint/settings_json.h"
 
-#include "foundation/setting_keys.h"
+#include "core/foundation/setting_keys.h"
 
 nlohmann::ordered_json SettingsJson(const TParams& Settings)
 {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/params.h"
+#include "core/foundation/params.h"
 
 // The settings as a JSON object, a member for every key of the file in the order in which they are read.
 nlohmann::ordered_json SettingsJson(const TParams& Settings);

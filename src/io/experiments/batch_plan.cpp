@@ -1,10 +1,10 @@
-#include "experiments/batch_plan.h"
+#include "io/experiments/batch_plan.h"
 
 #include <algorithm>
 #include <charconv>
 #include <set>
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 namespace {
 

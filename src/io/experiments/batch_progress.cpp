@@ -1,4 +1,4 @@
-#include "experiments/batch_progress.h"
+#include "io/experiments/batch_progress.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "experiments/batch_plan.h"
-#include "experiments/batch_runner.h"
+#include "io/experiments/batch_plan.h"
+#include "io/experiments/batch_runner.h"
 
 // The batch's one writer of stderr: a line for every failed run, named, and on a terminal a
 // progress line of runs done, runs running and the time left.

@@ -1,4 +1,4 @@
-#include "experiments/batch_runner.h"
+#include "io/experiments/batch_runner.h"
 
 #include <algorithm>
 #include <exception>

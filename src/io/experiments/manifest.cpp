@@ -1,11 +1,11 @@
-#include "experiments/manifest.h"
+#include "io/experiments/manifest.h"
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/errors.h"
-#include "foundation/setting_keys.h"
-#include "foundation/settings_json.h"
-#include "simulation/computation_version.h"
+#include "core/foundation/errors.h"
+#include "core/foundation/setting_keys.h"
+#include "core/simulation/computation_version.h"
+#include "io/checkpoint/settings_json.h"
 
 using TJson = nlohmann::ordered_json;
 

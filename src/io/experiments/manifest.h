@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "experiments/batch_plan.h"
-#include "foundation/params.h"
+#include "core/foundation/params.h"
+#include "io/experiments/batch_plan.h"
 
 // What made every file of a batch, so that its summary can be made again from the files alone.
 struct TBatchManifest {

@@ -1,4 +1,4 @@
-#include "experiments/shell_quote.h"
+#include "io/experiments/shell_quote.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "experiments/summary.h"
+#include "io/experiments/summary.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
-#include "foundation/errors.h"
-#include "foundation/number_text.h"
+#include "core/foundation/errors.h"
+#include "core/foundation/number_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "experiments/batch_plan.h"
+#include "io/experiments/batch_plan.h"
 
 // The statistics of one run: entry k belongs to generation k + 1.
 struct TRunStatistics {

@@ -1,11 +1,11 @@
-#include "files/descriptor.h"
+#include "io/files/descriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "files/file_error.h"
+#include "io/files/file_error.h"
 
 TUniqueFd OpenForWriting(const std::filesystem::path& Path, int Flags, std::string_view Name)
 {

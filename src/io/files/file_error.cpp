@@ -1,4 +1,4 @@
-#include "files/file_error.h"
+#include "io/files/file_error.h"
 
 #include <sys/stat.h>
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 // An input or output file that cannot be used; the message names the file and the reason.
 class TFileError : public TMinebotsError {

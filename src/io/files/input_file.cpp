@@ -1,4 +1,4 @@
-#include "files/input_file.h"
+#include "io/files/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "files/descriptor.h"
-#include "files/file_error.h"
+#include "io/files/descriptor.h"
+#include "io/files/file_error.h"
 
 std::optional<std::string> ReadInputFileIfPresent(const std::filesystem::path& Path)
 {

@@ -1,4 +1,4 @@
-#include "files/output_paths.h"
+#include "io/files/output_paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <optional>
 
-#include "files/descriptor.h"
-#include "files/file_error.h"
-#include "files/process_setup.h"
+#include "io/files/descriptor.h"
+#include "io/files/file_error.h"
+#include "io/files/process_setup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "files/process_setup.h"
+#include "io/files/process_setup.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "files/row_file.h"
+#include "io/files/row_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "files/file_error.h"
+#include "io/files/file_error.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/descriptor.h"
+#include "io/files/descriptor.h"
 
 // Where rows go: a row file, or memory.
 class TRowSink {

@@ -1,4 +1,4 @@
-#include "files/whole_file.h"
+#include "io/files/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "files/descriptor.h"
-#include "files/file_error.h"
+#include "io/files/descriptor.h"
+#include "io/files/file_error.h"
 
 namespace {
 

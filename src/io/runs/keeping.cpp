@@ -1,7 +1,7 @@
-#include "headless/keeping.h"
+#include "io/runs/keeping.h"
 
-#include "checkpoint/best_network.h"
-#include "checkpoint/json_file.h"
+#include "io/checkpoint/best_network.h"
+#include "io/checkpoint/json_file.h"
 
 TRunKeeper::TRunKeeper(const TWorld& World, TKeepOptions Options) : FWorld(World), FOptions(std::move(Options))
 {

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "checkpoint/checkpoint_writer.h"
 #include "cli/keeping_options.h"
-#include "simulation/world.h"
+#include "core/simulation/world.h"
+#include "io/checkpoint/checkpoint_writer.h"
 
 // Writes the checkpoints and the best network of one run as its generations end.
 class TRunKeeper {

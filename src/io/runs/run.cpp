@@ -1,10 +1,10 @@
-#include "headless/run.h"
+#include "io/runs/run.h"
 
 #include <algorithm>
 #include <string>
 
-#include "foundation/number_text.h"
-#include "foundation/stop_request.h"
+#include "core/foundation/number_text.h"
+#include "core/foundation/stop_request.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "files/row_file.h"
-#include "simulation/controller.h"
+#include "core/simulation/controller.h"
+#include "io/files/row_file.h"
 
 // What a headless run reports, generation by generation.
 struct TRunReport {

@@ -1,0 +1,24 @@
+#include "io/files/settings_file.h"
+
+#include <optional>
+#include <string>
+
+#include "core/foundation/errors.h"
+#include "io/files/input_file.h"
+
+TParams ParamsFromFile(const std::filesystem::path& Path, TSettingsWarnings* Warnings)
+{
+    const std::optional<std::string> Text = ReadInputFileIfPresent(Path);
+    if (!Text)
+        throw TMinebotsError(std::string(MissingIniMessage) + "\n(looked for " + Path.string() + ")");
+    return TParams::FromText(*Text, Warnings);
+}
+
+std::filesystem::path DefaultParamsPath()
+{
+    std::error_code Error;
+    const std::filesystem::path Program = std::filesystem::read_symlink("/proc/self/exe", Error);
+    if (Error)
+        throw TMinebotsError("cannot find the folder of this program, where Params.ini is: /proc/self/exe: " + Error.message());
+    return Program.parent_path() / "Params.ini";
+}
