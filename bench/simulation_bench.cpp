@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "cli/frame_environment.h"
 #include "core/simulation/controller.h"
 
 namespace {
@@ -22,7 +23,7 @@ void SweeperFrame(benchmark::State& State)
     Settings.iNumSweepers = static_cast<int32_t>(State.range(0));
     Settings.iNumMines = static_cast<int32_t>(State.range(1));
     Settings.iNumTicks = 1 << 30;
-    TController Controller(Settings, Random);
+    TController Controller(Settings, Random, FrameOptionsFromEnvironment());
     for (auto _ : State)
         Controller.Update();
     CountSweeperFrames(State, Controller.SweeperCount);
@@ -105,7 +106,7 @@ void Generation(benchmark::State& State)
 {
     TParams Settings = ShippedSettings();
     TRandom Random(1);
-    TController Controller(Settings, Random);
+    TController Controller(Settings, Random, FrameOptionsFromEnvironment());
     for (auto _ : State)
         for (int32_t Call = 0; Call <= Settings.iNumTicks; ++Call)
             Controller.Update();

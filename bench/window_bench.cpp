@@ -11,6 +11,7 @@
 
 #include "app/main_window.h"
 #include "bench_support.h"
+#include "cli/frame_environment.h"
 #include "io/runs/run.h"
 
 namespace {
@@ -47,7 +48,7 @@ void HeadlessRunner(benchmark::State& State)
     TFrameRate Rate;
     for (auto _ : State) {
         TRandom Random(1);
-        TController Controller(Settings, Random);
+        TController Controller(Settings, Random, FrameOptionsFromEnvironment());
         TRowText Statistics;
         RunGenerations(Controller, 10, {Statistics});
         Rate.Add(FramesRun(Controller));
@@ -62,7 +63,7 @@ void WindowFastMode(benchmark::State& State)
     TSilentReporter Reporter;
     TFrameRate Rate;
     for (auto _ : State) {
-        TMainWindow Window(std::make_unique<TWorld>(ShippedSettings(), 1), Reporter);
+        TMainWindow Window(std::make_unique<TWorld>(ShippedSettings(), 1, FrameOptionsFromEnvironment()), Reporter);
         QCoreApplication::postEvent(&Window, new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, "f"));
         Window.show();
         QTimer::singleShot(2000, &Window, [&Window] { Window.close(); });

@@ -62,7 +62,6 @@ TEST_F(ControllerTest, ConstructionDrawsSweepersThenGenomesThenMines)
     EXPECT_EQ(Controller.WeightsPerSweeper, 44);
     EXPECT_EQ(Controller.Generations, 0);
     EXPECT_EQ(Controller.Ticks, 0);
-    EXPECT_FALSE(Controller.FastMode);
     EXPECT_EQ(Controller.FieldWidth, 400);
 }
 
@@ -182,16 +181,3 @@ TEST_F(ControllerTest, AnErrorLeavesTheFrameWhereItStopped)
     EXPECT_EQ(Controller.Sweepers[2].Position.X, Untouched.X);
 }
 
-TEST_F(ControllerTest, FastModeTogglesAndChangesNothingElse)
-{
-    TController Controller(Settings, Random);
-    Controller.Update();
-    const TSVector2D Place = Controller.Sweepers[0].Position;
-    Controller.ToggleFastMode();
-    EXPECT_TRUE(Controller.FastMode);
-    Controller.ToggleFastMode();
-    EXPECT_FALSE(Controller.FastMode);
-    EXPECT_EQ(Controller.Ticks, 1);
-    EXPECT_EQ(Controller.Generations, 0);
-    EXPECT_EQ(Controller.Sweepers[0].Position.X, Place.X);
-}

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/simulation/controller.h"
+#include "core/simulation/drawing.h"
 #include "core/simulation/shapes.h"
 #include "recording_canvas.h"
 #include "support.h"
@@ -46,7 +47,7 @@ TEST_F(DrawingTest, AMineIsAClosedSquareAroundItsPosition)
     TController Controller(Settings, Random);
     Controller.Mines.Place(0, {100, 200});
     TRecordingCanvas Canvas;
-    Controller.Render(Canvas);
+    Render(Controller, TView::Field, Canvas);
     const auto& Ops = Canvas.Operations;
     ASSERT_GE(Ops.size(), 9u);
     EXPECT_EQ(Ops[0].Kind, TKind::Bold);
@@ -64,12 +65,12 @@ TEST_F(DrawingTest, PixelsRoundHalvesToEven)
     Settings.iNumMines = 1;
     TController Controller(Settings, Random);
     auto Mine = MineShape;
-    Controller.MineToWorld(Mine, TSVector2D(4.5, 5.5));
+    MineToWorld(Settings, Mine, TSVector2D(4.5, 5.5));
     EXPECT_EQ(Mine[0].X, 3.5);
     EXPECT_EQ(Mine[0].Y, 4.5);
     Controller.Mines.Place(0, {4.5, 5.5});
     TRecordingCanvas Canvas;
-    Controller.Render(Canvas);
+    Render(Controller, TView::Field, Canvas);
     // Corners at 3.5 and 5.5 go to 4 and 6; 4.5 and 6.5 go to 4 and 6.
     EXPECT_EQ(
         PointsOf({Canvas.Operations.begin() + 3, Canvas.Operations.begin() + 7}), (TPoints{{4, 4}, {4, 6}, {6, 6}, {6, 4}}));
@@ -81,7 +82,7 @@ TEST_F(DrawingTest, EachSweeperIsFourFigures)
     Settings.iNumMines = 2;
     TController Controller(Settings, Random);
     TRecordingCanvas Canvas;
-    Controller.Render(Canvas);
+    Render(Controller, TView::Field, Canvas);
     EXPECT_EQ(Canvas.Of(TKind::Move).size(), 2u + 3 * 4);
     EXPECT_EQ(Canvas.Of(TKind::Line).size(), 2u * 4 + 3 * 14);
 
@@ -119,13 +120,13 @@ TEST_F(DrawingTest, RedMarksTheEliteCopiesOfTheLastGenerationEnd)
         Settings.iNumCopiesElite = Case.Copies;
         TController Controller(Settings, Random);
         TRecordingCanvas Before;
-        Controller.Render(Before);
+        Render(Controller, TView::Field, Before);
         EXPECT_EQ(SweeperColours(Before, 3), AllBlack) << "no elite before the first generation end";
 
         while (Controller.Generations == 0)
             Controller.Update();
         TRecordingCanvas After;
-        Controller.Render(After);
+        Render(Controller, TView::Field, After);
         std::vector<TColor> Expected = AllBlack;
         std::fill_n(Expected.begin(), Case.RedAfter, Red);
         EXPECT_EQ(SweeperColours(After, 3), Expected);
@@ -159,7 +160,6 @@ TEST_F(DrawingTest, TheRedSweepersCarryTheBestGenomes)
 TEST_F(DrawingTest, FastModeDrawsTheGraphAlone)
 {
     TController Controller(Settings, Random);
-    Controller.ToggleFastMode();
     Controller.Generations = 3;
     Controller.GA.BestFitness = 9;
     Controller.GA.TotalFitness = 10;
@@ -169,7 +169,7 @@ TEST_F(DrawingTest, FastModeDrawsTheGraphAlone)
         Controller.AverageHistory.Add(Value);
 
     TRecordingCanvas Canvas;
-    Controller.Render(Canvas);
+    Render(Controller, TView::Graph, Canvas);
     std::vector<std::string> Texts;
     for (const auto& Text : Canvas.Of(TKind::Text))
         Texts.push_back(Text.Text);
@@ -188,9 +188,8 @@ TEST_F(DrawingTest, FastModeDrawsTheGraphAlone)
 TEST_F(DrawingTest, AGraphOfNoGenerationsHasNoLine)
 {
     TController Controller(Settings, Random);
-    Controller.ToggleFastMode();
     TRecordingCanvas Canvas;
-    Controller.Render(Canvas);
+    Render(Controller, TView::Graph, Canvas);
     const auto Texts = Canvas.Of(TKind::Text);
     ASSERT_EQ(Texts.size(), 3u);
     for (const auto& Text : Texts)
@@ -201,12 +200,11 @@ TEST_F(DrawingTest, AGraphOfNoGenerationsHasNoLine)
 TEST_F(DrawingTest, NumberTextsUseTheGeneralFormat)
 {
     TController Controller(Settings, Random);
-    Controller.ToggleFastMode();
     const std::pair<double, const char*> Cases[] = {{4, "4"}, {2.5, "2.5"}, {1.0 / 3, "0.333333333333333"}, {12.75, "12.75"}};
     for (const auto& [Value, Text] : Cases) {
         Controller.GA.BestFitness = Value;
         TRecordingCanvas Canvas;
-        Controller.Render(Canvas);
+        Render(Controller, TView::Graph, Canvas);
         EXPECT_EQ(Canvas.Of(TKind::Text)[1].Text, std::string("Best Fitness:        ") + Text);
     }
 }

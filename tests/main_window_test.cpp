@@ -35,13 +35,13 @@ TEST_F(MainWindowTest, BothFAndfToggleFastMode)
 {
     TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, "F");
-    EXPECT_TRUE(Window.GetController().FastMode);
+    EXPECT_TRUE(Window.FastMode());
     QTest::keyClicks(&Window, "f");
-    EXPECT_FALSE(Window.GetController().FastMode);
+    EXPECT_FALSE(Window.FastMode());
     QTest::keyClicks(&Window, "gx ");
-    EXPECT_FALSE(Window.GetController().FastMode);
+    EXPECT_FALSE(Window.FastMode());
     QTest::keyClicks(&Window, "fff");
-    EXPECT_TRUE(Window.GetController().FastMode);
+    EXPECT_TRUE(Window.FastMode());
 }
 
 TEST_F(MainWindowTest, PaintsWhiteWithGreenMineOutlines)
@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, TheScreenShowsTheLastFrameInEitherMode)
         RunWindowFor(Window, 300);
         const TController& Controller = Window.GetController();
         EXPECT_GT(Controller.Generations * 21 + Controller.Ticks, Fast ? 100 : 5) << (Fast ? "fast" : "normal");
-        EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Controller, 400, 400)) << (Fast ? "fast" : "normal");
+        EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Controller, Fast ? TView::Graph : TView::Field, 400, 400)) << (Fast ? "fast" : "normal");
     }
     EXPECT_TRUE(Reporter.Messages.empty());
 }
@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, AFirstFrameErrorIsShownOnceAndTheWindowGoesOn)
     EXPECT_EQ(Window.GetController().Ticks, 0);
     QTest::keyClicks(&Window, "f");
     Window.grab();
-    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Window.GetController(), 400, 400))
+    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Window.GetController(), TView::Graph, 400, 400))
         << "the window still paints, now the graph";
     EXPECT_EQ(Reporter.Messages.size(), 1u);
 }

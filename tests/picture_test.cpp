@@ -12,13 +12,12 @@ TEST_F(PictureTest, TheGraphsBaselineAndItsValuesOfZeroAreOnThePicture)
 {
     TWorld World(Settings, 1);
     TController& Controller = World.Controller;
-    Controller.ToggleFastMode();
     Controller.Generations = 2;
     for (int i = 0; i < 2; ++i) {
         Controller.BestHistory.Add(0);
         Controller.AverageHistory.Add(0);
     }
-    const QImage Picture = RenderPicture(Controller, 400, 400);
+    const QImage Picture = RenderPicture(Controller, TView::Graph, 400, 400);
     ASSERT_EQ(Picture.height(), 400);
     // Both curves run along the last row from x = 0 to 400 / 3; the average, drawn last, covers the best.
     for (int X = 1; X < 130; ++X)

@@ -85,7 +85,7 @@ TEST_F(WindowControlsTest, TheRightArrowRunsExactlyOneFrameWhilePaused)
         At(Window, 80 * Press, [&] { QTest::keyClick(&Window, Qt::Key_Right); });
     RunWindowFor(Window, 400);
     EXPECT_EQ(Window.GetController().Ticks, 3);
-    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Window.GetController(), 400, 400)) << "each step is shown";
+    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Window.GetController(), TView::Field, 400, 400)) << "each step is shown";
 }
 
 TEST_F(WindowControlsTest, SpeedKRunsKFramesPerShownFrame)

@@ -95,11 +95,11 @@ void TInspectorWindow::FollowLeader()
     ShowFrame();
 }
 
-void TInspectorWindow::ShowFrame()
+void TInspectorWindow::ShowFrame(bool FastMode)
 {
     const TController& Controller = FWorld.Controller;
     // Fast mode would ask after every generation, and the chart takes longer the longer the run.
-    if (Controller.FastMode && FShown.isValid() && FShown.elapsed() < FastModeMilliseconds)
+    if (FastMode && FShown.isValid() && FShown.elapsed() < FastModeMilliseconds)
         return;
     FShown.start();
     const int32_t Index = Selected();

@@ -24,7 +24,7 @@ public:
 
     // Shows the world as it is now, in fast mode at most four times a second; the chart changes
     // only when a generation has ended.
-    void ShowFrame();
+    void ShowFrame(bool FastMode = false);
     void Select(int32_t Sweeper);
     void FollowLeader();
     int32_t Selected() const;

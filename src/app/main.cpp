@@ -9,6 +9,7 @@
 #include "app/platform_start.h"
 #include "app/window_title.h"
 #include "cli/command_line.h"
+#include "cli/frame_environment.h"
 #include "cli/keeping_options.h"
 #include "cli/qt_arguments.h"
 #include "cli/run_settings.h"
@@ -57,9 +58,9 @@ int main(int argc, char** argv)
         if (Keep.ResumePath.empty()) {
             // The settings first: the seed is printed only for a run that starts.
             const TParams Settings = LoadRunSettings(Options, ProgramName);
-            World = std::make_unique<TWorld>(Settings, RunSeed(Options, ProgramName));
+            World = std::make_unique<TWorld>(Settings, RunSeed(Options, ProgramName), FrameOptionsFromEnvironment());
         } else {
-            World = LoadCheckpoint(Keep.ResumePath);
+            World = LoadCheckpoint(Keep.ResumePath, FrameOptionsFromEnvironment());
         }
         if (!Keep.CheckpointPath.empty())
             CheckOutputPaths({{{"--checkpoint", Keep.CheckpointPath}, TOutputKind::WholeFile}});

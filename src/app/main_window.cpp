@@ -69,7 +69,7 @@ void TMainWindow::RunLoop()
 
 void TMainWindow::RunPass()
 {
-    const bool Fast = World->Controller.FastMode;
+    const bool Fast = FFastMode;
     const bool Due = !Control.Paused() && Timer->FrameDue();
     const int Frames = Control.FramesThisPass(Due, Fast);
     if (Frames == 0)
@@ -106,7 +106,7 @@ void TMainWindow::WaitForNextPass()
 {
     if (Control.Paused())
         Wait.UntilEvent();
-    else if (World->Controller.FastMode)
+    else if (FFastMode)
         Wait.Poll();
     else
         Wait.For(std::chrono::ceil<std::chrono::nanoseconds>(std::chrono::duration<double>(
@@ -115,7 +115,7 @@ void TMainWindow::WaitForNextPass()
 
 bool TMainWindow::PictureChanged() const
 {
-    return World->Controller.Generations != PaintedGenerations || World->Controller.FastMode != PaintedFastMode;
+    return World->Controller.Generations != PaintedGenerations || FFastMode != PaintedFastMode;
 }
 
 double TMainWindow::HintOpacity() const
@@ -137,14 +137,14 @@ void TMainWindow::FadeHint()
 void TMainWindow::paintEvent(QPaintEvent*)
 {
     try {
-        PaintPicture(World->Controller, Backbuffer);
+        PaintPicture(World->Controller, FFastMode ? TView::Graph : TView::Field, Backbuffer);
         PaintedGenerations = World->Controller.Generations;
-        PaintedFastMode = World->Controller.FastMode;
+        PaintedFastMode = FFastMode;
         QPainter Painter(this);
         Painter.drawImage(0, 0, Backbuffer);
-        PaintOverlays(Painter, {Control.Status(World->Controller.FastMode), HintOpacity(), FHelp, SelectionRing()}, size());
+        PaintOverlays(Painter, {Control.Status(FFastMode), HintOpacity(), FHelp, SelectionRing()}, size());
         if (InspectorOpen())
-            FInspector->ShowFrame();
+            FInspector->ShowFrame(FFastMode);
     } catch (const std::exception& Error) {
         FReporter.Report(Error.what());
     }
@@ -155,7 +155,7 @@ void TMainWindow::keyPressEvent(QKeyEvent* Event)
     const QString Text = Event->text().toUpper();
     const int Key = Event->key();
     if (Text == "F")
-        World->Controller.ToggleFastMode();
+        FFastMode = !FFastMode;
     else if (Key == Qt::Key_Space)
         Control.TogglePause();
     else if (Key == Qt::Key_Right)
@@ -198,7 +198,7 @@ void TMainWindow::ToggleInspector()
 void TMainWindow::mousePressEvent(QMouseEvent* Event)
 {
     // Fast mode shows the graph, not the sweepers.
-    if (!InspectorOpen() || World->Controller.FastMode)
+    if (!InspectorOpen() || FFastMode)
         return;
     FInspector->Select(NearestSweeper(World->Controller, Event->position().x(), Event->position().y()));
     update();
@@ -207,7 +207,7 @@ void TMainWindow::mousePressEvent(QMouseEvent* Event)
 std::optional<QPointF> TMainWindow::SelectionRing() const
 {
     // The field has no sweepers to point at in fast mode.
-    if (!InspectorOpen() || World->Controller.FastMode)
+    if (!InspectorOpen() || FFastMode)
         return std::nullopt;
     const TSVector2D& Position = World->Controller.Sweepers[static_cast<size_t>(FInspector->Selected())].Position;
     return QPointF(Position.X, Position.Y);

@@ -27,6 +27,8 @@ public:
     const QImage& GetBackbuffer() const { return Backbuffer; }
     const TRunControl& GetRunControl() const { return Control; }
     bool HelpShown() const { return FHelp; }
+    // Fast mode shows the fitness graph instead of the field and runs as fast as the machine allows.
+    bool FastMode() const { return FFastMode; }
     // Opens the inspector beside the window, or closes it.
     void ToggleInspector();
     // Null until the inspector is first opened.
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<TMSTimer> Timer;
     bool Finished = false;
     int PaintedGenerations = -1;
+    bool FFastMode = false;
     bool PaintedFastMode = false;
     TRunControl Control;
     TEventWait Wait;

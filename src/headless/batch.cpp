@@ -1,7 +1,5 @@
 #include "headless/batch.h"
 
-#include <QBuffer>
-#include <QImage>
 
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <sstream>
 
 #include "charts/summary_chart.h"
+#include "cli/frame_environment.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/exit_status.h"
 #include "core/foundation/stop_request.h"
@@ -27,6 +26,7 @@
 #include "io/files/whole_file.h"
 #include "io/runs/run.h"
 #include "pictures/offscreen_application.h"
+#include "pictures/png_file.h"
 
 namespace fs = std::filesystem;
 
@@ -97,21 +97,13 @@ void RunOne(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder)
 {
     const TBatchRun& One = Manifest.Plan.Runs[Run];
     // Settings that cannot make a world leave no file behind.
-    TWorld World(Manifest.Settings[One.Configuration], One.Seed);
+    TWorld World(Manifest.Settings[One.Configuration], One.Seed, FrameOptionsFromEnvironment());
     TRowFile Statistics(Folder / RunFileName(One));
     Statistics.Replace();
-    RunGenerations(World.Controller, Manifest.Generations, {Statistics});
+    TRunReport Report{Statistics};
+    Report.StopRequested = [] { return StopSignal() != 0; };
+    RunGenerations(World.Controller, Manifest.Generations, Report);
     Statistics.Close();
-}
-
-std::string PngOf(const QImage& Image)
-{
-    QByteArray Bytes;
-    QBuffer Buffer(&Bytes);
-    Buffer.open(QIODevice::WriteOnly);
-    if (!Image.save(&Buffer, "PNG"))
-        throw TMinebotsError("cannot encode the summary picture");
-    return Bytes.toStdString();
 }
 
 // Reads every run file; a run whose file is missing or not whole is named.
@@ -147,7 +139,7 @@ int WriteSummary(const TBatchManifest& Manifest, const fs::path& Folder)
     WriteSummaryCsv(Csv, Manifest.Plan, Summary);
     WriteWholeFile(Folder / "summary.csv", Csv.str());
     const TOffscreenApplication Application;
-    WriteWholeFile(Folder / "summary.png", PngOf(RenderSummaryChart(Manifest.Plan, Summary)));
+    WritePngFile(RenderSummaryChart(Manifest.Plan, Summary), Folder / "summary.png");
     return ExitStatus::Success;
 }
 

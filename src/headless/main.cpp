@@ -1,6 +1,4 @@
 // minebots-headless: evolves a population without a window and writes its statistics as CSV.
-#include <QBuffer>
-#include <QImage>
 
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/frame_environment.h"
 #include "cli/keeping_options.h"
 #include "cli/run_settings.h"
 #include "core/foundation/errors.h"
@@ -22,15 +21,14 @@
 #include "core/simulation/world.h"
 #include "headless/batch_options.h"
 #include "io/checkpoint/checkpoint.h"
-#include "io/files/file_error.h"
 #include "io/files/output_paths.h"
 #include "io/files/process_setup.h"
 #include "io/files/row_file.h"
-#include "io/files/whole_file.h"
 #include "io/runs/keeping.h"
 #include "io/runs/run.h"
 #include "pictures/offscreen_application.h"
 #include "pictures/picture.h"
+#include "pictures/png_file.h"
 
 namespace {
 
@@ -94,25 +92,19 @@ private:
     bool FShown = false;
 };
 
-void SavePicture(TController& Controller, bool Graph, const std::string& Path)
+void SavePicture(const TController& Controller, TView View, const std::string& Path)
 {
-    if (Controller.FastMode != Graph)
-        Controller.ToggleFastMode();
-    QBuffer Png;
-    Png.open(QIODevice::WriteOnly);
-    if (!RenderPicture(Controller, Controller.FieldWidth, Controller.FieldHeight).save(&Png, "PNG"))
-        RaiseWriteError(Path, "the picture cannot be encoded as PNG");
-    WriteWholeFile(Path, std::string_view(Png.data().constData(), static_cast<size_t>(Png.data().size())));
+    WritePngFile(RenderPicture(Controller, View, Controller.FieldWidth, Controller.FieldHeight), Path);
 }
 
 // Pictures are drawn by the window's own code, on a platform that needs no display.
-void SavePictures(TController& Controller, const TOptions& Options)
+void SavePictures(const TController& Controller, const TOptions& Options)
 {
     const TOffscreenApplication Application;
     if (!Options.FieldPicturePath.empty())
-        SavePicture(Controller, false, Options.FieldPicturePath);
+        SavePicture(Controller, TView::Field, Options.FieldPicturePath);
     if (!Options.GraphPicturePath.empty())
-        SavePicture(Controller, true, Options.GraphPicturePath);
+        SavePicture(Controller, TView::Graph, Options.GraphPicturePath);
 }
 
 // Where a stopped run got to, on stderr; the exit status that says why it stopped.
@@ -148,6 +140,7 @@ int RunWorld(TWorld& World, const TOptions& Options)
     TRunKeeper Keeper(World, Options.Keep);
     Report.BeforeBreeding = [&](int32_t) { Keeper.BeforeBreeding(); };
     Report.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); };
+    Report.StopRequested = [] { return StopSignal() != 0; };
     const int32_t Completed = RunGenerations(Controller, Options.Generations, Report);
     Progress.reset();
     Statistics.Close();
@@ -170,7 +163,7 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
         return SummarizeCommand(Batch.SummarizeFolder);
     if (!Options.Keep.ResumePath.empty()) {
         // The checkpoint brings its settings and seed. Going on in place replaces it, which is allowed.
-        const std::unique_ptr<TWorld> World = LoadCheckpoint(Options.Keep.ResumePath);
+        const std::unique_ptr<TWorld> World = LoadCheckpoint(Options.Keep.ResumePath, FrameOptionsFromEnvironment());
         CheckOutputPaths(RunOutputs(Options));
         return RunWorld(*World, Options);
     }
@@ -185,7 +178,7 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
         return RunBatchCommand(Request, Settings);
     }
     CheckOutputPaths(RunOutputs(Options), {{Options.Run.ParamsPath.empty() ? "the settings file" : "--params", ParamsPath}});
-    TWorld World(Settings, RunSeed(Options.Run, ProgramName));
+    TWorld World(Settings, RunSeed(Options.Run, ProgramName), FrameOptionsFromEnvironment());
     return RunWorld(World, Options);
 }
 

@@ -2,20 +2,19 @@
 
 #include <QPainter>
 
-#include "core/simulation/controller.h"
 #include "pictures/qt_canvas.h"
 
-void PaintPicture(const TController& Controller, QImage& Picture)
+void PaintPicture(const TController& Controller, TView View, QImage& Picture)
 {
     Picture.fill(Qt::white);
     QPainter Painter(&Picture);
     TQtCanvas Canvas(Painter);
-    Controller.Render(Canvas);
+    Render(Controller, View, Canvas);
 }
 
-QImage RenderPicture(const TController& Controller, int Width, int Height)
+QImage RenderPicture(const TController& Controller, TView View, int Width, int Height)
 {
     QImage Picture(Width, Height, QImage::Format_RGB32);
-    PaintPicture(Controller, Picture);
+    PaintPicture(Controller, View, Picture);
     return Picture;
 }

@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-class TController;
+#include "core/simulation/drawing.h"
 
 // The controller's picture on a white background, as the window shows it.
-void PaintPicture(const TController& Controller, QImage& Picture);
-QImage RenderPicture(const TController& Controller, int Width, int Height);
+void PaintPicture(const TController& Controller, TView View, QImage& Picture);
+QImage RenderPicture(const TController& Controller, TView View, int Width, int Height);

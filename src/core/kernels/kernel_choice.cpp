@@ -1,7 +1,6 @@
 #include "core/kernels/kernel_choice.h"
 
 #include <array>
-#include <cstdlib>
 #include <string>
 
 #include "core/foundation/errors.h"
@@ -63,10 +62,4 @@ TKernelChoice KernelNamed(std::string_view Name)
             return Kernel;
         }
     throw TMinebotsError("No frame kernel is named \"" + std::string(Name) + "\"; there are " + KnownNames());
-}
-
-TKernelChoice KernelFromEnvironment()
-{
-    const char* Name = std::getenv("MINEBOTS_KERNEL");
-    return Name ? KernelNamed(Name) : WidestKernel();
 }

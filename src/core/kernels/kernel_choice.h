@@ -17,5 +17,3 @@ inline constexpr std::string_view OneByOneName = "scalar";
 TKernelChoice WidestKernel();
 // "scalar" or a kernel's name; raises for a name this build does not know or this CPU cannot run.
 TKernelChoice KernelNamed(std::string_view Name);
-// The choice of MINEBOTS_KERNEL, for tests and benchmarks; the widest when it is not set.
-TKernelChoice KernelFromEnvironment();

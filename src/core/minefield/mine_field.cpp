@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
-#include <string_view>
 
-#include "core/foundation/errors.h"
 
 namespace {
 
@@ -33,18 +30,6 @@ int32_t CellIndex(double Scaled, int32_t Cells)
     return static_cast<int32_t>(Scaled);
 }
 
-}
-
-TMineSearch MineSearchFromEnvironment(int32_t MineCount)
-{
-    const char* Name = std::getenv("MINEBOTS_MINE_SEARCH");
-    if (!Name)
-        return MineCount >= GridFromMines ? TMineSearch::Grid : TMineSearch::Scan;
-    if (std::string_view(Name) == "scan")
-        return TMineSearch::Scan;
-    if (std::string_view(Name) == "grid")
-        return TMineSearch::Grid;
-    throw TMinebotsError("MINEBOTS_MINE_SEARCH is \"" + std::string(Name) + "\"; it can be scan or grid");
 }
 
 TMineField::TMineField(double Width, double Height, int32_t Count)

@@ -15,10 +15,6 @@ enum class TMineSearch {
 // From this many mines on, the grid is the faster search.
 inline constexpr int32_t GridFromMines = 300;
 
-// The grid above GridFromMines mines, or the search that MINEBOTS_MINE_SEARCH ("scan" or "grid")
-// names, for tests and benchmarks.
-TMineSearch MineSearchFromEnvironment(int32_t MineCount);
-
 struct TClosestMine {
     int32_t Index; // -1 when no mine is closer than 99999
     double Distance;

@@ -30,7 +30,7 @@ int32_t CountWeights(const TMinesweeper& Sweeper, const TParams& Settings)
 
 }
 
-TController::TController(const TParams& WorldSettings, TRandom& Random)
+TController::TController(const TParams& WorldSettings, TRandom& Random, const TFrameOptions& Options)
     : Settings(WorldSettings),
       SweeperCount(Settings.iNumSweepers),
       MineCount(Settings.iNumMines),
@@ -41,6 +41,7 @@ TController::TController(const TParams& WorldSettings, TRandom& Random)
       Mines(Settings.WindowWidth, Settings.WindowHeight, Settings.iNumMines),
       FieldWidth(Settings.WindowWidth),
       FieldHeight(Settings.WindowHeight),
+      Kernel(Options.Kernel),
       FRandom(Random),
       FBatch(Settings, Sweepers.front().Brain)
 {
@@ -48,7 +49,7 @@ TController::TController(const TParams& WorldSettings, TRandom& Random)
         Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
     for (int32_t i = 0; i < MineCount; ++i)
         Mines.Add(RandomMinePlace());
-    Mines.Search = MineSearchFromEnvironment(MineCount);
+    Mines.Search = Options.MineSearch.value_or(MineCount >= GridFromMines ? TMineSearch::Grid : TMineSearch::Scan);
 }
 
 TSVector2D TController::RandomMinePlace()

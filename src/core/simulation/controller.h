@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <optional>
 #include <vector>
 
 #include "core/agent/minesweeper.h"
@@ -13,14 +13,19 @@
 #include "core/kernels/kernel_choice.h"
 #include "core/minefield/mine_field.h"
 #include "core/simulation/batched_frame.h"
-#include "core/simulation/canvas.h"
+
+// How a world steps its frames. Every choice gives the same numbers; the fastest is the default.
+struct TFrameOptions {
+    TKernelChoice Kernel = WidestKernel();
+    std::optional<TMineSearch> MineSearch; // none: by the number of mines
+};
 
 // The whole simulated world: the sweepers, the mines, the genetic algorithm
 // that breeds the sweepers' weights, and the fitness of every generation.
 class TController {
 public:
     // Both must outlive the controller: it reads the settings and draws from Random for as long as it runs.
-    TController(const TParams& WorldSettings, TRandom& Random);
+    TController(const TParams& WorldSettings, TRandom& Random, const TFrameOptions& Options = {});
 
     // One frame, or, after iNumTicks frames, the end of the generation.
     void Update();
@@ -28,12 +33,6 @@ public:
     bool AtGenerationEnd() const;
     // The sweepers 0 to EliteSweepers() - 1 carry an elite copy of the last generation end; none before the first.
     int32_t EliteSweepers() const { return Generations > 0 ? GA.EliteCopyCount() : 0; }
-    void ToggleFastMode() { FastMode = !FastMode; }
-
-    // The field with its mines and sweepers, or in fast mode the fitness graph.
-    void Render(TCanvas& Canvas) const;
-    void DrawGraph(TCanvas& Canvas) const;
-    void MineToWorld(std::span<TShapePoint> Points, const TSVector2D& MinePosition) const;
 
     const TParams& Settings;
     int32_t SweeperCount;
@@ -44,14 +43,11 @@ public:
     TMineField Mines;
     TVector AverageHistory; // entry k: the mean fitness of generation k + 1
     TVector BestHistory;    // entry k: the best fitness of generation k + 1
-    bool FastMode = false;
     int32_t Ticks = 0;
     int32_t Generations = 0;
     int32_t FieldWidth;
     int32_t FieldHeight;
-    // How a frame is stepped; every choice gives the same numbers. MINEBOTS_KERNEL and
-    // MINEBOTS_MINE_SEARCH set them for tests and benchmarks.
-    TKernelChoice Kernel = KernelFromEnvironment();
+    TKernelChoice Kernel; // how a frame is stepped; every choice gives the same numbers
 
 private:
     void RunFrame();

@@ -1,11 +1,12 @@
+#include "core/simulation/drawing.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <string>
 
-#include "core/simulation/controller.h"
-#include "core/simulation/shapes.h"
+#include "core/geometry/matrix2d.h"
 
 namespace {
 
@@ -54,31 +55,22 @@ void DrawCurve(TCanvas& Canvas, TColor Color, const TVector& History, double Ste
     }
 }
 
-}
-
-void TController::Render(TCanvas& Canvas) const
+void DrawField(const TController& Controller, TCanvas& Canvas)
 {
-    Canvas.SetFontBold();
-    Canvas.TextOut(5, 0, "Generation:          " + std::to_string(Generations));
-    if (FastMode) {
-        DrawGraph(Canvas);
-        return;
-    }
-
     Canvas.SetPenColor(Green);
-    for (int32_t i = 0; i < MineCount; ++i) {
+    for (int32_t i = 0; i < Controller.MineCount; ++i) {
         auto Mine = MineShape;
-        MineToWorld(Mine, Mines.GetItem(i));
+        MineToWorld(Controller.Settings, Mine, Controller.Mines.GetItem(i));
         DrawFigure(Canvas, Mine, {0, 1, 2, 3, 0});
     }
 
     // Red marks the sweepers that carry an elite copy of the last generation end.
-    const int32_t Elite = EliteSweepers();
-    for (int32_t i = 0; i < SweeperCount; ++i) {
+    const int32_t Elite = Controller.EliteSweepers();
+    for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
         if (i == 0 || i == Elite)
             Canvas.SetPenColor(i < Elite ? Red : Black);
         auto Sweeper = SweeperShape;
-        Sweepers[static_cast<size_t>(i)].ShapeToWorld(Sweeper);
+        Controller.Sweepers[static_cast<size_t>(i)].ShapeToWorld(Sweeper);
         DrawFigure(Canvas, Sweeper, {0, 1, 2, 3, 0});
         DrawFigure(Canvas, Sweeper, {4, 5, 6, 7, 4});
         DrawFigure(Canvas, Sweeper, {8, 9});
@@ -86,19 +78,32 @@ void TController::Render(TCanvas& Canvas) const
     }
 }
 
-void TController::DrawGraph(TCanvas& Canvas) const
+void DrawGraph(const TController& Controller, TCanvas& Canvas)
 {
-    const double Best = GA.BestFitness;
+    const double Best = Controller.GA.BestFitness;
     Canvas.TextOut(5, 20, "Best Fitness:        " + NumberText(Best));
-    Canvas.TextOut(5, 40, "Average Fitness:     " + NumberText(GA.MeanFitness()));
+    Canvas.TextOut(5, 40, "Average Fitness:     " + NumberText(Controller.GA.MeanFitness()));
 
-    const double Step = static_cast<double>(FieldWidth) / (Generations + 1);
-    const double Scale = FieldHeight / ((Best + 1.0) * 2.0);
-    DrawCurve(Canvas, Red, BestHistory, Step, Scale, FieldHeight);
-    DrawCurve(Canvas, Blue, AverageHistory, Step, Scale, FieldHeight);
+    const int32_t Height = Controller.FieldHeight;
+    const double Step = static_cast<double>(Controller.FieldWidth) / (Controller.Generations + 1);
+    const double Scale = Height / ((Best + 1.0) * 2.0);
+    DrawCurve(Canvas, Red, Controller.BestHistory, Step, Scale, Height);
+    DrawCurve(Canvas, Blue, Controller.AverageHistory, Step, Scale, Height);
 }
 
-void TController::MineToWorld(std::span<TShapePoint> Points, const TSVector2D& MinePosition) const
+}
+
+void Render(const TController& Controller, TView View, TCanvas& Canvas)
+{
+    Canvas.SetFontBold();
+    Canvas.TextOut(5, 0, "Generation:          " + std::to_string(Controller.Generations));
+    if (View == TView::Graph)
+        DrawGraph(Controller, Canvas);
+    else
+        DrawField(Controller, Canvas);
+}
+
+void MineToWorld(const TParams& Settings, std::span<TShapePoint> Points, const TSVector2D& MinePosition)
 {
     T2DMatrix Matrix;
     Matrix.Scale(Settings.dMineScale, Settings.dMineScale);

@@ -13,8 +13,8 @@
 // it was built.
 class TWorld {
 public:
-    TWorld(const TParams& Loaded, uint64_t RunSeed)
-        : Settings(Loaded), Seed(RunSeed), Random(RunSeed), Controller(Settings, Random)
+    TWorld(const TParams& Loaded, uint64_t RunSeed, const TFrameOptions& Options = {})
+        : Settings(Loaded), Seed(RunSeed), Random(RunSeed), Controller(Settings, Random, Options)
     {
     }
     TWorld(const TWorld&) = delete;

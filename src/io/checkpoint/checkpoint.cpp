@@ -193,13 +193,13 @@ TJson CheckpointOf(const TWorld& World)
     };
 }
 
-std::unique_ptr<TWorld> WorldOfCheckpoint(const TJson& Document)
+std::unique_ptr<TWorld> WorldOfCheckpoint(const TJson& Document, const TFrameOptions& Options)
 {
     const TJsonField Root(Document, "");
     CheckKind(Root);
     const TParams Settings = ReadSettings(Root["settings"]);
     CheckShape(Root, Settings);
-    auto World = std::make_unique<TWorld>(Settings, Root["seed"].Word());
+    auto World = std::make_unique<TWorld>(Settings, Root["seed"].Word(), Options);
     RestoreEngine(Root["random"], World->Random.Engine);
     RestoreController(Root, World->Controller);
     return World;
@@ -215,11 +215,11 @@ void SaveCheckpoint(const TWorld& World, const std::filesystem::path& Path)
     WriteJsonFile(Path, CheckpointOf(World));
 }
 
-std::unique_ptr<TWorld> LoadCheckpoint(const std::filesystem::path& Path)
+std::unique_ptr<TWorld> LoadCheckpoint(const std::filesystem::path& Path, const TFrameOptions& Options)
 {
     const TJson Document = ReadJsonFile(Path);
     try {
-        return WorldOfCheckpoint(Document);
+        return WorldOfCheckpoint(Document, Options);
     } catch (const TMinebotsError& Error) {
         throw TMinebotsError(Path.string() + ": " + Error.what());
     }

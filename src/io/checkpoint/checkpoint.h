@@ -20,9 +20,9 @@ std::string CheckpointText(const TWorld& World);
 
 // A world in the state of the document. Only a checkpoint of this program's
 // computation is taken, and only whole: every error says what is wrong and where.
-std::unique_ptr<TWorld> WorldOfCheckpoint(const nlohmann::ordered_json& Document);
+std::unique_ptr<TWorld> WorldOfCheckpoint(const nlohmann::ordered_json& Document, const TFrameOptions& Options = {});
 
 // A checkpoint file, replaced whole or not at all.
 void SaveCheckpoint(const TWorld& World, const std::filesystem::path& Path);
 // Every error is one line that begins with the file's name.
-std::unique_ptr<TWorld> LoadCheckpoint(const std::filesystem::path& Path);
+std::unique_ptr<TWorld> LoadCheckpoint(const std::filesystem::path& Path, const TFrameOptions& Options = {});

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/foundation/number_text.h"
-#include "core/foundation/stop_request.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunR
     for (int32_t Run = 0; Run < Generations; ++Run) {
         const int32_t Generation = Controller.Generations + 1;
         while (!Controller.AtGenerationEnd()) {
-            if (StopSignal())
+            if (Report.StopRequested && Report.StopRequested())
                 return Run;
             Controller.Update();
         }

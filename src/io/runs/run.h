@@ -12,10 +12,11 @@ struct TRunReport {
     std::function<void(int32_t Generation, double BestSoFar)> Progress = {};
     std::function<void(int32_t Generation)> BeforeBreeding = {}; // the sweepers as the generation leaves them
     std::function<void(int32_t Generation)> AfterBreeding = {};
+    std::function<bool()> StopRequested = {}; // asked between frames; none: the run goes to its end
 };
 
 // Runs Generations further whole generations and writes their CSV rows, numbered on from the generations
-// the controller has already run. A stop request (foundation/stop_request.h) ends the run between two
+// the controller has already run. A stop request ends the run between two
 // frames, dropping the unfinished generation from the files, so both files end with the same whole
 // generation. Returns the number of generations completed.
 int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunReport& Report);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <span>
+
+#include "core/geometry/vector2d.h"
+#include "core/simulation/canvas.h"
+#include "core/simulation/controller.h"
+#include "core/simulation/shapes.h"
+
+// What a picture of a world shows: the field, or the fitness of every completed generation.
+enum class TView { Field, Graph };
+
+// The generation count, then the field with its mines and sweepers or the fitness graph.
+void Render(const TController& Controller, TView View, TCanvas& Canvas);
+
+// A mine's shape, scaled by dMineScale and moved to the mine.
+void MineToWorld(const TParams& Settings, std::span<TShapePoint> Points, const TSVector2D& MinePosition);
