@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "core/foundation/stop_request.h"
+#include "cli/stop_request.h"
 #include "program_support.h"
 
 using ::testing::HasSubstr;

@@ -1,5 +1,6 @@
 #include "cli/run_settings.h"
 
+#include <chrono>
 #include <iostream>
 
 #include "core/foundation/errors.h"
@@ -28,7 +29,7 @@ uint64_t RunSeed(const TRunOptions& Options, const std::string& Program)
 {
     if (Options.Seed)
         return *Options.Seed;
-    const uint64_t Seed = ClockSeed();
+    const uint64_t Seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     std::cerr << Program << ": seed " << Seed << " (repeat the run with --seed " << Seed << ")\n";
     return Seed;
 }

@@ -1,4 +1,4 @@
-#include "core/foundation/stop_request.h"
+#include "cli/stop_request.h"
 
 #include <signal.h>
 

@@ -10,9 +10,9 @@
 
 #include "charts/summary_chart.h"
 #include "cli/frame_environment.h"
+#include "cli/stop_request.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/exit_status.h"
-#include "core/foundation/stop_request.h"
 #include "core/simulation/world.h"
 #include "core/simulation/world_size.h"
 #include "io/experiments/batch_progress.h"

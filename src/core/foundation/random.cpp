@@ -1,12 +1,5 @@
 #include "core/foundation/random.h"
 
-#include <chrono>
-
-uint64_t ClockSeed()
-{
-    return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
-
 int32_t TRandom::RandomInRange(int32_t Low, int32_t High)
 {
     const int64_t Span = int64_t{High} - Low;

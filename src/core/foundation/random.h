@@ -20,9 +20,6 @@ public:
     std::mt19937_64 Engine;
 };
 
-// A seed from the clock, for runs that were given none.
-uint64_t ClockSeed();
-
 // Lower bound first, so MinValue > MaxValue gives MaxValue.
 inline void ClampValue(double& Value, double MinValue, double MaxValue)
 {
