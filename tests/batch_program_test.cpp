@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -25,17 +26,43 @@ std::vector<std::string> LinesOf(const std::string& Text)
     return Lines;
 }
 
+// A batch of short generations: by default two mutation rates by three seeds, of three generations.
+struct TBatchShape {
+    std::string Seeds = "1-2,9";
+    std::string Grid = "dMutationRate=0.05,0.2";
+    std::string Generations = "3";
+    std::string Ticks = "iNumTicks=60";
+};
+
 class BatchProgramTest : public TProgramFolderTest {
 protected:
-    // Two mutation rates by three seeds, of three short generations.
-    TProgramResult RunBatch(const fs::path& Out, std::vector<std::string> More = {}) const
+    TProgramResult RunBatch(const fs::path& Out, std::vector<std::string> More = {}, const TBatchShape& Shape = {}) const
     {
-        std::vector<std::string> Arguments = {
-            "--seeds", "1-2,9", "--grid", "dMutationRate=0.05,0.2", "--generations", "3", "--set", "iNumTicks=60", "--out", Out};
+        std::vector<std::string> Arguments = {"--seeds", Shape.Seeds, "--grid", Shape.Grid, "--generations", Shape.Generations,
+            "--set", Shape.Ticks, "--out", Out};
         Arguments.insert(Arguments.end(), More.begin(), More.end());
         return RunHeadless(Arguments);
     }
 };
+
+// What a batch's folder holds as its result: every run's file and the summary, by name.
+std::map<std::string, std::string> ResultFiles(const fs::path& Out)
+{
+    std::map<std::string, std::string> Files;
+    for (const auto& Entry : fs::directory_iterator(Out / "runs"))
+        Files["runs/" + Entry.path().filename().string()] = ReadFile(Entry.path());
+    for (const char* Name : {"summary.csv", "summary.png"})
+        Files[Name] = ReadFile(Out / Name);
+    return Files;
+}
+
+// Rows come in the first run's file: the batch is under way.
+void WaitForRows(TRunningProgram& Batch, const fs::path& Out)
+{
+    const fs::path First = Out / "runs/seed=1.csv";
+    while (!Batch.Ended() && (!fs::exists(First) || LineCount(ReadFile(First)) < 3))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
 
 const std::vector<std::string> RunNames = {"dMutationRate=0.05,seed=1", "dMutationRate=0.05,seed=2", "dMutationRate=0.05,seed=9",
     "dMutationRate=0.2,seed=1", "dMutationRate=0.2,seed=2", "dMutationRate=0.2,seed=9"};
@@ -161,7 +188,7 @@ TEST_F(BatchProgramTest, RefusesAFolderThatHoldsAnything)
     WriteFile(Folder / "out/notes.txt", "mine");
     const TProgramResult Batch = RunBatch(Folder / "out");
     EXPECT_EQ(Batch.Status, 1);
-    EXPECT_THAT(Batch.Errors, HasSubstr("exists and is not an empty folder"));
+    EXPECT_THAT(Batch.Errors, HasSubstr("exists and is neither an empty folder nor a batch's folder"));
     EXPECT_EQ(ReadFile(Folder / "out/notes.txt"), "mine");
     EXPECT_FALSE(fs::exists(Folder / "out/manifest.json"));
     // An empty folder is taken.
@@ -235,7 +262,8 @@ TEST_F(BatchProgramTest, ASignalStopsEveryRunWithWholeRowsAndNoSummary)
         Batch.Signal(Signal);
         const TProgramResult Result = Batch.Wait();
         EXPECT_EQ(Result.Status, Status) << Result.Errors;
-        EXPECT_THAT(Result.Errors, HasSubstr(std::string("stopped by ") + Name + ", no summary written"));
+        EXPECT_THAT(Result.Errors,
+            HasSubstr(std::string("stopped by ") + Name + ", no summary written; the same command goes on with the batch"));
         EXPECT_FALSE(fs::exists(Out / "summary.csv"));
         size_t Files = 0;
         for (const auto& Entry : fs::directory_iterator(Out / "runs")) {
@@ -250,6 +278,87 @@ TEST_F(BatchProgramTest, ASignalStopsEveryRunWithWholeRowsAndNoSummary)
         EXPECT_GE(Files, 1u);
         EXPECT_LE(Files, 3u);
     }
+}
+
+}
+
+namespace {
+
+// Four runs long enough to be stopped in the middle.
+std::vector<std::string> LongBatch(const fs::path& Out, const std::string& Generations = "300")
+{
+    return {"--seeds", "1-4", "--generations", Generations, "--set", "iNumTicks=1000", "--jobs", "2", "--out", Out};
+}
+
+TEST_F(BatchProgramTest, AStoppedOrKilledBatchGoesOnToTheFilesOfOneGo)
+{
+    ASSERT_EQ(RunHeadless(LongBatch(Folder / "straight")).Status, 0);
+    for (const auto& [Signal, Name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGKILL, "SIGKILL"}}) {
+        const fs::path Out = Folder / Name;
+        {
+            TRunningProgram Batch(HeadlessCommand(LongBatch(Out)));
+            WaitForRows(Batch, Out);
+            Batch.Signal(Signal);
+            EXPECT_NE(Batch.Wait().Status, 0) << Name;
+        }
+        ASSERT_FALSE(fs::exists(Out / "summary.csv")) << Name << ": the batch ended before the signal";
+        const TProgramResult Again = RunHeadless(LongBatch(Out));
+        ASSERT_EQ(Again.Status, 0) << Name << '\n' << Again.Errors;
+        EXPECT_EQ(ResultFiles(Out), ResultFiles(Folder / "straight")) << Name;
+        for (const auto& Entry : fs::directory_iterator(Out / "checkpoints"))
+            EXPECT_FALSE(Entry.path().filename().string().starts_with('.')) << Entry.path();
+    }
+}
+
+TEST_F(BatchProgramTest, MoreSeedsAndGenerationsExtendABatch)
+{
+    const TBatchShape Longer{.Seeds = "1-2,9,4", .Generations = "5"};
+    ASSERT_EQ(RunBatch(Folder / "straight", {}, Longer).Status, 0);
+    ASSERT_EQ(RunBatch(Folder / "out").Status, 0);
+    const TProgramResult Extended = RunBatch(Folder / "out", {}, Longer);
+    ASSERT_EQ(Extended.Status, 0) << Extended.Errors;
+    EXPECT_EQ(ResultFiles(Folder / "out"), ResultFiles(Folder / "straight"));
+    const std::string Manifest = ReadFile(Folder / "out/manifest.json");
+    EXPECT_THAT(Manifest, HasSubstr("\"generations\": 5"));
+    EXPECT_THAT(Manifest, HasSubstr("\"earlier_command_lines\""));
+    EXPECT_THAT(Manifest, HasSubstr("\"name\": \"dMutationRate=0.2,seed=4\""));
+}
+
+TEST_F(BatchProgramTest, ACommandThatWouldChangeABatchIsRefusedNamingTheDifference)
+{
+    const fs::path Out = Folder / "out";
+    ASSERT_EQ(RunBatch(Out).Status, 0);
+    const std::string Before = ReadFile(Out / "manifest.json");
+    const struct {
+        TBatchShape Shape;
+        const char* Says;
+    } Cases[] = {
+        {{.Generations = "2"}, "it runs 3 generations; a shorter run (2) is refused"},
+        {{.Seeds = "1-2"}, "its seed 9 is not in --seeds"},
+        {{.Ticks = "iNumTicks=61"}, "in dMutationRate=0.05, iNumTicks is 60 in the batch, 61 in this command"},
+        {{.Grid = "dMutationRate=0.05,0.3"}, "its grid is dMutationRate=0.05,0.2, this command's is dMutationRate=0.05,0.3"},
+    };
+    for (const auto& Case : Cases)
+        ExpectOneErrorLine(RunBatch(Out, {}, Case.Shape), "--out " + Out.string() + " holds another batch: " + Case.Says);
+    EXPECT_EQ(ReadFile(Out / "manifest.json"), Before);
+}
+
+TEST_F(BatchProgramTest, ARunningBatchHoldsItsFolder)
+{
+    const fs::path Out = Folder / "out";
+    // Two started at once: one of them takes the folder.
+    TRunningProgram First(HeadlessCommand(LongBatch(Out, "3000")));
+    TRunningProgram Second(HeadlessCommand(LongBatch(Out, "3000")));
+    while (!First.Ended() && !Second.Ended())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    TRunningProgram& Winner = First.Ended() ? Second : First;
+    const TProgramResult Loser = (First.Ended() ? First : Second).Wait();
+    ExpectOneErrorLine(Loser, "--out " + Out.string() + ": another batch is running in it");
+    // Nor can the same command go on with it while it runs.
+    WaitForRows(Winner, Out);
+    ExpectOneErrorLine(RunHeadless(LongBatch(Out, "3000")), "another batch is running in it");
+    Winner.Signal(SIGTERM);
+    EXPECT_EQ(Winner.Wait().Status, 143);
 }
 
 }

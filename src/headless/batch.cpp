@@ -1,6 +1,5 @@
 #include "headless/batch.h"
 
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,18 +12,18 @@
 #include "cli/stop_request.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/exit_status.h"
-#include "core/simulation/world.h"
 #include "core/simulation/world_size.h"
+#include "io/experiments/batch_continuation.h"
+#include "io/experiments/batch_folder.h"
 #include "io/experiments/batch_progress.h"
+#include "io/experiments/batch_run.h"
 #include "io/experiments/batch_runner.h"
 #include "io/experiments/manifest.h"
 #include "io/experiments/shell_quote.h"
 #include "io/experiments/summary.h"
 #include "io/files/file_error.h"
 #include "io/files/input_file.h"
-#include "io/files/row_file.h"
 #include "io/files/whole_file.h"
-#include "io/runs/run.h"
 #include "pictures/offscreen_application.h"
 #include "pictures/png_file.h"
 
@@ -34,6 +33,17 @@ namespace {
 
 const char* const ProgramName = "minebots-headless";
 const char* const ManifestName = "manifest.json";
+
+TBatchManifest ReadManifest(const fs::path& Path)
+{
+    try {
+        return ReadManifestJson(ReadInputFile(Path));
+    } catch (const TFileError&) {
+        throw; // it names the file already
+    } catch (const TMinebotsError& Error) {
+        throw TMinebotsError(Path.string() + ": " + Error.what());
+    }
+}
 
 fs::path ProgramPath()
 {
@@ -67,15 +77,25 @@ void CheckBatchFitsInMemory(const TBatchManifest& Manifest, size_t Jobs)
     CheckWorldsFitInMemory(std::span(Fitting).first(AtOnce), "--jobs " + std::to_string(Jobs));
 }
 
-// The folder is made here; one that holds anything already is refused, so no batch mixes with another.
-void MakeBatchFolder(const fs::path& Folder)
+// The manifest that the batch runs by: the command's own in a new folder; in a batch's folder, the
+// folder's batch as the command goes on with it, refused when the two disagree.
+TBatchManifest ClaimedManifest(const TBatchFolder& Folder, const TBatchManifest& Wanted)
 {
-    std::error_code Error;
-    if (fs::exists(Folder, Error) && !(fs::is_directory(Folder, Error) && fs::is_empty(Folder, Error)))
-        throw TMinebotsError("--out " + Folder.string() + ": exists and is not an empty folder");
-    fs::create_directories(Folder / "runs", Error);
-    if (Error)
-        throw TMinebotsError("cannot make " + (Folder / "runs").string() + ": " + Error.message());
+    const fs::path Path = Folder.Path() / ManifestName;
+    if (!Folder.HoldsABatch()) {
+        WriteWholeFile(Path, ManifestJson(Wanted));
+        return Wanted;
+    }
+    try {
+        const TContinuation Continuation = ContinueBatch(ReadManifest(Path), Wanted);
+        if (Continuation.Extended)
+            WriteWholeFile(Path, ManifestJson(Continuation.Manifest));
+        return Continuation.Manifest;
+    } catch (const TFileError&) {
+        throw;
+    } catch (const TMinebotsError& Error) {
+        throw TMinebotsError("--out " + Folder.Path().string() + " holds another batch: " + Error.what());
+    }
 }
 
 // The run alone: the same settings file, the same overrides and the grid's values as overrides.
@@ -91,19 +111,6 @@ std::vector<std::string> RunCommand(const TBatchRequest& Request, const TBatchPl
         Words.insert(Words.end(), {"--set", Plan.Grid[a].Key + "=" + Plan.ConfigurationValues[Run.Configuration][a]});
     Words.insert(Words.end(), {"--csv", (fs::absolute(Request.OutDir) / RunFileName(Run)).string()});
     return Words;
-}
-
-void RunOne(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder)
-{
-    const TBatchRun& One = Manifest.Plan.Runs[Run];
-    // Settings that cannot make a world leave no file behind.
-    TWorld World(Manifest.Settings[One.Configuration], One.Seed, FrameOptionsFromEnvironment());
-    TRowFile Statistics(Folder / RunFileName(One));
-    Statistics.Replace();
-    TRunReport Report{Statistics};
-    Report.StopRequested = [] { return StopSignal() != 0; };
-    RunGenerations(World.Controller, Manifest.Generations, Report);
-    Statistics.Close();
 }
 
 // Reads every run file; a run whose file is missing or not whole is named.
@@ -157,11 +164,12 @@ TGridAxis ParseSettingGridAxis(std::string_view Text)
 
 int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
 {
-    const TBatchManifest Manifest = ManifestOf(Request, Loaded);
+    const TBatchManifest Wanted = ManifestOf(Request, Loaded);
     if (!Request.ListRuns)
-        CheckBatchFitsInMemory(Manifest, Request.Jobs);
-    MakeBatchFolder(Request.OutDir);
-    WriteWholeFile(Request.OutDir / ManifestName, ManifestJson(Manifest));
+        CheckBatchFitsInMemory(Wanted, Request.Jobs);
+    const TBatchFolder Folder(Request.OutDir);
+    const TBatchManifest Manifest = ClaimedManifest(Folder, Wanted);
+    Folder.Prepare();
 
     if (Request.ListRuns) {
         for (const TBatchRun& Run : Manifest.Plan.Runs)
@@ -173,12 +181,16 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
     {
         TBatchProgress Progress(Manifest.Plan, ProgramName, stderr, isatty(STDERR_FILENO));
         Outcome = RunBatch(
-            Manifest.Plan.Runs.size(), Request.Jobs, [&](size_t Run) { RunOne(Manifest, Run, Request.OutDir); },
+            Manifest.Plan.Runs.size(), Request.Jobs, 
+            [&](size_t Run) {
+                RunBatchRun(Manifest, Run, Request.OutDir, FrameOptionsFromEnvironment(), [] { return StopSignal() != 0; });
+            },
             [] { return StopSignal() != 0; }, Progress);
     }
     // Every run stopped where its file holds whole generations; summarize can tell which are complete.
     if (const int Signal = StopSignal()) {
-        std::cerr << ProgramName << ": stopped by " << SignalName(Signal) << ", no summary written\n";
+        std::cerr << ProgramName << ": stopped by " << SignalName(Signal)
+                  << ", no summary written; the same command goes on with the batch\n";
         return StopStatus(Signal);
     }
     if (Outcome.Failed > 0) {
@@ -191,15 +203,5 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
 
 int SummarizeCommand(const fs::path& Folder)
 {
-    const fs::path Path = Folder / ManifestName;
-    const TBatchManifest Manifest = [&] {
-        try {
-            return ReadManifestJson(ReadInputFile(Path));
-        } catch (const TFileError&) {
-            throw; // it names the file already
-        } catch (const TMinebotsError& Error) {
-            throw TMinebotsError(Path.string() + ": " + Error.what());
-        }
-    }();
-    return WriteSummary(Manifest, Folder);
+    return WriteSummary(ReadManifest(Folder / ManifestName), Folder);
 }

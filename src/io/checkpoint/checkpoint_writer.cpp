@@ -1,5 +1,7 @@
 #include "io/checkpoint/checkpoint_writer.h"
 
+#include <chrono>
+
 #include "io/checkpoint/checkpoint.h"
 #include "io/files/whole_file.h"
 
@@ -35,6 +37,12 @@ void TCheckpointWriter::Flush()
     ThrowFailure();
 }
 
+double TCheckpointWriter::SecondsWriting()
+{
+    const std::lock_guard Lock(FLock);
+    return FSecondsWriting;
+}
+
 void TCheckpointWriter::ThrowFailure()
 {
     if (FFailure)
@@ -53,12 +61,15 @@ void TCheckpointWriter::WriteLoop()
         FWriting = true;
         Lock.unlock();
         std::exception_ptr Failure;
+        const auto Start = std::chrono::steady_clock::now();
         try {
             WriteWholeFile(FPath, Text);
         } catch (...) {
             Failure = std::current_exception();
         }
+        const std::chrono::duration<double> Took = std::chrono::steady_clock::now() - Start;
         Lock.lock();
+        FSecondsWriting += Took.count();
         FWriting = false;
         if (Failure)
             FFailure = Failure;

@@ -25,6 +25,8 @@ public:
     void Save(const TWorld& World);
     // Waits until every checkpoint saved is on the disk; throws the error of a write that failed.
     void Flush();
+    // The time its thread has spent writing so far.
+    double SecondsWriting();
 
 private:
     void WriteLoop();
@@ -36,6 +38,7 @@ private:
     std::optional<std::string> FPending;
     bool FWriting = false;
     bool FStopping = false;
+    double FSecondsWriting = 0;
     std::exception_ptr FFailure;
     std::thread FThread; // last, so that it starts when everything it uses is there
 };

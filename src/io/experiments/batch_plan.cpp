@@ -118,3 +118,8 @@ std::string RunFileName(const TBatchRun& Run)
 {
     return "runs/" + Run.Name + ".csv";
 }
+
+std::string CheckpointFileName(const TBatchRun& Run)
+{
+    return "checkpoints/" + Run.Name + ".json";
+}

@@ -40,3 +40,6 @@ TGridAxis ParseGridAxis(std::string_view Text);
 
 // Where a run's statistics go, relative to the batch's folder.
 std::string RunFileName(const TBatchRun& Run);
+
+// Where a run's checkpoint goes, relative to the batch's folder.
+std::string CheckpointFileName(const TBatchRun& Run);

@@ -4,7 +4,6 @@
 
 #include "core/foundation/errors.h"
 #include "core/foundation/setting_keys.h"
-#include "core/simulation/computation_version.h"
 #include "io/checkpoint/settings_json.h"
 
 using TJson = nlohmann::ordered_json;
@@ -27,8 +26,10 @@ std::string ManifestJson(const TBatchManifest& Manifest)
     TJson Json;
     Json["program"] = "minebots-headless";
     Json["version"] = Manifest.Version;
-    Json["computation_version"] = ComputationVersion;
+    Json["computation_version"] = Manifest.Computation;
     Json["command_line"] = Manifest.CommandLine;
+    if (!Manifest.EarlierCommandLines.empty())
+        Json["earlier_command_lines"] = Manifest.EarlierCommandLines;
     Json["generations"] = Manifest.Generations;
     Json["grid"] = TJson::array();
     for (const TGridAxis& Axis : Plan.Grid)
@@ -41,7 +42,8 @@ std::string ManifestJson(const TBatchManifest& Manifest)
     Json["runs"] = TJson::array();
     for (const TBatchRun& Run : Plan.Runs)
         Json["runs"].push_back(
-            {{"name", Run.Name}, {"configuration", Run.Configuration}, {"seed", Run.Seed}, {"file", RunFileName(Run)}});
+            {{"name", Run.Name}, {"configuration", Run.Configuration}, {"seed", Run.Seed}, {"file", RunFileName(Run)},
+            {"checkpoint", CheckpointFileName(Run)}});
     return Json.dump(2) + "\n";
 }
 
@@ -55,6 +57,9 @@ TBatchManifest ReadManifestJson(const std::string& Text)
         TBatchManifest Manifest{Json.at("version").get<std::string>(), Json.at("command_line").get<std::vector<std::string>>(),
             Json.at("generations").get<int32_t>(), TBatchPlan(std::move(Grid), Json.at("seeds").get<std::vector<uint64_t>>()),
             {}};
+        if (Json.contains("earlier_command_lines"))
+            Json.at("earlier_command_lines").get_to(Manifest.EarlierCommandLines);
+        Manifest.Computation = Json.at("computation_version").get<int64_t>();
         for (const TJson& Configuration : Json.at("configurations"))
             Manifest.Settings.push_back(SettingsFrom(Configuration.at("settings")));
         // The runs follow from the grid and the seeds; a manifest that lists others was not written by us.

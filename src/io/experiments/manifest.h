@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/foundation/params.h"
+#include "core/simulation/computation_version.h"
 #include "io/experiments/batch_plan.h"
 
 // What made every file of a batch, so that its summary can be made again from the files alone.
@@ -14,6 +15,9 @@ struct TBatchManifest {
     int32_t Generations = 0;
     TBatchPlan Plan;
     std::vector<TParams> Settings; // of each configuration, grid values applied
+    // The commands before the one that last extended the batch, oldest first.
+    std::vector<std::vector<std::string>> EarlierCommandLines = {};
+    int64_t Computation = ComputationVersion; // of the program that ran it
 };
 
 // The manifest as JSON text, ending in a newline.

@@ -37,6 +37,13 @@ void TRowFile::Replace()
         RaiseWriteError(FName, SystemReason());
 }
 
+void TRowFile::KeepFirst(size_t Bytes)
+{
+    const auto Size = static_cast<off_t>(Bytes);
+    if (ftruncate(FFd, Size) != 0 || lseek(FFd, Size, SEEK_SET) != Size)
+        RaiseWriteError(FName, SystemReason());
+}
+
 void TRowFile::Write(std::string_view Rows)
 {
     const size_t Written = WriteAll(FFd, Rows);

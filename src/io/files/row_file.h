@@ -42,6 +42,8 @@ public:
 
     // Empties the file, to be filled anew (standard output is left as the shell made it).
     void Replace();
+    // Keeps the first Bytes of a regular file, whole rows that a run goes on after; the rest goes.
+    void KeepFirst(size_t Bytes);
     void Write(std::string_view Rows) override;
     // The last chance to hear of a failed write, for files that are closed.
     void Close();

@@ -39,9 +39,11 @@ void WriteAgents(TRowSink& Agents, const TController& Controller, int32_t Genera
 
 int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunReport& Report)
 {
-    Report.Statistics.Write("generation,best_fitness,average_fitness\n");
-    if (Report.Agents)
-        Report.Agents->Write("generation,sweeper,x,y,rotation,fitness\n");
+    if (Report.Headers) {
+        Report.Statistics.Write("generation,best_fitness,average_fitness\n");
+        if (Report.Agents)
+            Report.Agents->Write("generation,sweeper,x,y,rotation,fitness\n");
+    }
     double BestSoFar = 0;
     for (int32_t Run = 0; Run < Generations; ++Run) {
         const int32_t Generation = Controller.Generations + 1;

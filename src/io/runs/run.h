@@ -13,6 +13,7 @@ struct TRunReport {
     std::function<void(int32_t Generation)> BeforeBreeding = {}; // the sweepers as the generation leaves them
     std::function<void(int32_t Generation)> AfterBreeding = {};
     std::function<bool()> StopRequested = {}; // asked between frames; none: the run goes to its end
+    bool Headers = true;                      // false when the rows go on after those of a file
 };
 
 // Runs Generations further whole generations and writes their CSV rows, numbered on from the generations

@@ -1,0 +1,84 @@
+#include "io/experiments/batch_continuation.h"
+
+#include <algorithm>
+
+#include "core/foundation/errors.h"
+#include "core/foundation/number_text.h"
+#include "core/foundation/setting_keys.h"
+
+namespace {
+
+std::string GridText(const std::vector<TGridAxis>& Grid)
+{
+    if (Grid.empty())
+        return "none";
+    std::string Text;
+    for (const TGridAxis& Axis : Grid) {
+        Text += (Text.empty() ? "" : " ") + Axis.Key + "=";
+        for (size_t v = 0; v < Axis.Values.size(); ++v)
+            Text += (v ? "," : "") + Axis.Values[v];
+    }
+    return Text;
+}
+
+std::string ValueText(int32_t Value)
+{
+    return std::to_string(Value);
+}
+
+std::string ValueText(double Value)
+{
+    return std::string(TNumberText(Value).Text());
+}
+
+// The first setting of a configuration whose value differs, as "iNumTicks is 60 in the batch, 100 here".
+std::string SettingDifference(const TParams& Held, const TParams& Wanted)
+{
+    for (const TSettingKey& Key : SettingKeys()) {
+        std::string Difference;
+        std::visit(
+            [&](auto Field) {
+                if (Held.*Field != Wanted.*Field)
+                    Difference = std::string(Key.Name) + " is " + ValueText(Held.*Field) + " in the batch, "
+                        + ValueText(Wanted.*Field) + " in this command";
+            },
+            Key.Field);
+        if (!Difference.empty())
+            return Difference;
+    }
+    return {};
+}
+
+void CheckSameBatch(const TBatchManifest& Held, const TBatchManifest& Wanted)
+{
+    if (Held.Computation != Wanted.Computation)
+        throw TMinebotsError("it was run by minebots " + Held.Version + ", which computes differently (computation version "
+            + std::to_string(Held.Computation) + "): its runs cannot go on as they would have");
+    const auto SameAxis = [](const TGridAxis& A, const TGridAxis& B) { return A.Key == B.Key && A.Values == B.Values; };
+    if (!std::ranges::equal(Held.Plan.Grid, Wanted.Plan.Grid, SameAxis))
+        throw TMinebotsError(
+            "its grid is " + GridText(Held.Plan.Grid) + ", this command's is " + GridText(Wanted.Plan.Grid));
+    for (size_t c = 0; c < Held.Settings.size(); ++c)
+        if (const std::string Difference = SettingDifference(Held.Settings[c], Wanted.Settings[c]); !Difference.empty())
+            throw TMinebotsError(
+                Held.Plan.Grid.empty() ? Difference : "in " + Held.Plan.ConfigurationName(c) + ", " + Difference);
+    if (Wanted.Generations < Held.Generations)
+        throw TMinebotsError("it runs " + std::to_string(Held.Generations) + " generations; a shorter run ("
+            + std::to_string(Wanted.Generations) + ") is refused");
+    for (uint64_t Seed : Held.Plan.Seeds)
+        if (std::ranges::find(Wanted.Plan.Seeds, Seed) == Wanted.Plan.Seeds.end())
+            throw TMinebotsError("its seed " + std::to_string(Seed) + " is not in --seeds");
+}
+
+}
+
+TContinuation ContinueBatch(const TBatchManifest& Held, const TBatchManifest& Wanted)
+{
+    CheckSameBatch(Held, Wanted);
+    if (Wanted.Generations == Held.Generations && Wanted.Plan.Seeds.size() == Held.Plan.Seeds.size())
+        return {Held, false};
+    TBatchManifest Extended = Wanted;
+    Extended.EarlierCommandLines = Held.EarlierCommandLines;
+    Extended.EarlierCommandLines.push_back(Held.CommandLine);
+    return {std::move(Extended), true};
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+
+#include "io/files/descriptor.h"
+
+// A batch's folder, held by one batch at a time: an exclusive lock on DIR/.lock, taken in one step
+// and kept for the batch's life, so that two batches started at once into one folder never both pass
+// the check of what it holds, and no second command goes on with a batch that is running.
+class TBatchFolder {
+public:
+    // Makes the folder, or takes one that is empty or holds a batch. Raises TMinebotsError for a folder
+    // that holds anything else, and for one that another batch holds.
+    explicit TBatchFolder(std::filesystem::path Folder);
+
+    const std::filesystem::path& Path() const { return FPath; }
+    // Whether a batch has been here before: its manifest is there.
+    bool HoldsABatch() const { return FHoldsABatch; }
+    // Makes runs/ and checkpoints/, and removes the temporary files that a killed batch left.
+    void Prepare() const;
+
+private:
+    std::filesystem::path FPath;
+    TUniqueFd FLock;
+    bool FHoldsABatch = false;
+};

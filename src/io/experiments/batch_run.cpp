@@ -1,0 +1,100 @@
+#include "io/experiments/batch_run.h"
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "core/simulation/world.h"
+#include "io/checkpoint/checkpoint.h"
+#include "io/checkpoint/checkpoint_writer.h"
+#include "io/checkpoint/settings_json.h"
+#include "io/experiments/checkpoint_pace.h"
+#include "io/files/input_file.h"
+#include "io/files/row_file.h"
+#include "io/runs/run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const Header = "generation,best_fitness,average_fitness\n";
+
+// The length of the header and the first Generations rows of a run's file; none when it holds fewer.
+std::optional<size_t> RowsEnd(const std::string& Text, int32_t Generations)
+{
+    if (!Text.starts_with(Header))
+        return std::nullopt;
+    size_t End = std::strlen(Header);
+    for (int32_t Row = 0; Row < Generations; ++Row) {
+        const size_t Break = Text.find('\n', End);
+        if (Break == std::string::npos)
+            return std::nullopt;
+        End = Break + 1;
+    }
+    return End;
+}
+
+// The run's checkpoint, when it is of this run and its file holds every row before it; otherwise none,
+// and the run starts anew.
+std::unique_ptr<TWorld> WorldToGoOn(
+    const fs::path& Path, const TBatchRun& Run, const TParams& Settings, const std::string& Rows, const TFrameOptions& Options)
+{
+    if (!fs::exists(Path))
+        return nullptr;
+    try {
+        std::unique_ptr<TWorld> World = LoadCheckpoint(Path, Options);
+        if (World->Seed == Run.Seed && SettingsJson(World->Settings) == SettingsJson(Settings)
+            && RowsEnd(Rows, World->Controller.Generations))
+            return World;
+    } catch (const TMinebotsError&) {
+        // A checkpoint that cannot be read costs the run its progress, never its result.
+    }
+    return nullptr;
+}
+
+}
+
+void RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder, const TFrameOptions& Options,
+    const std::function<bool()>& StopRequested)
+{
+    const TBatchRun& One = Manifest.Plan.Runs[Run];
+    const TParams& Settings = Manifest.Settings[One.Configuration];
+    const fs::path RowsPath = Folder / RunFileName(One);
+    const std::string Rows = ReadInputFileIfPresent(RowsPath).value_or("");
+    if (RowsEnd(Rows, Manifest.Generations) == Rows.size())
+        return;
+    const fs::path CheckpointPath = Folder / CheckpointFileName(One);
+    std::unique_ptr<TWorld> World = WorldToGoOn(CheckpointPath, One, Settings, Rows, Options);
+    const int32_t From = World ? World->Controller.Generations : 0;
+    // Settings that cannot make a world leave no file behind.
+    if (!World)
+        World = std::make_unique<TWorld>(Settings, One.Seed, Options);
+
+    TRowFile Statistics(RowsPath);
+    Statistics.KeepFirst(From > 0 ? *RowsEnd(Rows, From) : 0);
+    TCheckpointWriter Writer(CheckpointPath);
+    TCheckpointPace Pace;
+    double Spent = 0;
+    std::optional<std::pair<int32_t, int32_t>> SavedAt;
+    const auto Save = [&] {
+        const auto Start = std::chrono::steady_clock::now();
+        Writer.Save(*World);
+        Spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        Pace.Saved();
+        SavedAt = {World->Controller.Generations, World->Controller.Ticks};
+    };
+    TRunReport Report{Statistics};
+    Report.Headers = From == 0;
+    Report.StopRequested = StopRequested;
+    Report.AfterBreeding = [&](int32_t) {
+        if (Pace.Due(Spent + Writer.SecondsWriting()))
+            Save();
+    };
+    RunGenerations(World->Controller, Manifest.Generations - From, Report);
+    Statistics.Close();
+    // Where the run ended or stopped, to go on from.
+    if (SavedAt != std::pair{World->Controller.Generations, World->Controller.Ticks})
+        Save();
+    Writer.Flush();
+}

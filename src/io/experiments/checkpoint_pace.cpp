@@ -1,0 +1,9 @@
+#include "io/experiments/checkpoint_pace.h"
+
+bool TCheckpointPace::Due(double Spent) const
+{
+    if (FSaved == 0)
+        return true;
+    const double Elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStarted).count();
+    return Spent + Spent / FSaved <= Share * Elapsed;
+}
