@@ -51,7 +51,7 @@ std::map<std::string, std::string> ResultFiles(const fs::path& Out)
     std::map<std::string, std::string> Files;
     for (const auto& Entry : fs::directory_iterator(Out / "runs"))
         Files["runs/" + Entry.path().filename().string()] = ReadFile(Entry.path());
-    for (const char* Name : {"summary.csv", "summary.png"})
+    for (const char* Name : {"summary.csv", "summary.png", "ranking.csv"})
         Files[Name] = ReadFile(Out / Name);
     return Files;
 }
@@ -72,7 +72,11 @@ TEST_F(BatchProgramTest, WritesTheManifestEveryRunAloneAndTheSummary)
     const TProgramResult Batch = RunBatch(Folder / "out", {"--jobs", "3"});
     ASSERT_EQ(Batch.Status, 0) << Batch.Errors;
     EXPECT_EQ(Batch.Errors, "");
-    EXPECT_EQ(Batch.Output, "");
+    const std::vector<std::string> Ranking = LinesOf(Batch.Output);
+    ASSERT_EQ(Ranking.size(), 4u) << Batch.Output;
+    EXPECT_EQ(Ranking[0], "Ranking by the mean best fitness of generation 3; p: Welch's t-test against rank 1");
+    EXPECT_THAT(Ranking[1], StartsWith("rank  dMutationRate  runs  mean"));
+    EXPECT_EQ(LinesOf(ReadFile(Folder / "out/ranking.csv")).size(), 3u);
 
     const std::string Manifest = ReadFile(Folder / "out/manifest.json");
     for (const char* Expected : {"\"version\"", "\"--grid\"", "\"iNumTicks\": 60", "\"dMutationRate\": 0.2", "\"seeds\""})
@@ -124,7 +128,8 @@ TEST_F(BatchProgramTest, TheRunListRunByTheShellSummarizesAsTheBatchInOneProcess
     const TProgramResult Summarized = RunProgram({Headless, "summarize", (Folder / "list").string()});
     ASSERT_EQ(Summarized.Status, 0) << Summarized.Errors;
     EXPECT_EQ(Summarized.Errors, "");
-    for (const char* File : {"summary.csv", "summary.png"})
+    EXPECT_EQ(Summarized.Output, RunBatch(Folder / "again").Output) << "the ranking";
+    for (const char* File : {"summary.csv", "summary.png", "ranking.csv"})
         EXPECT_EQ(ReadFile(Folder / "list" / File), ReadFile(Folder / "batch" / File)) << File;
     for (const std::string& Name : RunNames)
         EXPECT_EQ(ReadFile(Folder / "list/runs" / (Name + ".csv")), ReadFile(Folder / "batch/runs" / (Name + ".csv")));
@@ -151,9 +156,36 @@ TEST_F(BatchProgramTest, SummarizeNamesEveryRunThatIsMissingOrCut)
         HasSubstr("2 of 6 runs missing or incomplete, no summary written: " + RunNames[1] + ", " + RunNames[4]));
     EXPECT_FALSE(fs::exists(Folder / "whole/summary.csv"));
 
+    EXPECT_THAT(Summarized.Errors, HasSubstr("(summarize --partial takes the generations that every run has reached)"));
+    const TProgramResult Partial = RunProgram({Headless, "summarize", (Folder / "whole").string(), "--partial"});
+    EXPECT_EQ(Partial.Status, 1);
+    EXPECT_THAT(Partial.Errors, HasSubstr("1 of 6 runs missing or incomplete, no summary written: " + RunNames[1] + '\n'));
+
     const TProgramResult NoManifest = RunProgram({Headless, "summarize", Folder.Path().string()});
     EXPECT_EQ(NoManifest.Status, 1);
     EXPECT_THAT(NoManifest.Errors, HasSubstr("manifest.json"));
+}
+
+TEST_F(BatchProgramTest, APartialSummaryTakesTheGenerationsThatEveryRunHasReached)
+{
+    ASSERT_EQ(RunBatch(Folder / "out").Status, 0);
+    // Two runs a row short, one two rows: every run has reached generation 1.
+    for (const auto& [Name, Rows] : {std::pair{RunNames[0], 1}, std::pair{RunNames[3], 1}, std::pair{RunNames[5], 2}}) {
+        const fs::path Run = Folder / "out/runs" / (Name + ".csv");
+        const std::vector<std::string> Lines = LinesOf(ReadFile(Run));
+        std::string Cut;
+        for (size_t i = 0; i + Rows < Lines.size(); ++i)
+            Cut += Lines[i] + '\n';
+        WriteFile(Run, Cut);
+    }
+    const TProgramResult Partial = RunProgram({Headless, "summarize", (Folder / "out").string(), "--partial"});
+    ASSERT_EQ(Partial.Status, 0) << Partial.Errors;
+    EXPECT_THAT(Partial.Output, StartsWith("Partial summary: generations 1 to 1 of 3, the generations that every run has reached\n"
+                                           "Ranking by the mean best fitness of generation 1;"));
+    // As far as it goes, the summary of a batch of one generation.
+    ASSERT_EQ(RunBatch(Folder / "one", {}, {.Generations = "1"}).Status, 0);
+    for (const char* File : {"summary.csv", "ranking.csv"})
+        EXPECT_EQ(ReadFile(Folder / "out" / File), ReadFile(Folder / "one" / File)) << File;
 }
 
 TEST_F(BatchProgramTest, ARunThatFailsIsNamedAndTheBatchKeepsWhatItWrote)

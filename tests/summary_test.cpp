@@ -7,6 +7,7 @@
 #include "core/foundation/errors.h"
 #include "core/foundation/setting_keys.h"
 #include "io/experiments/manifest.h"
+#include "io/experiments/ranking.h"
 #include "io/experiments/summary.h"
 
 using ::testing::HasSubstr;
@@ -46,6 +47,14 @@ TEST(RunStatisticsTest, RefusesFilesThatAreNotAWholeRun)
     };
     for (const auto& Case : Cases)
         EXPECT_THAT([&] { Read(Case.Csv, 2); }, ThrowsMessage<TMinebotsError>(HasSubstr(Case.Says))) << Case.Csv;
+}
+
+TEST(RunStatisticsTest, AnUnfinishedRunReadsAsFarAsItGot)
+{
+    std::istringstream Csv("generation,best_fitness,average_fitness\n1,15,2.9\n");
+    EXPECT_EQ(ReadRunStatistics(Csv, 2, TRowsWanted::AtMost).Best, (std::vector<double>{15}));
+    std::istringstream Longer("generation,best_fitness,average_fitness\n1,15,2.9\n2,1,1\n3,1,1\n");
+    EXPECT_THROW(ReadRunStatistics(Longer, 2, TRowsWanted::AtMost), TMinebotsError);
 }
 
 TEST(SpreadTest, SampleStandardDeviationMinimumAndMaximum)
@@ -154,6 +163,56 @@ TEST(SettingKeysTest, ReadsByTheFilesRulesAndLeavesUnreadableValuesAlone)
         EXPECT_FALSE(ReadSetting(Settings, *FindSettingKey("dBias"), Bad)) << Bad;
     EXPECT_EQ(Settings.iNumTicks, 16);
     EXPECT_EQ(Settings.dBias, 0.25);
+}
+
+}
+
+namespace {
+
+TConfigurationSummary LastBestOf(const std::vector<double>& Values)
+{
+    return {Values.size(), {SpreadOf(Values)}, {SpreadOf(Values)}};
+}
+
+std::string RankingCsv(const std::vector<std::vector<double>>& Configurations)
+{
+    std::string Grid = "x=";
+    std::vector<TConfigurationSummary> Summary;
+    for (size_t c = 0; c < Configurations.size(); ++c) {
+        Grid += (c ? ",c" : "c") + std::to_string(c);
+        Summary.push_back(LastBestOf(Configurations[c]));
+    }
+    const TBatchPlan Plan({ParseGridAxis(Grid)}, {1});
+    std::ostringstream Csv;
+    WriteRankingCsv(Csv, Plan, RankConfigurations(Summary), 7);
+    return Csv.str();
+}
+
+// Figures worked out apart from the program: Student's t quantiles 4.303 (2 degrees of freedom) and
+// 3.182 (3); Welch's t = 5.5 / sqrt(4/3 + 5/12) = 4.158 on 3.235 degrees of freedom, two-sided p = 0.02182.
+TEST(RankingTest, MeansIntervalsAndWelchsTestAgainstTheBest)
+{
+    EXPECT_EQ(RankingCsv({{5, 6, 7, 8}, {10, 12, 14}}),
+        "rank,x,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value\n"
+        "1,c1,7,3,12,2,7.032,16.97,\n"
+        "2,c0,7,4,6.5,1.2909944487358056,4.446,8.554,0.02182\n");
+}
+
+TEST(RankingTest, NoTestWithoutDegreesOfFreedomAndEqualMeansKeepThePlansOrder)
+{
+    // One run each: no spread to test, the interval is the mean.
+    EXPECT_EQ(RankingCsv({{3}, {4}}),
+        "rank,x,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value\n1,c1,7,1,4,0,4,4,\n2,c0,7,1,3,0,3,3,\n");
+    // No spread in either: no test. Spread in one: a test on its degrees of freedom.
+    std::istringstream Csv(RankingCsv({{2, 2}, {5, 5}, {5, 5}, {1, 3}}));
+    std::vector<std::string> Lines;
+    for (std::string Line; std::getline(Csv, Line);)
+        Lines.push_back(Line);
+    ASSERT_EQ(Lines.size(), 5u);
+    EXPECT_EQ(Lines[1], "1,c1,7,2,5,0,5,5,");
+    EXPECT_EQ(Lines[2], "2,c2,7,2,5,0,5,5,") << "equal to the best, without spread in either: no test";
+    EXPECT_EQ(Lines[3], "3,c0,7,2,2,0,2,2,") << "no spread in either";
+    EXPECT_EQ(Lines[4], "4,c3,7,2,2,1.4142135623730951,-10.71,14.71,0.2048") << "t = 3 on 1 degree of freedom";
 }
 
 }

@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 
-#include "charts/summary_chart.h"
 #include "cli/frame_environment.h"
 #include "cli/stop_request.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/exit_status.h"
 #include "core/simulation/world_size.h"
+#include "headless/batch_summary.h"
 #include "io/experiments/batch_continuation.h"
 #include "io/experiments/batch_folder.h"
 #include "io/experiments/batch_progress.h"
@@ -20,12 +19,9 @@
 #include "io/experiments/batch_runner.h"
 #include "io/experiments/manifest.h"
 #include "io/experiments/shell_quote.h"
-#include "io/experiments/summary.h"
 #include "io/files/file_error.h"
 #include "io/files/input_file.h"
 #include "io/files/whole_file.h"
-#include "pictures/offscreen_application.h"
-#include "pictures/png_file.h"
 
 namespace fs = std::filesystem;
 
@@ -113,43 +109,6 @@ std::vector<std::string> RunCommand(const TBatchRequest& Request, const TBatchPl
     return Words;
 }
 
-// Reads every run file; a run whose file is missing or not whole is named.
-int WriteSummary(const TBatchManifest& Manifest, const fs::path& Folder)
-{
-    std::vector<TRunStatistics> Runs;
-    std::vector<std::string> Missing;
-    for (const TBatchRun& Run : Manifest.Plan.Runs) {
-        const fs::path Path = Folder / RunFileName(Run);
-        try {
-            const std::optional<std::string> Text = ReadInputFileIfPresent(Path);
-            if (!Text) {
-                Missing.push_back(Run.Name);
-                continue;
-            }
-            std::istringstream Csv(*Text);
-            Runs.push_back(ReadRunStatistics(Csv, Manifest.Generations));
-        } catch (const TMinebotsError& Error) {
-            std::cerr << ProgramName << ": run " << Run.Name << ": " << Path.string() << ": " << Error.what() << '\n';
-            Missing.push_back(Run.Name);
-        }
-    }
-    if (!Missing.empty()) {
-        std::string Names;
-        for (const std::string& Name : Missing)
-            Names += (Names.empty() ? "" : ", ") + Name;
-        std::cerr << ProgramName << ": " << Folder.string() << ": " << Missing.size() << " of " << Manifest.Plan.Runs.size()
-                  << " runs missing or incomplete, no summary written: " << Names << '\n';
-        return ExitStatus::Failure;
-    }
-    const std::vector<TConfigurationSummary> Summary = Summarize(Manifest.Plan, Runs);
-    std::ostringstream Csv;
-    WriteSummaryCsv(Csv, Manifest.Plan, Summary);
-    WriteWholeFile(Folder / "summary.csv", Csv.str());
-    const TOffscreenApplication Application;
-    WritePngFile(RenderSummaryChart(Manifest.Plan, Summary), Folder / "summary.png");
-    return ExitStatus::Success;
-}
-
 }
 
 TGridAxis ParseSettingGridAxis(std::string_view Text)
@@ -198,10 +157,10 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
                   << Manifest.Plan.Runs.size() << " runs finished, no summary written\n";
         return ExitStatus::Failure;
     }
-    return WriteSummary(Manifest, Request.OutDir);
+    return WriteBatchSummary(Manifest, Request.OutDir, false);
 }
 
-int SummarizeCommand(const fs::path& Folder)
+int SummarizeCommand(const fs::path& Folder, bool Partial)
 {
-    return WriteSummary(ReadManifest(Folder / ManifestName), Folder);
+    return WriteBatchSummary(ReadManifest(Folder / ManifestName), Folder, Partial);
 }

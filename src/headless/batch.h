@@ -31,6 +31,6 @@ TGridAxis ParseSettingGridAxis(std::string_view Text);
 // Returns the exit status.
 int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded);
 
-// Builds summary.csv and summary.png of a batch's folder from its manifest and run files,
-// naming every run that is missing. Returns the exit status.
-int SummarizeCommand(const std::filesystem::path& Folder);
+// Builds the summary of a batch's folder from its manifest and run files (see WriteBatchSummary).
+// Returns the exit status.
+int SummarizeCommand(const std::filesystem::path& Folder, bool Partial);

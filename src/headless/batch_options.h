@@ -10,6 +10,7 @@ struct TBatchOptions {
     CLI::Option* Seeds = nullptr;
     CLI::App* Summarize = nullptr;
     std::string SummarizeFolder;
+    bool SummarizePartial = false;
 };
 
 // Adds them to the program's command line, after its single-run options (which a batch refuses).

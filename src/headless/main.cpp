@@ -160,7 +160,7 @@ int RunWorld(TWorld& World, const TOptions& Options)
 int Run(const TOptions& Options, const TBatchOptions& Batch)
 {
     if (Batch.Summarize->parsed())
-        return SummarizeCommand(Batch.SummarizeFolder);
+        return SummarizeCommand(Batch.SummarizeFolder, Batch.SummarizePartial);
     if (!Options.Keep.ResumePath.empty()) {
         // The checkpoint brings its settings and seed. Going on in place replaces it, which is allowed.
         const std::unique_ptr<TWorld> World = LoadCheckpoint(Options.Keep.ResumePath, FrameOptionsFromEnvironment());

@@ -136,7 +136,7 @@ SCRIPT
 esac
 
 "$headless" summarize "$work/listed"
-for file in summary.csv summary.png; do
+for file in summary.csv summary.png ranking.csv; do
   cmp "$work/in-process/$file" "$work/listed/$file"
 done
 echo "$runs runs through $way summarize as in one process"

@@ -24,7 +24,7 @@ double ReadNumber(std::string_view Field, size_t Row)
 
 }
 
-TRunStatistics ReadRunStatistics(std::istream& Csv, int32_t Generations)
+TRunStatistics ReadRunStatistics(std::istream& Csv, int32_t Generations, TRowsWanted Wanted)
 {
     std::string Line;
     if (!std::getline(Csv, Line) || Line != RunHeader)
@@ -41,7 +41,8 @@ TRunStatistics ReadRunStatistics(std::istream& Csv, int32_t Generations)
         Statistics.Best.push_back(ReadNumber(Text.substr(First + 1, Second - First - 1), Row));
         Statistics.Average.push_back(ReadNumber(Text.substr(Second + 1), Row));
     }
-    if (Statistics.Best.size() != static_cast<size_t>(Generations))
+    const size_t Rows = Statistics.Best.size();
+    if (Rows > static_cast<size_t>(Generations) || (Wanted == TRowsWanted::All && Rows < static_cast<size_t>(Generations)))
         throw TMinebotsError(
             "it holds " + std::to_string(Statistics.Best.size()) + " of " + std::to_string(Generations) + " generations");
     return Statistics;

@@ -13,9 +13,13 @@ struct TRunStatistics {
     std::vector<double> Average;
 };
 
+// How many rows a run's file must hold: all the batch's generations, or at most those, for a run that
+// has not finished.
+enum class TRowsWanted { All, AtMost };
+
 // Reads a run's statistics CSV (generation,best_fitness,average_fitness). Raises TMinebotsError
-// for anything else, and when it does not hold exactly Generations rows.
-TRunStatistics ReadRunStatistics(std::istream& Csv, int32_t Generations);
+// for anything else, and when it does not hold the rows wanted of Generations.
+TRunStatistics ReadRunStatistics(std::istream& Csv, int32_t Generations, TRowsWanted Wanted = TRowsWanted::All);
 
 // One value across the runs of a configuration; Sd is the sample standard deviation, 0 for one run.
 struct TSpread {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "io/experiments/summary.h"
+#include "statistics/student_t.h"
+
+// A configuration's place by the best fitness of the last generation over its runs.
+struct TRank {
+    size_t Configuration = 0;
+    TSample Best;
+    TInterval Interval;           // 95 % confidence interval of the mean
+    std::optional<double> PValue; // Welch's t-test against the first; none for the first and where no test is made
+};
+
+// The configurations by their mean, highest first; equal means keep the plan's order.
+std::vector<TRank> RankConfigurations(const std::vector<TConfigurationSummary>& Summary);
+
+// rank,<grid keys...>,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value
+void WriteRankingCsv(std::ostream& Csv, const TBatchPlan& Plan, const std::vector<TRank>& Ranking, size_t Generation);
+
+// The ranking as a table for the terminal, with a line that says what it ranks by.
+std::string RankingTable(const TBatchPlan& Plan, const std::vector<TRank>& Ranking, size_t Generation);
