@@ -63,37 +63,48 @@ public:
     void Write(std::string_view) override {}
 };
 
-// 1,000 generations of the shipped settings as --checkpoint runs them, a checkpoint at every
-// generation number divisible by the argument: the time spent writing them, as a share of the run without.
+// Generations of the shipped settings (the first argument) as --checkpoint runs them, a checkpoint at
+// every generation number divisible by the second: the time that saving them costs the simulation's
+// thread, as a share of the run without. The writer's thread formats and writes beside it.
 void CheckpointShareOfARun(benchmark::State& State)
 {
+    const auto Generations = static_cast<int32_t>(State.range(0));
+    const auto Every = static_cast<int32_t>(State.range(1));
     const std::filesystem::path Path = CheckpointPath();
     for (auto _ : State) {
         TWorld World(ShippedSettings(), 1);
         TKeepOptions Keep;
         Keep.CheckpointPath = Path.string();
-        Keep.CheckpointEvery = static_cast<int32_t>(State.range(0));
+        Keep.CheckpointEvery = Every;
         TRunKeeper Keeper(World, Keep);
         TNoRows Statistics;
         std::chrono::steady_clock::duration Keeping{};
+        std::chrono::steady_clock::duration Last{};
         const auto Timed = [&](auto&& Call) {
             const auto Start = std::chrono::steady_clock::now();
             Call();
-            Keeping += std::chrono::steady_clock::now() - Start;
+            Last = std::chrono::steady_clock::now() - Start;
+            Keeping += Last;
         };
         TRunReport Report{Statistics};
         Report.AfterBreeding = [&](int32_t Generation) { Timed([&] { Keeper.AfterBreeding(Generation); }); };
         const auto Start = std::chrono::steady_clock::now();
-        RunGenerations(World.Controller, 1000, Report);
+        RunGenerations(World.Controller, Generations, Report);
+        const auto LastSave = Last;
         Timed([&] { Keeper.Finish(); });
         const auto Total = std::chrono::steady_clock::now() - Start;
         State.counters["checkpoint_percent"]
             = 100.0 * std::chrono::duration<double>(Keeping).count() / std::chrono::duration<double>(Total - Keeping).count();
-        State.counters["ms_per_checkpoint"] = std::chrono::duration<double, std::milli>(Keeping).count()
-            / static_cast<double>(1000 / State.range(0) + (1000 % State.range(0) != 0));
+        State.counters["last_save_ms"] = std::chrono::duration<double, std::milli>(LastSave).count();
     }
     std::filesystem::remove(Path);
 }
-BENCHMARK(CheckpointShareOfARun)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(CheckpointShareOfARun)
+    ->ArgNames({"generations", "every"})
+    ->Args({200, 1})
+    ->Args({2000, 1})
+    ->Args({2000, 10})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }

@@ -21,6 +21,28 @@ TEST(CheckpointWriterTest, TheNewestCheckpointIsOnTheDiskAfterAFlush)
     }
     Writer.Flush();
     EXPECT_EQ(StateHash(*LoadCheckpoint(Folder / "run.json")), StateHash(World));
+    // The histories, handed over a generation at a time, are whole.
+    EXPECT_EQ(ReadFile(Folder / "run.json"), CheckpointText(World));
+}
+
+TEST(CheckpointWriterTest, AnotherRunsShorterHistoriesGoOverWhole)
+{
+    const TTemporaryDirectory Folder;
+    TParams Settings = ParamsFromFile(DefaultParamsPath());
+    Settings.iNumTicks = 3;
+    TWorld Long(Settings, 2);
+    TWorld Short(Settings, 3);
+    TCheckpointWriter Writer(Folder / "run.json");
+    for (int Frame = 0; Frame < 20; ++Frame) {
+        Long.Controller.Update();
+        Writer.Save(Long);
+        Writer.Flush();
+    }
+    for (int Frame = 0; Frame < 6; ++Frame)
+        Short.Controller.Update();
+    Writer.Save(Short);
+    Writer.Flush();
+    EXPECT_EQ(ReadFile(Folder / "run.json"), CheckpointText(Short));
 }
 
 TEST(CheckpointWriterTest, AFailedWriteIsThrownByTheNextCall)

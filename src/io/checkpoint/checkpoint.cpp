@@ -29,14 +29,6 @@ TSVector2D ReadPoint(const TJsonField& Field)
     return {Field.At(0).Real(), Field.At(1).Real()};
 }
 
-TJson ValuesOf(const TVector& Values)
-{
-    TJson Array = TJson::array();
-    for (double Value : Values.Values())
-        Array.push_back(Value);
-    return Array;
-}
-
 TVector ReadValues(const TJsonField& Field, size_t Count, const char* What)
 {
     Field.ExpectSize(Count, What);
@@ -46,7 +38,7 @@ TVector ReadValues(const TJsonField& Field, size_t Count, const char* What)
     return Values;
 }
 
-TJson SweeperOf(const TMinesweeper& Sweeper)
+TJson SweeperOf(const TSweeperSnapshot& Sweeper)
 {
     return {
         {"position", PointOf(Sweeper.Position)},
@@ -159,38 +151,40 @@ void RestoreController(const TJsonField& Document, TController& Controller)
 
 }
 
-TJson CheckpointOf(const TWorld& World)
+TJson CheckpointJson(const TCheckpointSnapshot& Snapshot)
 {
-    const TController& Controller = World.Controller;
     TJson Genomes = TJson::array();
-    for (int32_t i = 0; i < Controller.GA.Population.Count(); ++i) {
-        const TGenome& Genome = Controller.GA.Population.GetGenome(i);
-        Genomes.push_back({{"fitness", Genome.Fitness}, {"weights", ValuesOf(Genome.Weights)}});
-    }
+    for (const TGenomeSnapshot& Genome : Snapshot.Genomes)
+        Genomes.push_back({{"fitness", Genome.Fitness}, {"weights", Genome.Weights}});
     TJson Sweepers = TJson::array();
-    for (const TMinesweeper& Sweeper : Controller.Sweepers)
+    for (const TSweeperSnapshot& Sweeper : Snapshot.Sweepers)
         Sweepers.push_back(SweeperOf(Sweeper));
     TJson Mines = TJson::array();
-    for (int32_t i = 0; i < Controller.Mines.Count(); ++i)
-        Mines.push_back(PointOf(Controller.Mines.GetItem(i)));
+    for (const TSVector2D& Mine : Snapshot.Mines)
+        Mines.push_back(PointOf(Mine));
 
     return {
         {"format", CheckpointFormat},
         {"version", CheckpointVersion},
         {"program_version", MINEBOTS_VERSION},
         {"computation_version", ComputationVersion},
-        {"seed", World.Seed},
-        {"settings", SettingsJson(World.Settings)},
-        {"random", TJson(EngineState(World.Random.Engine))},
-        {"ticks", Controller.Ticks},
-        {"generations", Controller.Generations},
-        {"best_history", ValuesOf(Controller.BestHistory)},
-        {"average_history", ValuesOf(Controller.AverageHistory)},
-        {"last_breeding", {{"best_fitness", Controller.GA.BestFitness}, {"total_fitness", Controller.GA.TotalFitness}}},
+        {"seed", Snapshot.Seed},
+        {"settings", SettingsJson(Snapshot.Settings)},
+        {"random", TJson(EngineState(Snapshot.Engine))},
+        {"ticks", Snapshot.Ticks},
+        {"generations", Snapshot.Generations},
+        {"best_history", Snapshot.BestHistory},
+        {"average_history", Snapshot.AverageHistory},
+        {"last_breeding", {{"best_fitness", Snapshot.LastBestFitness}, {"total_fitness", Snapshot.LastTotalFitness}}},
         {"genomes", std::move(Genomes)},
         {"sweepers", std::move(Sweepers)},
         {"mines", std::move(Mines)},
     };
+}
+
+TJson CheckpointOf(const TWorld& World)
+{
+    return CheckpointJson(SnapshotOf(World, THistory::Whole));
 }
 
 std::unique_ptr<TWorld> WorldOfCheckpoint(const TJson& Document, const TFrameOptions& Options)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/simulation/world.h"
+#include "io/checkpoint/checkpoint_snapshot.h"
 
 inline constexpr const char* CheckpointFormat = "minebots-checkpoint";
 // Raised when the layout of the document changes; older layouts stay readable.
@@ -14,6 +15,8 @@ inline constexpr int64_t CheckpointVersion = 1;
 
 // Everything that decides the rest of the world's run, and its seed for the record.
 nlohmann::ordered_json CheckpointOf(const TWorld& World);
+// The same of a snapshot of the world, with its whole histories.
+nlohmann::ordered_json CheckpointJson(const TCheckpointSnapshot& Snapshot);
 
 // The text of a checkpoint file.
 std::string CheckpointText(const TWorld& World);

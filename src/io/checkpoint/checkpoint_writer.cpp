@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "io/checkpoint/checkpoint.h"
+#include "io/checkpoint/json_file.h"
 #include "io/files/whole_file.h"
 
 TCheckpointWriter::TCheckpointWriter(std::filesystem::path Path) : FPath(std::move(Path)), FThread([this] { WriteLoop(); })
@@ -21,11 +22,23 @@ TCheckpointWriter::~TCheckpointWriter()
 
 void TCheckpointWriter::Save(const TWorld& World)
 {
-    std::string Text = CheckpointText(World);
+    TCheckpointSnapshot Snapshot = SnapshotOf(World, THistory::Left);
+    const std::span<const double> Best = World.Controller.BestHistory.Values();
+    const std::span<const double> Average = World.Controller.AverageHistory.Values();
     {
         const std::lock_guard Lock(FLock);
         ThrowFailure();
-        FPending = std::move(Text);
+        // Histories shorter than those handed over belong to another run: they go over whole.
+        if (Best.size() < FHandedOver) {
+            FHandedOver = 0;
+            FNewBest.clear();
+            FNewAverage.clear();
+            FHistoriesAnew = true;
+        }
+        FNewBest.insert(FNewBest.end(), Best.begin() + static_cast<std::ptrdiff_t>(FHandedOver), Best.end());
+        FNewAverage.insert(FNewAverage.end(), Average.begin() + static_cast<std::ptrdiff_t>(FHandedOver), Average.end());
+        FHandedOver = Best.size();
+        FPending = std::move(Snapshot);
     }
     FChanged.notify_all();
 }
@@ -49,6 +62,18 @@ void TCheckpointWriter::ThrowFailure()
         std::rethrow_exception(std::exchange(FFailure, nullptr));
 }
 
+void TCheckpointWriter::TakeHistories()
+{
+    if (std::exchange(FHistoriesAnew, false)) {
+        FBestHistory.clear();
+        FAverageHistory.clear();
+    }
+    FBestHistory.insert(FBestHistory.end(), FNewBest.begin(), FNewBest.end());
+    FAverageHistory.insert(FAverageHistory.end(), FNewAverage.begin(), FNewAverage.end());
+    FNewBest.clear();
+    FNewAverage.clear();
+}
+
 void TCheckpointWriter::WriteLoop()
 {
     std::unique_lock Lock(FLock);
@@ -56,14 +81,18 @@ void TCheckpointWriter::WriteLoop()
         FChanged.wait(Lock, [this] { return FPending || FStopping; });
         if (!FPending)
             return;
-        const std::string Text = std::move(*FPending);
+        TCheckpointSnapshot Snapshot = std::move(*FPending);
         FPending.reset();
+        TakeHistories();
         FWriting = true;
         Lock.unlock();
         std::exception_ptr Failure;
         const auto Start = std::chrono::steady_clock::now();
         try {
-            WriteWholeFile(FPath, Text);
+            // Copied on this thread, in the time that formatting them takes anyway.
+            Snapshot.BestHistory = FBestHistory;
+            Snapshot.AverageHistory = FAverageHistory;
+            WriteWholeFile(FPath, JsonText(CheckpointJson(Snapshot)));
         } catch (...) {
             Failure = std::current_exception();
         }

@@ -5,15 +5,17 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/simulation/world.h"
+#include "io/checkpoint/checkpoint_snapshot.h"
 
-// Writes the checkpoints of one file beside the run: the world's text is taken
-// at once, and a thread of its own writes it, flushes it to the disk and
-// renames it into place, so that the run does not wait for the disk. When the
-// disk falls behind, only the newest text waits.
+// Writes the checkpoints of one run to one file beside the run: a snapshot of the world is taken at
+// once, and a thread of its own formats it, writes it, flushes it to the disk and renames it into
+// place, so that the run waits neither for the text nor for the disk. The histories, which only grow,
+// are handed over by what each generation adds, so a save costs the run the same however long it is.
+// When the disk falls behind, only the newest snapshot waits.
 class TCheckpointWriter {
 public:
     explicit TCheckpointWriter(std::filesystem::path Path);
@@ -25,17 +27,26 @@ public:
     void Save(const TWorld& World);
     // Waits until every checkpoint saved is on the disk; throws the error of a write that failed.
     void Flush();
-    // The time its thread has spent writing so far.
+    // The time its thread has spent formatting and writing so far.
     double SecondsWriting();
 
 private:
     void WriteLoop();
+    void TakeHistories();
     void ThrowFailure();
 
     const std::filesystem::path FPath;
     std::mutex FLock;
     std::condition_variable FChanged;
-    std::optional<std::string> FPending;
+    std::optional<TCheckpointSnapshot> FPending;
+    // History entries handed over and not yet taken by the thread; whether its copy starts anew.
+    std::vector<double> FNewBest;
+    std::vector<double> FNewAverage;
+    bool FHistoriesAnew = false;
+    size_t FHandedOver = 0; // of the run's thread
+    // The thread's own copy of the histories.
+    std::vector<double> FBestHistory;
+    std::vector<double> FAverageHistory;
     bool FWriting = false;
     bool FStopping = false;
     double FSecondsWriting = 0;
