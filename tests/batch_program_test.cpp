@@ -38,8 +38,8 @@ class BatchProgramTest : public TProgramFolderTest {
 protected:
     TProgramResult RunBatch(const fs::path& Out, std::vector<std::string> More = {}, const TBatchShape& Shape = {}) const
     {
-        std::vector<std::string> Arguments = {"--seeds", Shape.Seeds, "--grid", Shape.Grid, "--generations", Shape.Generations,
-            "--set", Shape.Ticks, "--out", Out};
+        std::vector<std::string> Arguments = {
+            "--seeds", Shape.Seeds, "--grid", Shape.Grid, "--generations", Shape.Generations, "--set", Shape.Ticks, "--out", Out};
         Arguments.insert(Arguments.end(), More.begin(), More.end());
         return RunHeadless(Arguments);
     }
@@ -180,8 +180,9 @@ TEST_F(BatchProgramTest, APartialSummaryTakesTheGenerationsThatEveryRunHasReache
     }
     const TProgramResult Partial = RunProgram({Headless, "summarize", (Folder / "out").string(), "--partial"});
     ASSERT_EQ(Partial.Status, 0) << Partial.Errors;
-    EXPECT_THAT(Partial.Output, StartsWith("Partial summary: generations 1 to 1 of 3, the generations that every run has reached\n"
-                                           "Ranking by the mean best fitness of generation 1;"));
+    EXPECT_THAT(Partial.Output,
+        StartsWith("Partial summary: generations 1 to 1 of 3, the generations that every run has reached\n"
+                   "Ranking by the mean best fitness of generation 1;"));
     // As far as it goes, the summary of a batch of one generation.
     ASSERT_EQ(RunBatch(Folder / "one", {}, {.Generations = "1"}).Status, 0);
     for (const char* File : {"summary.csv", "ranking.csv"})

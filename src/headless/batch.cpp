@@ -140,7 +140,7 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
     {
         TBatchProgress Progress(Manifest.Plan, ProgramName, stderr, isatty(STDERR_FILENO));
         Outcome = RunBatch(
-            Manifest.Plan.Runs.size(), Request.Jobs, 
+            Manifest.Plan.Runs.size(), Request.Jobs,
             [&](size_t Run) {
                 RunBatchRun(Manifest, Run, Request.OutDir, FrameOptionsFromEnvironment(), [] { return StopSignal() != 0; });
             },

@@ -69,7 +69,8 @@ void AddBatchOptions(CLI::App& App, TBatchOptions& Options)
                  "--jobs", [&Request](const std::string& Text) { Request.Jobs = Checked("--jobs", Text, ParseJobs); },
                  "Runs of the batch at once (default: the number of cores)")
               ->type_name("N");
-    CLI::Option* Out = App.add_option("--out", Request.OutDir, "Folder of the batch's files: made by it, or the folder of a batch to go on with")
+    CLI::Option* Out = App.add_option("--out", Request.OutDir,
+                              "Folder of the batch's files: made by it, or the folder of a batch to go on with")
                            ->type_name("DIR");
     CLI::Option* List = App.add_flag("--list-runs", Request.ListRuns,
         "Write DIR/manifest.json and print the batch as one shell command line a run, instead of running it");

@@ -56,8 +56,7 @@ void CheckSameBatch(const TBatchManifest& Held, const TBatchManifest& Wanted)
             + std::to_string(Held.Computation) + "): its runs cannot go on as they would have");
     const auto SameAxis = [](const TGridAxis& A, const TGridAxis& B) { return A.Key == B.Key && A.Values == B.Values; };
     if (!std::ranges::equal(Held.Plan.Grid, Wanted.Plan.Grid, SameAxis))
-        throw TMinebotsError(
-            "its grid is " + GridText(Held.Plan.Grid) + ", this command's is " + GridText(Wanted.Plan.Grid));
+        throw TMinebotsError("its grid is " + GridText(Held.Plan.Grid) + ", this command's is " + GridText(Wanted.Plan.Grid));
     for (size_t c = 0; c < Held.Settings.size(); ++c)
         if (const std::string Difference = SettingDifference(Held.Settings[c], Wanted.Settings[c]); !Difference.empty())
             throw TMinebotsError(

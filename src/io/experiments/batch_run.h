@@ -10,5 +10,5 @@
 // generation is kept, one with a checkpoint goes on from it (its file cut back to the checkpoint's
 // generation), any other starts anew. Its checkpoint is kept in the folder as it runs, and written
 // where it ends or stops. The file is the same, byte for byte, as that of the run made in one go.
-void RunBatchRun(const TBatchManifest& Manifest, size_t Run, const std::filesystem::path& Folder,
-    const TFrameOptions& Options, const std::function<bool()>& StopRequested);
+void RunBatchRun(const TBatchManifest& Manifest, size_t Run, const std::filesystem::path& Folder, const TFrameOptions& Options,
+    const std::function<bool()>& StopRequested);

@@ -41,9 +41,8 @@ std::string ManifestJson(const TBatchManifest& Manifest)
             {"settings", SettingsJson(Manifest.Settings.at(c))}});
     Json["runs"] = TJson::array();
     for (const TBatchRun& Run : Plan.Runs)
-        Json["runs"].push_back(
-            {{"name", Run.Name}, {"configuration", Run.Configuration}, {"seed", Run.Seed}, {"file", RunFileName(Run)},
-            {"checkpoint", CheckpointFileName(Run)}});
+        Json["runs"].push_back({{"name", Run.Name}, {"configuration", Run.Configuration}, {"seed", Run.Seed},
+            {"file", RunFileName(Run)}, {"checkpoint", CheckpointFileName(Run)}});
     return Json.dump(2) + "\n";
 }
 

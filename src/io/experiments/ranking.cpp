@@ -81,8 +81,8 @@ std::string RankingTable(const TBatchPlan& Plan, const std::vector<TRank>& Ranki
     for (const std::vector<std::string>& Row : Rows)
         for (size_t i = 0; i < Row.size(); ++i)
             Widths[i] = std::max(Widths[i], Row[i].size());
-    std::string Table = "Ranking by the mean best fitness of generation " + std::to_string(Generation)
-        + "; p: Welch's t-test against rank 1\n";
+    std::string Table
+        = "Ranking by the mean best fitness of generation " + std::to_string(Generation) + "; p: Welch's t-test against rank 1\n";
     for (const std::vector<std::string>& Row : Rows) {
         std::string Line;
         for (const std::string& Cell : Padded(Row, Widths))
