@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/foundation/errors.h"
+#include "core/simulation/champion_start.h"
 #include "support.h"
 
 namespace {
@@ -181,3 +183,28 @@ TEST_F(ControllerTest, AnErrorLeavesTheFrameWhereItStopped)
     EXPECT_EQ(Controller.Sweepers[2].Position.X, Untouched.X);
 }
 
+
+TEST_F(ControllerTest, ARunFromANetworkKeepsItAsGenomeZeroAndMutatesCopiesInOrder)
+{
+    Settings.iNumSweepers = 4;
+    TController Controller(Settings, Random);
+    TVector Network;
+    for (int32_t w = 0; w < Controller.WeightsPerSweeper; ++w)
+        Network.Add(0.01 * w);
+    TRandom Replay = Random;
+    StartFromNetwork(Controller, Network);
+
+    // Genome by genome, weight by weight: a draw for whether it mutates, one more for how far.
+    EXPECT_EQ(Controller.GA.Population.GetGenome(0).Weights, Network);
+    for (int32_t i = 1; i < Controller.SweeperCount; ++i) {
+        TVector Expected;
+        for (double Weight : Network.Values())
+            Expected.Add(Replay.RandomUnit() < Settings.dMutationRate
+                    ? Replay.RandomSigned() * Settings.dMaxPerturbation + Weight
+                    : Weight);
+        EXPECT_EQ(Controller.GA.Population.GetGenome(i).Weights, Expected) << "genome " << i;
+    }
+    EXPECT_EQ(Replay.Engine, Random.Engine);
+    ExpectSweepersCarryTheirGenomes(Controller);
+    EXPECT_THROW(StartFromNetwork(Controller, TVector()), TMinebotsError);
+}

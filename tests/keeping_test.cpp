@@ -312,3 +312,42 @@ TEST_F(KeepingTest, TheWindowRefusesABadCheckpointInOneLine)
     EXPECT_EQ(
         Result.Errors, "minebots: " + Path("bad.json") + ": the file is truncated: it ends in the middle of the JSON text\n");
 }
+
+namespace {
+
+TEST_F(KeepingTest, ABestNetworkOrACheckpointBreedsTheFirstGenerationOfARun)
+{
+    EXPECT_SUCCESS(Run({"--seed", "1", "--generations", "20", "--save-best", Path("best.json"), "--checkpoint", Path("run.json"),
+        "--csv", Path("first.csv")}));
+    const std::vector<std::string> From = {"--seed", "2", "--generations", "3", "--population-from"};
+    const auto RunFrom = [&](const std::string& File) {
+        std::vector<std::string> Arguments = From;
+        Arguments.push_back(Path(File));
+        return Run(Arguments);
+    };
+    const TProgramResult FromBest = RunFrom("best.json");
+    ASSERT_EQ(FromBest.Status, 0) << FromBest.Errors;
+    EXPECT_EQ(RunFrom("best.json").Output, FromBest.Output) << "the draws are the seed's";
+    // The checkpoint's best network is the one that --save-best kept of the same generation.
+    EXPECT_EQ(RunFrom("run.json").Output, FromBest.Output);
+    // An evolved network hunts from the first generation on, as a random population does not.
+    const TProgramResult Fresh = Run({"--seed", "2", "--generations", "3"});
+    EXPECT_GT(std::stod(Row(FromBest.Output, 1).substr(2)), std::stod(Row(Fresh.Output, 1).substr(2)));
+
+    EXPECT_SUCCESS(Run({"--seed", "1", "--generations", "0", "--checkpoint", Path("none.json")}));
+    const struct {
+        std::vector<std::string> Arguments;
+        const char* Says;
+    } Refused[] = {
+        {{"--population-from", Path("best.json"), "--set", "dBias=1"}, "the network has dBias -1, the run 1 (--set dBias=-1 runs it)"},
+        {{"--population-from", Path("first.csv")}, "first.csv: not JSON"},
+        {{"--population-from", Path("none.json")}, "none.json: the checkpoint has not completed a generation"},
+    };
+    for (const auto& Case : Refused) {
+        const TProgramResult Result = Run(Case.Arguments);
+        EXPECT_EQ(Result.Status, 1) << Case.Says;
+        EXPECT_THAT(Result.Errors, HasSubstr(Case.Says));
+    }
+}
+
+}

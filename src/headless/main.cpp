@@ -18,9 +18,11 @@
 #include "core/foundation/errors.h"
 #include "core/foundation/exit_status.h"
 #include "core/foundation/params.h"
+#include "core/simulation/champion_start.h"
 #include "core/simulation/world.h"
 #include "headless/batch_options.h"
 #include "io/checkpoint/checkpoint.h"
+#include "io/checkpoint/network_file.h"
 #include "io/files/output_paths.h"
 #include "io/files/process_setup.h"
 #include "io/files/row_file.h"
@@ -41,6 +43,7 @@ struct TOptions {
     std::string AgentsPath;
     std::string FieldPicturePath;
     std::string GraphPicturePath;
+    std::string PopulationFrom;
     TKeepOptions Keep;
 };
 
@@ -177,8 +180,19 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
         Request.Generations = Options.Generations;
         return RunBatchCommand(Request, Settings);
     }
+    std::optional<TNetworkFile> Champion;
+    if (!Options.PopulationFrom.empty()) {
+        Champion = ReadNetworkFile(Options.PopulationFrom);
+        try {
+            CheckNetworkFits(*Champion, Settings);
+        } catch (const TMinebotsError& Error) {
+            throw TMinebotsError("--population-from " + Options.PopulationFrom + ": " + Error.what());
+        }
+    }
     CheckOutputPaths(RunOutputs(Options), {{Options.Run.ParamsPath.empty() ? "the settings file" : "--params", ParamsPath}});
     TWorld World(Settings, RunSeed(Options.Run, ProgramName), FrameOptionsFromEnvironment());
+    if (Champion)
+        StartFromNetwork(World.Controller, Champion->Weights);
     return RunWorld(World, Options);
 }
 
@@ -201,9 +215,13 @@ int main(int argc, char** argv)
     CommandLine.AddPath("--png-field", Options.FieldPicturePath, "After the last generation, save the field as a PNG picture");
     CommandLine.AddPath(
         "--png-graph", Options.GraphPicturePath, "After the last generation, save the fitness graph as a PNG picture");
+    CommandLine.AddPath("--population-from", Options.PopulationFrom,
+        "Breed the first generation from this network (a --save-best file or a checkpoint's best) by mutation");
     TBatchOptions Batch;
     AddBatchOptions(CommandLine.App(), Batch);
     AddResumeOptions(CommandLine, Options.Keep);
+    for (const char* Other : {"--seeds", "--resume"})
+        CommandLine.App().get_option("--population-from")->excludes(Other);
     AddRunKeepingOptions(CommandLine, Options.Keep);
     Batch.Request.CommandLine.assign(argv, argv + argc);
     if (const auto Status = CommandLine.Parse(ArgumentsOf(argc, argv)))

@@ -1,0 +1,99 @@
+#include "io/checkpoint/network_file.h"
+
+#include <limits>
+
+#include "core/foundation/errors.h"
+#include "core/foundation/number_text.h"
+#include "core/neural/neural_net.h"
+#include "io/checkpoint/best_network.h"
+#include "io/checkpoint/checkpoint.h"
+#include "io/checkpoint/json_field.h"
+#include "io/checkpoint/json_file.h"
+
+namespace {
+
+constexpr int32_t NetworkCount = std::numeric_limits<int32_t>::max();
+
+// The settings that a network file names: the rest stay at their defaults.
+struct TShapeKey {
+    const char* Name;
+    int32_t TParams::*Count;
+    double TParams::*Real;
+};
+const TShapeKey ShapeKeys[] = {
+    {"iNumInputs", &TParams::iNumInputs, nullptr},
+    {"iNumHidden", &TParams::iNumHidden, nullptr},
+    {"iNeuronsPerHiddenLayer", &TParams::iNeuronsPerHiddenLayer, nullptr},
+    {"iNumOutputs", &TParams::iNumOutputs, nullptr},
+    {"dActivationResponse", nullptr, &TParams::dActivationResponse},
+    {"dBias", nullptr, &TParams::dBias},
+};
+
+TNetworkFile NetworkOfBestNetwork(const TJsonField& Root)
+{
+    const int64_t Version = Root["version"].Integer(1, std::numeric_limits<int64_t>::max());
+    if (Version > BestNetworkVersion)
+        throw TMinebotsError("network version " + std::to_string(Version) + " is newer than this program reads ("
+            + std::to_string(BestNetworkVersion) + ')');
+    TNetworkFile Network{TParams::FromText(""), {}};
+    const TJsonField Settings = Root["settings"];
+    for (const TShapeKey& Key : ShapeKeys)
+        if (Key.Count)
+            Network.Shape.*Key.Count = static_cast<int32_t>(Settings[Key.Name].Integer(0, NetworkCount));
+        else
+            Network.Shape.*Key.Real = Settings[Key.Name].Real();
+    const TJsonField Weights = Root["weights"];
+    Weights.ExpectSize(static_cast<size_t>(NetworkWeightCount(Network.Shape)), "its settings' network has");
+    for (size_t i = 0; i < Weights.Size(); ++i)
+        Network.Weights.Add(Weights.At(i).Real());
+    return Network;
+}
+
+TNetworkFile NetworkOfCheckpoint(const nlohmann::ordered_json& Document)
+{
+    const std::unique_ptr<TWorld> World = WorldOfCheckpoint(Document);
+    const TPopulation& Population = World->Controller.GA.Population;
+    if (World->Controller.Generations == 0)
+        throw TMinebotsError("the checkpoint has not completed a generation, so it has no best network");
+    int32_t Best = 0;
+    for (int32_t i = 1; i < Population.Count(); ++i)
+        if (Population.GetGenome(i).Fitness > Population.GetGenome(Best).Fitness)
+            Best = i;
+    TNetworkFile Network{World->Settings, {}};
+    Network.Weights.Assign(Population.GetGenome(Best).Weights);
+    return Network;
+}
+
+}
+
+TNetworkFile ReadNetworkFile(const std::filesystem::path& Path)
+{
+    const nlohmann::ordered_json Document = ReadJsonFile(Path);
+    try {
+        const TJsonField Root(Document, "");
+        const std::string Format = Root.Has("format") ? Root["format"].Text() : "";
+        if (Format == BestNetworkFormat)
+            return NetworkOfBestNetwork(Root);
+        if (Format == CheckpointFormat)
+            return NetworkOfCheckpoint(Document);
+        throw TMinebotsError(std::string("neither a network nor a checkpoint: its format is not \"") + BestNetworkFormat
+            + "\" or \"" + CheckpointFormat + '"');
+    } catch (const TMinebotsError& Error) {
+        throw TMinebotsError(Path.string() + ": " + Error.what());
+    }
+}
+
+void CheckNetworkFits(const TNetworkFile& Network, const TParams& Settings)
+{
+    for (const TShapeKey& Key : ShapeKeys) {
+        const bool Same
+            = Key.Count ? Network.Shape.*Key.Count == Settings.*Key.Count : Network.Shape.*Key.Real == Settings.*Key.Real;
+        if (!Same) {
+            const auto Text = [&](const TParams& Of) {
+                return Key.Count ? std::to_string(Of.*Key.Count) : std::string(TNumberText(Of.*Key.Real).Text());
+            };
+            throw TMinebotsError(std::string("the network has ") + Key.Name + " " + Text(Network.Shape) + ", the run "
+                + Text(Settings) + " (--set " + Key.Name + "=" + Text(Network.Shape) + " runs it)");
+        }
+    }
+}
