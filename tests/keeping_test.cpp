@@ -13,6 +13,7 @@
 #include "core/simulation/state_hash.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
+#include "io/checkpoint/network_file.h"
 #include "io/files/settings_file.h"
 #include "io/runs/keeping.h"
 #include "process.h"
@@ -348,6 +349,34 @@ TEST_F(KeepingTest, ABestNetworkOrACheckpointBreedsTheFirstGenerationOfARun)
         EXPECT_EQ(Result.Status, 1) << Case.Says;
         EXPECT_THAT(Result.Errors, HasSubstr(Case.Says));
     }
+}
+
+// The champion in the window: every sweeper plays its network, round after round, without breeding.
+TEST_F(KeepingTest, TheWindowWatchesAChampionWithoutBreeding)
+{
+    WriteFile(Folder / "Params.ini", ShippedSettingsWith({{"iNumTicks", "20"}}));
+    EXPECT_SUCCESS(Run({"--params", Path("Params.ini"), "--seed", "1", "--generations", "5", "--save-best", Path("best.json")}));
+    const TNetworkFile Champion = ReadNetworkFile(Folder / "best.json");
+    std::unique_ptr<TWorld> Watched;
+    {
+        TRunningProgram Window({MINEBOTS_WINDOW, "--params", Path("Params.ini"), "--watch", Path("best.json"), "--checkpoint",
+            Path("watch.json")});
+        const auto Started = std::chrono::steady_clock::now();
+        while (!Window.Ended() && std::chrono::steady_clock::now() - Started < std::chrono::seconds(8 * Slowdown)) {
+            if (std::filesystem::exists(Folder / "watch.json")) {
+                Watched = LoadCheckpoint(Folder / "watch.json");
+                if (Watched->Controller.Generations >= 3)
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        Window.Signal(SIGKILL);
+        Window.Wait();
+    }
+    ASSERT_TRUE(Watched);
+    ASSERT_GE(Watched->Controller.Generations, 3);
+    for (int32_t i = 0; i < Watched->Controller.SweeperCount; ++i)
+        EXPECT_EQ(Watched->Controller.GA.Population.GetGenome(i).Weights, Champion.Weights) << "genome " << i;
 }
 
 }

@@ -14,7 +14,9 @@
 #include "cli/qt_arguments.h"
 #include "cli/run_settings.h"
 #include "core/foundation/exit_status.h"
+#include "core/simulation/champion_start.h"
 #include "io/checkpoint/checkpoint.h"
+#include "io/checkpoint/network_file.h"
 #include "io/files/output_paths.h"
 
 namespace {
@@ -32,8 +34,12 @@ int main(int argc, char** argv)
         "Evolves a population of minesweepers in a window. Qt's own options, such as -platform NAME, go to Qt.", Options);
     bool Inspector = false;
     CommandLine.App().add_flag("--inspector", Inspector, "Open the inspector beside the window: the network of a sweeper, live");
+    std::string WatchPath;
+    CommandLine.AddPath("--watch", WatchPath,
+        "Fill every sweeper with this network (a --save-best file or a checkpoint's best) and run the field without breeding");
     TKeepOptions Keep;
     AddResumeOptions(CommandLine, Keep);
+    CommandLine.App().get_option("--watch")->excludes("--resume");
     if (const auto Status = CommandLine.Parse(Arguments.Own))
         return *Status;
 
@@ -55,7 +61,13 @@ int main(int argc, char** argv)
     std::optional<TCheckpointActions> Keeping;
     try {
         std::unique_ptr<TWorld> World;
-        if (Keep.ResumePath.empty()) {
+        if (!WatchPath.empty()) {
+            // The network brings its shape; the rest of the field is the settings file's.
+            const TNetworkFile Network = ReadNetworkFile(WatchPath);
+            const TParams Settings = WithNetworkShape(LoadRunSettings(Options, ProgramName), Network);
+            World = std::make_unique<TWorld>(Settings, RunSeed(Options, ProgramName), FrameOptionsFromEnvironment());
+            WatchNetwork(World->Controller, Network.Weights);
+        } else if (Keep.ResumePath.empty()) {
             // The settings first: the seed is printed only for a run that starts.
             const TParams Settings = LoadRunSettings(Options, ProgramName);
             World = std::make_unique<TWorld>(Settings, RunSeed(Options, ProgramName), FrameOptionsFromEnvironment());

@@ -9,3 +9,7 @@
 // sweeper's network takes its genome's weights. For a controller that has not run a frame yet, with
 // Weights of its network's length.
 void StartFromNetwork(TController& Controller, const TVector& Weights);
+
+// Every genome and sweeper takes the network's weights, and the controller stops breeding: the
+// network plays round after round. No draw is made.
+void WatchNetwork(TController& Controller, const TVector& Weights);

@@ -101,7 +101,12 @@ void TController::EndGeneration()
     // Every genome breeds with what its sweeper earned, elite copies included.
     for (int32_t i = 0; i < SweeperCount; ++i)
         GA.Population.GetGenome(i).Fitness = Sweepers[static_cast<size_t>(i)].Fitness;
-    GA.NextGeneration();
+    if (Breeding) {
+        GA.NextGeneration();
+    } else {
+        GA.ResetStatistics();
+        GA.ComputeStatistics();
+    }
     AverageHistory.Add(GA.MeanFitness());
     BestHistory.Add(GA.BestFitness);
     Generations = Generations + 1;

@@ -32,7 +32,7 @@ public:
     // True when the next Update ends the generation instead of moving the sweepers.
     bool AtGenerationEnd() const;
     // The sweepers 0 to EliteSweepers() - 1 carry an elite copy of the last generation end; none before the first.
-    int32_t EliteSweepers() const { return Generations > 0 ? GA.EliteCopyCount() : 0; }
+    int32_t EliteSweepers() const { return Breeding && Generations > 0 ? GA.EliteCopyCount() : 0; }
 
     const TParams& Settings;
     int32_t SweeperCount;
@@ -48,6 +48,9 @@ public:
     int32_t FieldWidth;
     int32_t FieldHeight;
     TKernelChoice Kernel; // how a frame is stepped; every choice gives the same numbers
+    // Without breeding a generation's end only records its fitness and sends the same networks out
+    // again, so that one network can be watched round after round.
+    bool Breeding = true;
 
 private:
     void RunFrame();

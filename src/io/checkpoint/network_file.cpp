@@ -83,6 +83,16 @@ TNetworkFile ReadNetworkFile(const std::filesystem::path& Path)
     }
 }
 
+TParams WithNetworkShape(TParams Settings, const TNetworkFile& Network)
+{
+    for (const TShapeKey& Key : ShapeKeys)
+        if (Key.Count)
+            Settings.*Key.Count = Network.Shape.*Key.Count;
+        else
+            Settings.*Key.Real = Network.Shape.*Key.Real;
+    return Settings;
+}
+
 void CheckNetworkFits(const TNetworkFile& Network, const TParams& Settings)
 {
     for (const TShapeKey& Key : ShapeKeys) {

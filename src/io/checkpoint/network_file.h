@@ -17,5 +17,8 @@ struct TNetworkFile {
 // the elite copies carry. Every error is one line that begins with the file's name.
 TNetworkFile ReadNetworkFile(const std::filesystem::path& Path);
 
+// The settings with the network's shape and response in place of their own.
+TParams WithNetworkShape(TParams Settings, const TNetworkFile& Network);
+
 // Raises TMinebotsError naming the first setting that shapes or runs the network otherwise.
 void CheckNetworkFits(const TNetworkFile& Network, const TParams& Settings);
