@@ -96,3 +96,35 @@ TEST(SummaryChartTest, OneColourPerConfigurationWithItsBands)
 }
 
 }
+
+namespace {
+
+TEST(SummaryChartTest, NineConfigurationsGetAPanelEachInTheirColour)
+{
+    const TBatchPlan Plan({ParseGridAxis("dMutationRate=0.02,0.1,0.3"), ParseGridAxis("dCrossoverRate=0.5,0.7,0.9")}, {1, 2});
+    std::vector<TConfigurationSummary> Summary(9);
+    for (size_t c = 0; c < 9; ++c) {
+        Summary[c].Runs = 2;
+        for (int k = 0; k < 30; ++k) {
+            Summary[c].Best.push_back({5.0 + k * (0.2 + 0.1 * static_cast<double>(c)), 2, 1, 40});
+            Summary[c].Average.push_back({2.0 + k * 0.1, 1, 1, 15});
+        }
+    }
+    const QImage Image = RenderSummaryChart(Plan, Summary);
+    ASSERT_EQ(Image.width(), 1200);
+    // Three rows of three panels below the legend, each in its configuration's colour.
+    EXPECT_GT(Image.height(), 3 * 300);
+    const int PanelWidth = Image.width() / 3;
+    const int PanelHeight = (Image.height() - 70) / 3;
+    for (int c = 0; c < 9; ++c) {
+        const QImage Panel = Image.copy(c % 3 * PanelWidth, 70 + c / 3 * PanelHeight, PanelWidth, PanelHeight);
+        const QColor Colors[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
+            QColor(0xff, 0x7f, 0x0e), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2),
+            QColor(0x7f, 0x7f, 0x7f), QColor(0xbc, 0xbd, 0x22)};
+        EXPECT_GT(PixelsOf(Panel, Colors[c].rgb()), 100u) << "panel " << c;
+        for (int Other = 0; Other < 9; ++Other)
+            EXPECT_LT(Other == c ? 0u : PixelsOf(Panel, Colors[Other].rgb()), 10u) << "panel " << c << " shows " << Other;
+    }
+}
+
+}
