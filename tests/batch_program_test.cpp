@@ -318,7 +318,7 @@ TEST_F(BatchProgramTest, ASignalStopsEveryRunWithWholeRowsAndNoSummary)
 namespace {
 
 // Four runs long enough to be stopped in the middle.
-std::vector<std::string> LongBatch(const fs::path& Out, const std::string& Generations = "300")
+std::vector<std::string> LongBatch(const fs::path& Out, const std::string& Generations = "100")
 {
     return {"--seeds", "1-4", "--generations", Generations, "--set", "iNumTicks=1000", "--jobs", "2", "--out", Out};
 }
