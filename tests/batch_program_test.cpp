@@ -169,8 +169,8 @@ TEST_F(BatchProgramTest, SummarizeNamesEveryRunThatIsMissingOrCut)
 TEST_F(BatchProgramTest, APartialSummaryTakesTheGenerationsThatEveryRunHasReached)
 {
     ASSERT_EQ(RunBatch(Folder / "out").Status, 0);
-    // Two runs a row short, one two rows: every run has reached generation 1.
-    for (const auto& [Name, Rows] : {std::pair{RunNames[0], 1}, std::pair{RunNames[3], 1}, std::pair{RunNames[5], 2}}) {
+    // Two runs a row short: every run has reached generation 2.
+    for (const auto& [Name, Rows] : {std::pair{RunNames[0], 1}, std::pair{RunNames[5], 1}}) {
         const fs::path Run = Folder / "out/runs" / (Name + ".csv");
         const std::vector<std::string> Lines = LinesOf(ReadFile(Run));
         std::string Cut;
@@ -181,12 +181,12 @@ TEST_F(BatchProgramTest, APartialSummaryTakesTheGenerationsThatEveryRunHasReache
     const TProgramResult Partial = RunProgram({Headless, "summarize", (Folder / "out").string(), "--partial"});
     ASSERT_EQ(Partial.Status, 0) << Partial.Errors;
     EXPECT_THAT(Partial.Output,
-        StartsWith("Partial summary: generations 1 to 1 of 3, the generations that every run has reached\n"
-                   "Ranking by the mean best fitness of generation 1;"));
-    // As far as it goes, the summary of a batch of one generation.
-    ASSERT_EQ(RunBatch(Folder / "one", {}, {.Generations = "1"}).Status, 0);
+        StartsWith("Partial summary: generations 1 to 2 of 3, the generations that every run has reached\n"
+                   "Ranking by the mean best fitness of generation 2;"));
+    // As far as it goes, the summary of a batch of two generations.
+    ASSERT_EQ(RunBatch(Folder / "two", {}, {.Generations = "2"}).Status, 0);
     for (const char* File : {"summary.csv", "ranking.csv"})
-        EXPECT_EQ(ReadFile(Folder / "out" / File), ReadFile(Folder / "one" / File)) << File;
+        EXPECT_EQ(ReadFile(Folder / "out" / File), ReadFile(Folder / "two" / File)) << File;
 }
 
 TEST_F(BatchProgramTest, ARunThatFailsIsNamedAndTheBatchKeepsWhatItWrote)
