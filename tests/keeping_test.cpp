@@ -13,6 +13,7 @@
 #include "core/simulation/state_hash.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
+#include "io/files/input_file.h"
 #include "io/files/settings_file.h"
 #include "io/runs/keeping.h"
 #include "process.h"
@@ -156,7 +157,7 @@ TEST_F(KeepingTest, ACheckpointSurvivesKillsAtRandomMoments)
 TEST_F(KeepingTest, TheBestNetworkIsTheFirstOfTheHighestFitnessBeforeBreeding)
 {
     EXPECT_SUCCESS(Run({"--seed", "5", "--generations", "3", "--agents", Path("agents.csv"), "--save-best", Path("best.json")}));
-    const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json");
+    const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json", CheckpointFileLimit);
     double Highest = -1;
     int Sweeper = -1;
     std::istringstream Agents(Body(ReadFile(Folder / "agents.csv")));
@@ -243,7 +244,7 @@ TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
     Keeper.BeforeBreeding();
     World.Controller.Update();
     Keeper.Finish();
-    const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json");
+    const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json", CheckpointFileLimit);
     EXPECT_EQ(Best["sweeper"], 4);
     EXPECT_EQ(Best["generation"], 1);
     EXPECT_EQ(Best["fitness"], 3.0);

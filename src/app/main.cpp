@@ -63,7 +63,8 @@ int main(int argc, char** argv)
             World = LoadCheckpoint(Keep.ResumePath, FrameOptionsFromEnvironment());
         }
         if (!Keep.CheckpointPath.empty())
-            CheckOutputPaths({{{"--checkpoint", Keep.CheckpointPath}, TOutputKind::WholeFile}});
+            CheckOutputPaths({{{"--checkpoint", Keep.CheckpointPath}, TOutputKind::WholeFile, "--resume"}},
+                {Keep.ResumePath.empty() ? SettingsInput(Options) : TNamedPath{"--resume", Keep.ResumePath}});
         Window = std::make_unique<TMainWindow>(std::move(World), Reporter);
         Keeping.emplace(*Window, Window->GetWorld(), Reporter, Keep.CheckpointPath);
         Window->AfterUpdate = [&Keeping] { Keeping->AfterUpdate(); };

@@ -8,7 +8,7 @@
 
 TParams ParamsFromFile(const std::filesystem::path& Path, TSettingsWarnings* Warnings)
 {
-    const std::optional<std::string> Text = ReadInputFileIfPresent(Path);
+    const std::optional<std::string> Text = ReadInputFileIfPresent(Path, SettingsFileLimit);
     if (!Text)
         throw TMinebotsError(std::string(MissingIniMessage) + "\n(looked for " + Path.string() + ")");
     return TParams::FromText(*Text, Warnings);
