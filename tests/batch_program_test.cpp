@@ -162,11 +162,13 @@ TEST_F(BatchProgramTest, EveryWorldThatRunsAtOnceCountsForMemory)
     const TProgramResult Batch
         = RunHeadless({"--seeds", "1-8", "--jobs", "8", "--set", "iNumSweepers=700000", "--out", At("out")});
     ExpectOneErrorLine(Batch, "--jobs 8: the 8 worlds that run at once do not fit in memory");
+    EXPECT_THAT(Batch.Errors, HasSubstr("; --jobs 3 fits"));
     EXPECT_FALSE(fs::exists(Folder / "out"));
     // With a grid the largest configurations count: two of the big ones and none of the small.
     const TProgramResult Grid
         = RunHeadless({"--seeds", "1-2", "--jobs", "2", "--grid", "iNumSweepers=8,1500000", "--out", At("out")});
     ExpectOneErrorLine(Grid, "--jobs 2: the 2 worlds that run at once do not fit in memory");
+    EXPECT_THAT(Grid.Errors, HasSubstr("; --jobs 1 fits"));
 }
 
 TEST_F(BatchProgramTest, RefusesAFolderThatHoldsAnything)

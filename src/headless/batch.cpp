@@ -66,7 +66,15 @@ void CheckBatchFitsInMemory(const TBatchManifest& Manifest, size_t Jobs)
     const size_t AtOnce = std::min(Jobs, Fitting.size());
     std::partial_sort(Fitting.begin(), Fitting.begin() + static_cast<std::ptrdiff_t>(AtOnce), Fitting.end(),
         [](const TParams& A, const TParams& B) { return WorldBytes(A) > WorldBytes(B); });
-    CheckWorldsFitInMemory(std::span(Fitting).first(AtOnce), "--jobs " + std::to_string(Jobs));
+    try {
+        CheckWorldsFitInMemory(std::span(Fitting).first(AtOnce), "--jobs " + std::to_string(Jobs));
+    } catch (const TMinebotsError& Error) {
+        // The largest worlds first: the most of them that fit together is the largest --jobs that fits.
+        size_t Fit = 0;
+        for (double Needed = 0; Fit < AtOnce && (Needed += WorldBytes(Fitting[Fit])) <= WorldMemoryLimit;)
+            ++Fit;
+        throw TMinebotsError(std::string(Error.what()) + "; --jobs " + std::to_string(std::max<size_t>(Fit, 1)) + " fits");
+    }
 }
 
 // The folder is made here; one that holds anything already is refused, so no batch mixes with another.
