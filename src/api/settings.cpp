@@ -89,7 +89,7 @@ LoadedSettings Settings::FromText(std::string_view Text, bool Strict)
 
 LoadedSettings Settings::Load(const std::filesystem::path& Path, bool Strict)
 {
-    const std::string Text = Translated([&] { return ReadInputFile(Path); });
+    const std::string Text = Translated([&] { return ReadInputFile(Path, SettingsFileLimit); });
     return Read(Text, Path.string(), Strict);
 }
 
