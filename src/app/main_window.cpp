@@ -20,7 +20,8 @@ constexpr QPoint ScreenPosition(192, 107);
 // The start-up hint stays this long, then fades out over a second.
 constexpr qint64 HintMilliseconds = 4000;
 // Fast mode runs frames this long between two looks at the events.
-constexpr std::chrono::milliseconds FastSlice(2);
+constexpr std::chrono::milliseconds FastSlice(5);
+constexpr int FramesBetweenLooksAtTheClock = 8;
 // News such as a run started again stays this long in the status.
 constexpr qint64 NoticeMilliseconds = 4000;
 // Smaller, the texts of the picture would be too small to read.
@@ -107,11 +108,14 @@ void TMainWindow::RunPass()
 void TMainWindow::RunFastSlice()
 {
     // Looking at the events after every frame would cost a good part of the frame rate.
+    // A frame takes microseconds: the clock is read every few frames, not after each.
     const auto End = std::chrono::steady_clock::now() + FastSlice;
     do {
-        Update();
-        if (PictureChanged() && DisplayFrameDue())
-            repaint();
+        for (int i = 0; i < FramesBetweenLooksAtTheClock; ++i) {
+            Update();
+            if (PictureChanged() && DisplayFrameDue())
+                repaint();
+        }
     } while (std::chrono::steady_clock::now() < End);
 }
 
