@@ -1,9 +1,9 @@
 // The inspector beside the window, on the offscreen platform.
 #include <QChartView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QLayout>
 #include <QScreen>
 #include <QTest>
 
@@ -189,11 +189,13 @@ TEST_F(InspectorWindowTest, LaysOutWithoutOverlapAtEverySizeItAllows)
                 Parts.push_back(static_cast<const QWidget*>(Child));
         ASSERT_GE(Parts.size(), 4u);
         for (size_t i = 0; i < Parts.size(); ++i) {
-            EXPECT_TRUE(Inspector.rect().contains(Parts[i]->geometry())) << i << " at " << Given.width() << " x " << Given.height();
+            EXPECT_TRUE(Inspector.rect().contains(Parts[i]->geometry()))
+                << i << " at " << Given.width() << " x " << Given.height();
             EXPECT_GE(Parts[i]->width(), Parts[i]->minimumSizeHint().width()) << i;
             EXPECT_GE(Parts[i]->height(), Parts[i]->minimumSizeHint().height()) << i;
             for (size_t j = i + 1; j < Parts.size(); ++j)
-                EXPECT_FALSE(Parts[i]->geometry().intersects(Parts[j]->geometry())) << i << " and " << j << " at " << Given.width();
+                EXPECT_FALSE(Parts[i]->geometry().intersects(Parts[j]->geometry()))
+                    << i << " and " << j << " at " << Given.width();
         }
     }
 }

@@ -60,7 +60,8 @@ TEST_F(MainWindowTest, PaintsWhiteWithGreenMineOutlines)
         const TSVector2D& Mine = Controller.Mines.GetItem(i);
         TSVector2D FromSweeper = Mine;
         FromSweeper.Subtract(Controller.Sweepers[0].Position);
-        if (Mine.Y < 20 || (Mine.Y < 45 && Mine.X > 250) || Mine.X < 2 || Mine.Y > 398 || Mine.X > 398 || FromSweeper.Length() < 15)
+        if (Mine.Y < 20 || (Mine.Y < 45 && Mine.X > 250) || Mine.X < 2 || Mine.Y > 398 || Mine.X > 398
+            || FromSweeper.Length() < 15)
             continue; // under the text or the status, on an edge, or under the sweeper
         ++Checked;
         const QPoint Corner(static_cast<int>(std::nearbyint(Mine.X - 2)), static_cast<int>(std::nearbyint(Mine.Y - 2)));
@@ -83,9 +84,10 @@ TEST_F(MainWindowTest, TheScreenShowsTheLastFrameInEitherMode)
             return Window.GetBackbuffer() == RenderPicture(Controller, Fast ? TView::Graph : TView::Field, 400, 400);
         };
         // Fast mode shows the last generation at the screen's next picture: once paused, at once.
-        RunWindowThrough(Window, {{[&] { return Window.GetController().Generations * 21 + Window.GetController().Ticks > (Fast ? 100 : 5); },
-                                      [&] { QTest::keyClick(&Window, Qt::Key_Space); }},
-                                     {Shown, [] {}}});
+        RunWindowThrough(Window,
+            {{[&] { return Window.GetController().Generations * 21 + Window.GetController().Ticks > (Fast ? 100 : 5); },
+                 [&] { QTest::keyClick(&Window, Qt::Key_Space); }},
+                {Shown, [] {}}});
     }
     EXPECT_TRUE(Reporter.Messages.empty());
 }

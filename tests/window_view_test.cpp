@@ -48,26 +48,27 @@ TEST_F(WindowViewTest, TheFieldGrowsWithTheWindowCrispAndInItsShape)
 {
     TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, " i"); // paused, so that a click finds the sweeper where it was drawn
-    RunWindowThrough(Window, {{Always, [&] { Window.resize(1280, 720); }},
-                                 {[&] { return Window.GetBackbuffer().size() == QSize(720, 720); },
-                                     [&] {
-                                         const TController& Controller = Window.GetController();
-                                         EXPECT_EQ(Window.FieldArea(), QRect(280, 0, 720, 720));
-                                         EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Controller, TView::Field, 720, 720));
-                                         std::set<QRgb> Colours;
-                                         for (int Y = 40; Y < 720; ++Y) // below the generation's text
-                                             for (int X = 0; X < 720; ++X)
-                                                 Colours.insert(Window.GetBackbuffer().pixel(X, Y));
-                                         EXPECT_EQ(Colours, (std::set<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(0, 128, 0)}))
-                                             << "aliased lines: no blend of colours";
-                                         const QImage Screen = Window.grab().toImage();
-                                         EXPECT_EQ(Screen.pixel(100, 360), Screen.pixel(1200, 360)) << "the same margin on both sides";
-                                         EXPECT_NE(Screen.pixel(100, 360), qRgb(255, 255, 255));
-                                         const TSVector2D Position = Controller.Sweepers[7].Position;
-                                         QTest::mouseClick(&Window, Qt::LeftButton, {},
-                                             QPoint(280 + static_cast<int>(Position.X * 1.8), static_cast<int>(Position.Y * 1.8)));
-                                         EXPECT_EQ(Window.Inspector()->Selected(), NearestSweeper(Controller, Position.X, Position.Y));
-                                     }}});
+    RunWindowThrough(Window,
+        {{Always, [&] { Window.resize(1280, 720); }},
+            {[&] { return Window.GetBackbuffer().size() == QSize(720, 720); },
+                [&] {
+                    const TController& Controller = Window.GetController();
+                    EXPECT_EQ(Window.FieldArea(), QRect(280, 0, 720, 720));
+                    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Controller, TView::Field, 720, 720));
+                    std::set<QRgb> Colours;
+                    for (int Y = 40; Y < 720; ++Y) // below the generation's text
+                        for (int X = 0; X < 720; ++X)
+                            Colours.insert(Window.GetBackbuffer().pixel(X, Y));
+                    EXPECT_EQ(Colours, (std::set<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(0, 128, 0)}))
+                        << "aliased lines: no blend of colours";
+                    const QImage Screen = Window.grab().toImage();
+                    EXPECT_EQ(Screen.pixel(100, 360), Screen.pixel(1200, 360)) << "the same margin on both sides";
+                    EXPECT_NE(Screen.pixel(100, 360), qRgb(255, 255, 255));
+                    const TSVector2D Position = Controller.Sweepers[7].Position;
+                    QTest::mouseClick(&Window, Qt::LeftButton, {},
+                        QPoint(280 + static_cast<int>(Position.X * 1.8), static_cast<int>(Position.Y * 1.8)));
+                    EXPECT_EQ(Window.Inspector()->Selected(), NearestSweeper(Controller, Position.X, Position.Y));
+                }}});
 }
 
 TEST_F(WindowViewTest, F11TogglesFullScreen)
@@ -105,13 +106,15 @@ TEST_F(WindowViewTest, TheStatusCountsTheFramesOfTheRunningGeneration)
     TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClick(&Window, Qt::Key_Space);
     Steps(Window, 3);
-    RunWindowThrough(Window, {{[&] { return Window.GetController().Ticks == 3; }, [&] {
-                                   const TOverlays Overlays = Window.CurrentOverlays();
-                                   EXPECT_EQ(Overlays.Status, "Paused \u00b7 speed 1\u00d7");
-                                   EXPECT_EQ(Overlays.Progress, "frame 3 / 2000");
-                                   EXPECT_DOUBLE_EQ(Overlays.Fraction, 3.0 / 2000);
-                                   EXPECT_EQ(Overlays.Error, "");
-                               }}});
+    RunWindowThrough(Window,
+        {{[&] { return Window.GetController().Ticks == 3; },
+            [&] {
+                const TOverlays Overlays = Window.CurrentOverlays();
+                EXPECT_EQ(Overlays.Status, "Paused \u00b7 speed 1\u00d7");
+                EXPECT_EQ(Overlays.Progress, "frame 3 / 2000");
+                EXPECT_DOUBLE_EQ(Overlays.Fraction, 3.0 / 2000);
+                EXPECT_EQ(Overlays.Error, "");
+            }}});
 }
 
 TEST_F(WindowViewTest, AfterAnErrorTheStatusSaysSoWithTheErrorsText)
@@ -119,12 +122,14 @@ TEST_F(WindowViewTest, AfterAnErrorTheStatusSaysSoWithTheErrorsText)
     Settings.iNumInputs = 5;
     TMainWindow Window(NewWorld(), Reporter);
     const std::string Message = "Invalid number of inputs passed to TNeuralNet.Update!!! (iNumInputs is 5; a sweeper gives 4)";
-    RunWindowThrough(Window, {{[&] { return !Reporter.Messages.empty(); }, [&] {
-                                   EXPECT_EQ(Window.StoppedBy(), Message);
-                                   const TOverlays Overlays = Window.CurrentOverlays();
-                                   EXPECT_EQ(Overlays.Status, "Stopped by an error");
-                                   EXPECT_EQ(Overlays.Error, Message);
-                               }}});
+    RunWindowThrough(Window,
+        {{[&] { return !Reporter.Messages.empty(); },
+            [&] {
+                EXPECT_EQ(Window.StoppedBy(), Message);
+                const TOverlays Overlays = Window.CurrentOverlays();
+                EXPECT_EQ(Overlays.Status, "Stopped by an error");
+                EXPECT_EQ(Overlays.Error, Message);
+            }}});
     EXPECT_EQ(Reporter.Messages, std::vector<std::string>{Message});
 }
 
@@ -132,45 +137,48 @@ TEST_F(WindowViewTest, RStartsAgainWithANewSeedAndShiftRWithTheSameOne)
 {
     TMainWindow Window(NewWorld(), Reporter);
     Window.NewSeed = [] { return 77; };
-    RunWindowThrough(Window, {{[&] { return Window.GetController().Ticks >= 3; },
-                                  [&] {
-                                      QTest::keyClick(&Window, Qt::Key_Space);
-                                      QTest::keyClick(&Window, Qt::Key_R);
-                                      EXPECT_EQ(Window.GetWorld().Seed, 77u);
-                                      EXPECT_EQ(Window.GetController().Ticks, 0);
-                                      EXPECT_EQ(Window.CurrentOverlays().Notice, "started again, new seed 77");
-                                      Steps(Window, 2);
-                                  }},
-                                 {[&] { return Window.GetController().Ticks == 2; },
-                                     [&] {
-                                         QTest::keyClick(&Window, Qt::Key_R, Qt::ShiftModifier);
-                                         EXPECT_EQ(Window.GetWorld().Seed, 77u);
-                                         EXPECT_EQ(Window.GetController().Ticks, 0);
-                                         EXPECT_EQ(Window.CurrentOverlays().Notice, "started again, same seed 77");
-                                         Steps(Window, 5);
-                                     }},
-                                 {[&] { return Window.GetController().Ticks == 5; }, [&] {
-                                      TWorld Fresh(Settings, 77);
-                                      for (int i = 0; i < 5; ++i)
-                                          Fresh.Controller.Update();
-                                      for (size_t i = 0; i < Fresh.Controller.Sweepers.size(); ++i) {
-                                          EXPECT_EQ(Window.GetController().Sweepers[i].Position.X, Fresh.Controller.Sweepers[i].Position.X) << i;
-                                          EXPECT_EQ(Window.GetController().Sweepers[i].Position.Y, Fresh.Controller.Sweepers[i].Position.Y) << i;
-                                      }
-                                  }}});
+    RunWindowThrough(Window,
+        {{[&] { return Window.GetController().Ticks >= 3; },
+             [&] {
+                 QTest::keyClick(&Window, Qt::Key_Space);
+                 QTest::keyClick(&Window, Qt::Key_R);
+                 EXPECT_EQ(Window.GetWorld().Seed, 77u);
+                 EXPECT_EQ(Window.GetController().Ticks, 0);
+                 EXPECT_EQ(Window.CurrentOverlays().Notice, "started again, new seed 77");
+                 Steps(Window, 2);
+             }},
+            {[&] { return Window.GetController().Ticks == 2; },
+                [&] {
+                    QTest::keyClick(&Window, Qt::Key_R, Qt::ShiftModifier);
+                    EXPECT_EQ(Window.GetWorld().Seed, 77u);
+                    EXPECT_EQ(Window.GetController().Ticks, 0);
+                    EXPECT_EQ(Window.CurrentOverlays().Notice, "started again, same seed 77");
+                    Steps(Window, 5);
+                }},
+            {[&] { return Window.GetController().Ticks == 5; },
+                [&] {
+                    TWorld Fresh(Settings, 77);
+                    for (int i = 0; i < 5; ++i)
+                        Fresh.Controller.Update();
+                    for (size_t i = 0; i < Fresh.Controller.Sweepers.size(); ++i) {
+                        EXPECT_EQ(Window.GetController().Sweepers[i].Position.X, Fresh.Controller.Sweepers[i].Position.X) << i;
+                        EXPECT_EQ(Window.GetController().Sweepers[i].Position.Y, Fresh.Controller.Sweepers[i].Position.Y) << i;
+                    }
+                }}});
 }
 
 TEST_F(WindowViewTest, StartingAgainAfterAnErrorRunsAgain)
 {
     Settings.iNumInputs = 5;
     TMainWindow Window(NewWorld(), Reporter);
-    RunWindowThrough(Window, {{[&] { return Reporter.Messages.size() == 1; },
-                                  [&] {
-                                      QTest::keyClick(&Window, Qt::Key_R, Qt::ShiftModifier);
-                                      EXPECT_EQ(Window.StoppedBy(), "");
-                                      EXPECT_EQ(Window.CurrentOverlays().Status, "Running \u00b7 speed 1\u00d7");
-                                  }},
-                                 {[&] { return Reporter.Messages.size() == 2; }, [] {}}});
+    RunWindowThrough(Window,
+        {{[&] { return Reporter.Messages.size() == 1; },
+             [&] {
+                 QTest::keyClick(&Window, Qt::Key_R, Qt::ShiftModifier);
+                 EXPECT_EQ(Window.StoppedBy(), "");
+                 EXPECT_EQ(Window.CurrentOverlays().Status, "Running \u00b7 speed 1\u00d7");
+             }},
+            {[&] { return Reporter.Messages.size() == 2; }, [] {}}});
     EXPECT_NE(Window.StoppedBy(), "") << "the same settings meet the same error";
 }
 
@@ -181,11 +189,13 @@ TEST_F(WindowViewTest, TTracesTheLastFramesOfEverySweeper)
     EXPECT_TRUE(Window.TrailsShown());
     Steps(Window, 40);
     const QRect BelowTheStatus(0, 60, 400, 300);
-    RunWindowThrough(Window, {{[&] { return Window.GetController().Ticks == 40; }, [&] {
-                                   EXPECT_GT(DifferentPixels(Window.grab().toImage(), Window.GetBackbuffer(), BelowTheStatus), 300);
-                                   QTest::keyClicks(&Window, "T");
-                                   EXPECT_TRUE(SameIn(Window.grab().toImage(), Window.GetBackbuffer(), BelowTheStatus));
-                               }}});
+    RunWindowThrough(Window,
+        {{[&] { return Window.GetController().Ticks == 40; },
+            [&] {
+                EXPECT_GT(DifferentPixels(Window.grab().toImage(), Window.GetBackbuffer(), BelowTheStatus), 300);
+                QTest::keyClicks(&Window, "T");
+                EXPECT_TRUE(SameIn(Window.grab().toImage(), Window.GetBackbuffer(), BelowTheStatus));
+            }}});
 }
 
 TEST_F(WindowViewTest, FastModePaintsNoMoreOftenThanTheScreenShows)
@@ -195,19 +205,24 @@ TEST_F(WindowViewTest, FastModePaintsNoMoreOftenThanTheScreenShows)
     QTest::keyClicks(&Window, "f");
     QElapsedTimer Running;
     int64_t PaintsBefore = 0;
-    RunWindowThrough(Window, {{Always,
-                                  [&] {
-                                      Running.start();
-                                      PaintsBefore = Window.Paints();
-                                  }},
-                                 {[&] { return Window.GetController().Generations >= 1000; }, [&] {
-                                      const double Rate = Window.screen()->refreshRate() > 0 ? Window.screen()->refreshRate() : 60;
-                                      EXPECT_LE(Window.Paints() - PaintsBefore, Running.elapsed() * Rate / 1000 + 3);
-                                      // Paused, it shows the last generation.
-                                      QTest::keyClick(&Window, Qt::Key_Space);
-                                  }},
-                                 {[&] { return Window.Paints() > 0 && Window.GetBackbuffer() == RenderPicture(Window.GetController(), TView::Graph, 400, 400); },
-                                     [] {}}});
+    RunWindowThrough(Window,
+        {{Always,
+             [&] {
+                 Running.start();
+                 PaintsBefore = Window.Paints();
+             }},
+            {[&] { return Window.GetController().Generations >= 1000; },
+                [&] {
+                    const double Rate = Window.screen()->refreshRate() > 0 ? Window.screen()->refreshRate() : 60;
+                    EXPECT_LE(Window.Paints() - PaintsBefore, Running.elapsed() * Rate / 1000 + 3);
+                    // Paused, it shows the last generation.
+                    QTest::keyClick(&Window, Qt::Key_Space);
+                }},
+            {[&] {
+                 return Window.Paints() > 0
+                     && Window.GetBackbuffer() == RenderPicture(Window.GetController(), TView::Graph, 400, 400);
+             },
+                [] {}}});
 }
 
 TEST(TrailsTest, ATraceNeitherCrossesTheWrapNorOutlivesItsFrames)

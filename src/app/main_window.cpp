@@ -195,7 +195,8 @@ void TMainWindow::PaintField(QPainter& Painter)
     Painter.drawImage(Field.topLeft(), Backbuffer);
     // The rest is drawn in field coordinates, as large as the field.
     Painter.translate(Field.topLeft());
-    Painter.scale(static_cast<double>(Field.width()) / Controller.FieldWidth, static_cast<double>(Field.height()) / Controller.FieldHeight);
+    Painter.scale(
+        static_cast<double>(Field.width()) / Controller.FieldWidth, static_cast<double>(Field.height()) / Controller.FieldHeight);
     if (FTrailsOn && !FFastMode)
         FTrails.Paint(Painter, Controller);
     PaintOverlays(Painter, CurrentOverlays(), QSize(Controller.FieldWidth, Controller.FieldHeight));

@@ -51,7 +51,8 @@ void PaintSwatch(QPainter& Painter, const TLegendEntry& Entry, QRect Cell)
         break;
     case TSwatch::Sweeper: {
         // The field's figure of a sweeper, heading up: its tracks, rear crossbar, front crossbar and nose.
-        static const std::vector<std::vector<size_t>> Figures = {{0, 1, 2, 3, 0}, {4, 5, 6, 7, 4}, {8, 9}, {10, 11, 12, 13, 14, 15}};
+        static const std::vector<std::vector<size_t>> Figures
+            = {{0, 1, 2, 3, 0}, {4, 5, 6, 7, 4}, {8, 9}, {10, 11, 12, 13, 14, 15}};
         const auto At = [&](size_t Index) { return Centre + QPointF(SweeperShape[Index].X, -SweeperShape[Index].Y) * 4; };
         for (const std::vector<size_t>& Figure : Figures)
             for (size_t i = 1; i < Figure.size(); ++i)
@@ -130,12 +131,14 @@ void PaintStatus(QPainter& Painter, const TOverlays& Overlays, QSize Field)
     }
     if (!Error.isEmpty()) {
         Painter.setPen(QColor(170, 0, 0));
-        Painter.drawText(QRect(Box.left() + Padding, Y, Error.width(), Error.height()), Qt::TextWordWrap, QString::fromStdString(Overlays.Error));
+        Painter.drawText(QRect(Box.left() + Padding, Y, Error.width(), Error.height()), Qt::TextWordWrap,
+            QString::fromStdString(Overlays.Error));
         Y += Error.height();
     }
     const QRect Bar(Box.left() + Padding, Y + 1, Width - 2 * Padding, BarHeight);
     Painter.fillRect(Bar, QColor(200, 200, 200));
-    Painter.fillRect(QRect(Bar.topLeft(), QSize(static_cast<int>(Bar.width() * std::clamp(Overlays.Fraction, 0.0, 1.0)), BarHeight)),
+    Painter.fillRect(
+        QRect(Bar.topLeft(), QSize(static_cast<int>(Bar.width() * std::clamp(Overlays.Fraction, 0.0, 1.0)), BarHeight)),
         QColor(40, 110, 200));
 }
 
@@ -174,7 +177,8 @@ void PaintHelp(QPainter& Painter, QSize Field)
         ActionsWidth = std::max(ActionsWidth, Metrics.horizontalAdvance(Key.Action));
     }
     const int LegendLines = static_cast<int>(std::size(FieldLegend) + std::size(GraphLegend));
-    const int Width = std::min(std::max({KeysWidth + ActionsWidth + 12, LegendWidth(Metrics, FieldLegend), LegendWidth(Metrics, GraphLegend)}) + 24,
+    const int Width = std::min(
+        std::max({KeysWidth + ActionsWidth + 12, LegendWidth(Metrics, FieldLegend), LegendWidth(Metrics, GraphLegend)}) + 24,
         Field.width() - 2 * Margin);
     const int Height = Line * (static_cast<int>(std::size(KeyHelp)) + LegendLines + 2) + 24;
     const QRect Box((Field.width() - Width) / 2, std::max(Margin, (Field.height() - Height) / 2), Width, Height);

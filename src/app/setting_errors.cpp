@@ -25,8 +25,8 @@ std::string SettingsAtFault(const std::string& Message, const TController& Contr
         return "iNumOutputs is " + std::to_string(Settings.iNumOutputs) + "; a sweeper needs " + std::to_string(TrackOutputs)
             + ", one for each track";
     if (IndexError && int64_t{Settings.iNumElite} * Settings.iNumCopiesElite > Settings.iNumSweepers)
-        return "iNumElite " + std::to_string(Settings.iNumElite) + " \u00d7 iNumCopiesElite " + std::to_string(Settings.iNumCopiesElite)
-            + " is more than iNumSweepers " + std::to_string(Settings.iNumSweepers);
+        return "iNumElite " + std::to_string(Settings.iNumElite) + " \u00d7 iNumCopiesElite "
+            + std::to_string(Settings.iNumCopiesElite) + " is more than iNumSweepers " + std::to_string(Settings.iNumSweepers);
     if (Message == DivisionByZeroMessage && Settings.dActivationResponse == 0)
         return "dActivationResponse is 0";
     if (Message == InvalidOperationMessage && Settings.iNumMines == 0)
