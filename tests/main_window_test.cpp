@@ -78,9 +78,8 @@ TEST_F(MainWindowTest, TheScreenShowsTheLastFrameInEitherMode)
         TMainWindow Window(NewWorld(), Reporter);
         if (Fast)
             QTest::keyClicks(&Window, "f");
-        RunWindowFor(Window, 300);
         const TController& Controller = Window.GetController();
-        EXPECT_GT(Controller.Generations * 21 + Controller.Ticks, Fast ? 100 : 5) << (Fast ? "fast" : "normal");
+        RunWindowUntil(Window, [&] { return Controller.Generations * 21 + Controller.Ticks > (Fast ? 100 : 5); });
         EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Controller, Fast ? TView::Graph : TView::Field, 400, 400)) << (Fast ? "fast" : "normal");
     }
     EXPECT_TRUE(Reporter.Messages.empty());
@@ -90,8 +89,8 @@ TEST_F(MainWindowTest, ClosingEndsTheLoop)
 {
     TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, "f");
-    RunWindowFor(Window, 200);
     const TController& Controller = Window.GetController();
+    RunWindowUntil(Window, [&] { return Controller.Ticks + Controller.Generations > 0; });
     const int32_t Ticks = Controller.Ticks;
     const int32_t Generations = Controller.Generations;
     EXPECT_GT(Ticks + Generations, 0);
@@ -104,7 +103,8 @@ TEST_F(MainWindowTest, AFirstFrameErrorIsShownOnceAndTheWindowGoesOn)
 {
     Settings.iNumInputs = 5;
     TMainWindow Window(NewWorld(), Reporter);
-    RunWindowFor(Window, 300);
+    // Time for a second report that must not come.
+    RunWindowThrough(Window, {{.Condition = [&] { return !Reporter.Messages.empty(); }}, {.Quiet = std::chrono::milliseconds(100)}});
     EXPECT_EQ(Reporter.Messages, std::vector<std::string>{"Invalid number of inputs passed to TNeuralNet.Update!!!"});
     EXPECT_EQ(Window.GetController().Ticks, 0);
     QTest::keyClicks(&Window, "f");
