@@ -67,12 +67,13 @@ TEST_F(CheckpointTest, ARunRestoredFromItsTextGoesOnAsTheRunItself)
         EXPECT_EQ(StateHash(*Resumed), StateHash(Straight));
         EXPECT_EQ(Resumed->Seed, 11u);
         EXPECT_EQ(Resumed->Controller.EliteSweepers(), Straight.Controller.EliteSweepers()) << "the red sweepers";
+        // Neither is in the hash, and the next breeding computes both anew: only now can they differ.
+        EXPECT_EQ(Resumed->Controller.GA.BestFitness, Straight.Controller.GA.BestFitness);
+        EXPECT_EQ(Resumed->Controller.GA.TotalFitness, Straight.Controller.GA.TotalFitness) << "the average fitness shown";
 
         RunFrames(Straight, 200);
         RunFrames(*Resumed, 200);
         EXPECT_EQ(StateHash(*Resumed), StateHash(Straight));
-        EXPECT_EQ(Resumed->Controller.GA.BestFitness, Straight.Controller.GA.BestFitness);
-        EXPECT_EQ(Resumed->Controller.GA.TotalFitness, Straight.Controller.GA.TotalFitness);
     }
 }
 

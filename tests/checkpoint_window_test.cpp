@@ -36,9 +36,10 @@ TEST_F(CheckpointWindowTest, ControlSSavesAndTheSavedRunOpensAgain)
             return QString::fromStdString((Folder / "saved.json").string());
         };
         QTest::keyClicks(&Window, "f");
-        QTimer::singleShot(150, &Window, [&Window] { QTest::keyClick(&Window, Qt::Key_S, Qt::ControlModifier); });
         Window.activateWindow();
-        RunWindowFor(Window, 300);
+        RunWindowThrough(Window,
+            {{.Condition = [&] { return Window.GetController().Generations >= 2; },
+                .Action = [&] { QTest::keyClick(&Window, Qt::Key_S, Qt::ControlModifier); }}});
     }
     EXPECT_EQ(Reporter.Messages, std::vector<std::string>());
     ASSERT_TRUE(std::filesystem::exists(Folder / "saved.json")) << "Ctrl+S saved nothing";
@@ -47,7 +48,7 @@ TEST_F(CheckpointWindowTest, ControlSSavesAndTheSavedRunOpensAgain)
     TMainWindow Resumed(LoadCheckpoint(Folder / "saved.json"), Reporter);
     EXPECT_EQ(StateHash(Resumed.GetWorld()), SavedHash);
     QTest::keyClicks(&Resumed, "f");
-    RunWindowFor(Resumed, 100);
+    RunWindowUntil(Resumed, [&] { return Resumed.GetController().BestHistory.Values().size() > SavedHistory.size(); });
     const std::span<const double> History = Resumed.GetController().BestHistory.Values();
     ASSERT_GT(History.size(), SavedHistory.size()) << "the fast-mode curves go on from the saved ones";
     EXPECT_EQ(
@@ -62,7 +63,7 @@ TEST_F(CheckpointWindowTest, TheAutosaveHoldsAGenerationEnd)
         TCheckpointActions Actions(Window, Reporter, (Folder / "auto.json").string());
         Window.AfterUpdate = [&] { Actions.AfterUpdate(); };
         QTest::keyClicks(&Window, "f");
-        RunWindowFor(Window, 200);
+        RunWindowUntil(Window, [&] { return Window.GetController().Generations >= 2; });
         Generations = Window.GetController().Generations;
     }
     const std::unique_ptr<TWorld> Saved = LoadCheckpoint(Folder / "auto.json");

@@ -77,10 +77,9 @@ TEST_F(InspectorWindowTest, ItFollowsTheLeaderWithTheActivationsOfEveryFrame)
 {
     TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, "+++i");
-    RunWindowFor(Window, 400);
     const TController& Controller = Window.GetController();
+    RunWindowUntil(Window, [&] { return Controller.Ticks > 20; });
     const TInspectorWindow& Inspector = *Window.Inspector();
-    EXPECT_GT(Controller.Ticks, 20);
     EXPECT_TRUE(Inspector.FollowsTheLeader());
     EXPECT_EQ(Inspector.Selected(), LeaderOf(Controller));
     EXPECT_EQ(Inspector.NetworkView().Activations(), ActivationsOf(Controller, LeaderOf(Controller)));
@@ -124,11 +123,17 @@ TEST_F(InspectorWindowTest, TheChartHoldsBestAndAverageOfEveryGeneration)
     Settings.iNumTicks = 20;
     TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, "if");
-    // Fast mode shows the inspector a few times a second; the field shows it at every frame.
-    QTimer::singleShot(300, &Window, [&] { QTest::keyClicks(&Window, "f"); });
-    RunWindowFor(Window, 500);
     const TController& Controller = Window.GetController();
-    ASSERT_GT(Controller.Generations, 3);
+    int32_t TicksInFastMode = 0;
+    // Fast mode shows the inspector a few times a second; the field shows it at every frame.
+    RunWindowThrough(Window,
+        {{.Condition = [&] { return Controller.Generations > 3; },
+             .Action =
+                 [&] {
+                     QTest::keyClicks(&Window, "f");
+                     TicksInFastMode = Controller.Ticks;
+                 }},
+            {.Condition = [&] { return Controller.Ticks != TicksInFastMode; }}});
     const QList<QAbstractSeries*> Series = Window.Inspector()->ChartView().chart()->series();
     ASSERT_EQ(Series.size(), 2);
     for (const auto& [One, History, Name] :

@@ -16,6 +16,7 @@
 #include "io/files/input_file.h"
 #include "io/files/settings_file.h"
 #include "io/runs/keeping.h"
+#include "io/runs/run.h"
 #include "process.h"
 
 using ::testing::HasSubstr;
@@ -290,16 +291,36 @@ TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
     EXPECT_EQ(Best["weights"].get<std::vector<double>>(), BeforeBreeding);
 }
 
-// SIGTERM stops the run inside a generation; its checkpoint holds that moment, and the files end with the last whole generation.
+// A stop between two frames keeps that frame, over the checkpoint of the last generation end; the rows end with that generation.
+TEST_F(KeepingTest, AStopInsideAGenerationKeepsThatFrame)
+{
+    TParams Settings = ParamsFromFile(DefaultParamsPath());
+    Settings.iNumTicks = 20;
+    TWorld World(Settings, 6);
+    TKeepOptions Keep;
+    Keep.CheckpointPath = Path("run.json");
+    TRunKeeper Keeper(World, Keep);
+    TRowText Statistics;
+    TRunReport Report{Statistics};
+    Report.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); };
+    Report.StopRequested = [&] { return World.Controller.Generations == 2 && World.Controller.Ticks == 7; };
+    EXPECT_EQ(RunGenerations(World.Controller, 5, Report), 2);
+    Keeper.Finish();
+    const std::unique_ptr<TWorld> Kept = LoadCheckpoint(Folder / "run.json");
+    EXPECT_EQ(Kept->Controller.Generations, 2);
+    EXPECT_EQ(Kept->Controller.Ticks, 7);
+    EXPECT_EQ(StateHash(*Kept), StateHash(World));
+    EXPECT_EQ(std::ranges::count(Statistics.Text, '\n'), 3) << Statistics.Text;
+}
+
+// SIGTERM stops the run wherever it lands, also right after a generation end; its checkpoint holds that moment, the files
+// end with the last whole generation, and the run goes on from there.
 TEST_F(KeepingTest, ARunStoppedByASignalGoesOnFromWhereItStood)
 {
     WriteFile(Folder / "Params.ini", ShippedSettingsWith({{"iNumSweepers", "8"}, {"iNumMines", "10"}, {"iNumTicks", "400"}}));
-    const TProgramResult Straight = Run({"--params", Path("Params.ini"), "--seed", "6", "--generations", "400"});
-    ASSERT_EQ(Straight.Status, 0) << Straight.Errors;
-
-    // Only the stop writes the checkpoint, so that it comes inside a generation.
-    TRunningProgram Child({Headless, "--params", Path("Params.ini"), "--seed", "6", "--generations", "400", "--checkpoint",
-        Path("run.json"), "--checkpoint-every", "1000", "--csv", Path("first.csv")});
+    // Only the stop writes the checkpoint. The run is far longer than a starved test could take to stop it.
+    TRunningProgram Child({Headless, "--params", Path("Params.ini"), "--seed", "6", "--generations", "100000000", "--checkpoint",
+        Path("run.json"), "--checkpoint-every", "1000000000", "--csv", Path("first.csv")});
     const auto Started = std::chrono::steady_clock::now();
     while (std::ranges::count(ReadFile(Folder / "first.csv"), '\n') < 3
         && std::chrono::steady_clock::now() - Started < std::chrono::seconds(5))
@@ -310,7 +331,9 @@ TEST_F(KeepingTest, ARunStoppedByASignalGoesOnFromWhereItStood)
 
     const std::unique_ptr<TWorld> Kept = LoadCheckpoint(Folder / "run.json");
     const int32_t Generations = Kept->Controller.Generations;
-    EXPECT_GT(Kept->Controller.Ticks, 0) << "a frame inside generation " << Generations + 1;
+    const TProgramResult Straight
+        = Run({"--params", Path("Params.ini"), "--seed", "6", "--generations", std::to_string(Generations + 2)});
+    ASSERT_EQ(Straight.Status, 0) << Straight.Errors;
     EXPECT_EQ(
         ReadFile(Folder / "first.csv"), Straight.Output.substr(0, Straight.Output.find(Row(Straight.Output, Generations + 1))));
     const TProgramResult Resumed = Run({"--resume", Path("run.json"), "--generations", "2"});

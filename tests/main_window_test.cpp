@@ -4,7 +4,6 @@
 
 #include "pictures/picture.h"
 #include "support.h"
-#include "window_steps.h"
 #include "window_support.h"
 
 namespace {
@@ -96,8 +95,8 @@ TEST_F(MainWindowTest, ClosingEndsTheLoop)
 {
     TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, "f");
-    RunWindowFor(Window, 200);
     const TController& Controller = Window.GetController();
+    RunWindowUntil(Window, [&] { return Controller.Ticks + Controller.Generations > 0; });
     const int32_t Ticks = Controller.Ticks;
     const int32_t Generations = Controller.Generations;
     EXPECT_GT(Ticks + Generations, 0);
@@ -110,7 +109,7 @@ TEST_F(MainWindowTest, AFirstFrameErrorIsShownOnceAndTheWindowGoesOn)
 {
     Settings.iNumInputs = 5;
     TMainWindow Window(NewWorld(), Reporter);
-    RunWindowFor(Window, 300);
+    RunWindowThrough(Window, {{.Condition = [&] { return !Reporter.Messages.empty(); }}, {.Quiet = std::chrono::milliseconds(100)}});
     EXPECT_EQ(Reporter.Messages,
         std::vector<std::string>{"Invalid number of inputs passed to TNeuralNet.Update!!! (iNumInputs is 5; a sweeper gives 4)"});
     EXPECT_EQ(Window.GetController().Ticks, 0);

@@ -10,7 +10,6 @@
 #include "inspector/selection.h"
 #include "pictures/picture.h"
 #include "support.h"
-#include "window_steps.h"
 #include "window_support.h"
 
 namespace {
