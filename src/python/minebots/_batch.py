@@ -4,12 +4,13 @@ import concurrent.futures
 import io
 
 from minebots import _core
+from minebots._errors import Error
 
 
 def _axes(grid):
     """The grid as (key, values as text) pairs: numbers in their shortest exact form, text as given."""
     pairs = grid.items() if hasattr(grid, "items") else (grid or ())
-    return [(key, [value if isinstance(value, str) else repr(value) for value in values]) for key, values in pairs]
+    return [(key, [value if isinstance(value, str) else str(value) for value in values]) for key, values in pairs]
 
 
 def _run(settings, seeds, axes, run, generations):
@@ -17,16 +18,22 @@ def _run(settings, seeds, axes, run, generations):
     return _core.run_one(_core.BatchPlan(settings, seeds, axes), run, generations)
 
 
-def _gather(futures):
-    """The results in run order; after a failure the runs not yet started are cancelled, and the
-    failure is raised once the running ones end."""
+def _gather(futures, names):
+    """The results in run order. After a failure the runs not yet started are cancelled, and once
+    the running ones end the first failure in run order is raised, as the batch's own threads raise it."""
     try:
         return [future.result() for future in futures]
-    except BaseException:
+    except BaseException as stopped:
         for future in futures:
             future.cancel()
+        if not isinstance(stopped, Exception):  # Ctrl+C: at once
+            raise
         concurrent.futures.wait(futures)
-        raise
+        name, failure = next((name, future.exception()) for name, future in zip(names, futures)
+                             if not future.cancelled() and future.exception() is not None)
+        if isinstance(failure, Error):
+            raise Error(f"{name}: {failure}") from failure
+        raise failure
 
 
 def batch(settings, seeds, grid=None, generations=100, jobs=None, executor=None):
@@ -48,6 +55,6 @@ def batch(settings, seeds, grid=None, generations=100, jobs=None, executor=None)
         raise ValueError("jobs is for the batch's own threads: an executor sets its own workers")
     else:
         runs = range(len(plan.names))
-        histories = _gather([executor.submit(_run, settings, seeds, axes, run, generations) for run in runs])
+        histories = _gather([executor.submit(_run, settings, seeds, axes, run, generations) for run in runs], plan.names)
     # The summary's numbers are exact: round_trip reads each back to the same double.
     return pandas.read_csv(io.StringIO(plan.summary_csv(histories)), float_precision="round_trip")
