@@ -11,12 +11,11 @@ using namespace pybind11::literals;
 namespace {
 
 using TAxes = std::vector<std::pair<std::string, std::vector<std::string>>>;
-using THistoryArrays = std::pair<py::array_t<double>, py::array_t<double>>;
-
-THistoryArrays Arrays(const minebots::RunHistory& History)
+// (best, average) of one run, as numpy arrays.
+py::tuple Arrays(const minebots::RunHistory& History)
 {
-    return {py::array_t<double>(static_cast<py::ssize_t>(History.Best.size()), History.Best.data()),
-        py::array_t<double>(static_cast<py::ssize_t>(History.Average.size()), History.Average.data())};
+    return py::make_tuple(py::array_t<double>(static_cast<py::ssize_t>(History.Best.size()), History.Best.data()),
+        py::array_t<double>(static_cast<py::ssize_t>(History.Average.size()), History.Average.data()));
 }
 
 }
@@ -43,6 +42,7 @@ void BindBatch(py::module_& Module)
             [](const minebots::BatchPlan& Plan,
                 const std::vector<std::pair<std::vector<double>, std::vector<double>>>& Histories) {
                 std::vector<minebots::RunHistory> Runs;
+                Runs.reserve(Histories.size());
                 for (const auto& [Best, Average] : Histories)
                     Runs.push_back({Best, Average});
                 return minebots::SummaryCsv(Plan, Runs);
@@ -65,9 +65,9 @@ void BindBatch(py::module_& Module)
                 const py::gil_scoped_release Free;
                 return minebots::RunBatch(Plan, Generations, Jobs);
             }();
-            std::vector<THistoryArrays> Result;
+            py::list Result;
             for (const minebots::RunHistory& History : Histories)
-                Result.push_back(Arrays(History));
+                Result.append(Arrays(History));
             return Result;
         },
         "plan"_a, "generations"_a, "jobs"_a);

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <initializer_list>
+#include <utility>
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -25,7 +26,7 @@ void Raise(const char* Name, const char* Message, std::initializer_list<std::pai
 void Translate(std::exception_ptr Failure)
 {
     try {
-        std::rethrow_exception(Failure);
+        std::rethrow_exception(std::move(Failure));
     } catch (const minebots::SettingsError& Error) {
         Raise("SettingsError", Error.what(), {{"key", Error.Key()}, {"value", Error.Value()}});
     } catch (const minebots::FileError& Error) {

@@ -47,10 +47,10 @@ py::object Value(const Settings& Of, const std::string& Key)
     return py::float_(Number);
 }
 
-Settings Loaded(minebots::LoadedSettings Read)
+Settings Loaded(const minebots::LoadedSettings& Read)
 {
     Warn(Read.Warnings);
-    return std::move(Read.Values);
+    return Read.Values;
 }
 
 }
