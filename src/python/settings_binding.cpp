@@ -3,7 +3,6 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
-#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -26,7 +25,7 @@ std::string SettingText(const std::string& Key, py::handle Value)
     throw py::type_error(Key + " takes a number or text, not " + py::type::of(Value).attr("__name__").cast<std::string>());
 }
 
-// Integer settings read as Python ints: their names begin with i, as in the settings file.
+// Integer settings read as Python ints: their names, matched without regard to case, begin with i.
 py::object Value(const Settings& Of, const std::string& Key)
 {
     double Number = 0;
@@ -35,14 +34,7 @@ py::object Value(const Settings& Of, const std::string& Key)
     } catch (const minebots::SettingsError& Unknown) {
         throw py::key_error(Unknown.what());
     }
-    const auto Keys = Settings::Keys();
-    const auto Same = [&](const std::string& Name) {
-        return std::equal(Name.begin(), Name.end(), Key.begin(), Key.end(), [](char A, char B) {
-            return std::tolower(static_cast<unsigned char>(A)) == std::tolower(static_cast<unsigned char>(B));
-        });
-    };
-    const auto Named = std::find_if(Keys.begin(), Keys.end(), Same);
-    if (Named != Keys.end() && Named->front() == 'i')
+    if (std::tolower(static_cast<unsigned char>(Key.front())) == 'i')
         return py::int_(static_cast<long long>(Number));
     return py::float_(Number);
 }
