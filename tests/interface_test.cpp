@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/simulation/state_hash.h"
@@ -141,6 +142,9 @@ TEST(InterfaceWorldTest, EvaluateIsRepeatableAndBreedsOnlyWhenAsked)
     First.Step();
     EXPECT_THAT([&] { First.Evaluate(Weights); }, ::testing::ThrowsMessage<minebots::Error>(HasSubstr("at frame 1")));
     EXPECT_THROW(Second.Evaluate(std::vector<double>(3)), minebots::Error);
+    std::vector<double> NotFinite = SomeWeights(Second, 0.1);
+    NotFinite[4] = std::nan("");
+    EXPECT_THROW(Second.Evaluate(NotFinite), minebots::Error);
 }
 
 TEST(InterfaceBatchTest, RunsInAnyNumberOfThreadsAsOneByOne)

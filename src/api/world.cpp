@@ -1,10 +1,12 @@
 #include "minebots/world.h"
 
+#include <cmath>
 #include <string>
 
 #include "api/internal_errors.h"
 #include "api/settings_access.h"
 #include "api/settings_error.h"
+#include "core/foundation/number_text.h"
 #include "core/kernels/kernel_choice.h"
 #include "core/simulation/drawing.h"
 #include "core/simulation/state_hash.h"
@@ -237,6 +239,9 @@ std::vector<double> World::Evaluate(std::span<const double> Weights)
     if (Weights.size() != SweeperCount() * WeightCount())
         throw Error("evaluate needs " + std::to_string(SweeperCount()) + " x " + std::to_string(WeightCount()) + " weights, not "
             + std::to_string(Weights.size()));
+    for (double Weight : Weights)
+        if (!std::isfinite(Weight))
+            throw Error("evaluate needs finite weights, not " + std::string(TNumberText(Weight).Text()));
     Translated([&] {
         Controller.SetWeights(Weights);
         while (!Controller.AtGenerationEnd())
