@@ -22,7 +22,8 @@ int main()
         World.RunGenerations(5);
         std::puts("generation,best_fitness,average_fitness");
         for (size_t k = 0; k < World.BestHistory().size(); ++k)
-            std::printf("%zu,%s,%s\n", k + 1, Shortest(World.BestHistory()[k]).c_str(), Shortest(World.AverageHistory()[k]).c_str());
+            std::printf(
+                "%zu,%s,%s\n", k + 1, Shortest(World.BestHistory()[k]).c_str(), Shortest(World.AverageHistory()[k]).c_str());
     } catch (const minebots::Error& Failure) {
         std::fprintf(stderr, "evolve: %s\n", Failure.what());
         return 1;

@@ -132,7 +132,8 @@ TEST(InterfaceWorldTest, EvaluateIsRepeatableAndBreedsOnlyWhenAsked)
     const std::vector<double> Fitness = First.Evaluate(Weights);
     EXPECT_EQ(Second.Evaluate(Weights), Fitness);
     EXPECT_EQ(First.Generation(), 1);
-    EXPECT_EQ(First.Weights(5), std::vector<double>(Weights.end() - static_cast<std::ptrdiff_t>(First.WeightCount()), Weights.end()))
+    EXPECT_EQ(
+        First.Weights(5), std::vector<double>(Weights.end() - static_cast<std::ptrdiff_t>(First.WeightCount()), Weights.end()))
         << "no breeding follows";
     EXPECT_EQ(First.Evaluate(SomeWeights(First, 0.2)), Second.Evaluate(SomeWeights(Second, 0.2)));
     First.Breed();

@@ -24,7 +24,8 @@ struct StridedView {
     std::ptrdiff_t Stride = 0; // bytes
     double operator[](size_t Index) const
     {
-        return *reinterpret_cast<const double*>(reinterpret_cast<const char*>(Data) + static_cast<std::ptrdiff_t>(Index) * Stride);
+        return *reinterpret_cast<const double*>(
+            reinterpret_cast<const char*>(Data) + static_cast<std::ptrdiff_t>(Index) * Stride);
     }
 };
 

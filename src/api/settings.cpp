@@ -67,11 +67,15 @@ const TSettingKey& KeyNamed(std::string_view Key)
 
 }
 
-Settings::Settings() : FValues(std::make_unique<TParams>(TParams::FromText(ShippedSettingsText))) {}
+Settings::Settings() : FValues(std::make_unique<TParams>(TParams::FromText(ShippedSettingsText)))
+{
+}
 
 Settings::~Settings() = default;
 
-Settings::Settings(const Settings& Other) : FValues(std::make_unique<TParams>(*Other.FValues)) {}
+Settings::Settings(const Settings& Other) : FValues(std::make_unique<TParams>(*Other.FValues))
+{
+}
 
 Settings& Settings::operator=(const Settings& Other)
 {

@@ -42,7 +42,10 @@ public:
     void MoveTo(int X, int Y) override { FSurface.MoveTo(X, Y); }
     void LineTo(int X, int Y) override { FSurface.LineTo(X, Y); }
     void SetPenWidth(int Width) override { FSurface.SetPenWidth(Width); }
-    void Circle(int X, int Y, int Radius, TColor Fill) override { FSurface.Circle(X, Y, Radius, {Fill.Red, Fill.Green, Fill.Blue}); }
+    void Circle(int X, int Y, int Radius, TColor Fill) override
+    {
+        FSurface.Circle(X, Y, Radius, {Fill.Red, Fill.Green, Fill.Blue});
+    }
 
 private:
     Canvas& FSurface;
