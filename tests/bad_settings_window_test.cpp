@@ -10,7 +10,11 @@ TEST_P(BadSettingsWindowTest, ShowsTheErrorOnceOrRunsCleanly)
     const BadSettings::TCase& Case = GetParam();
     TCapturingReporter Reporter;
     TMainWindow Window(std::make_unique<TWorld>(TParams::FromText(BadSettings::Text(Case)), 5), Reporter);
-    RunWindowFor(Window, 250);
+    const TController& Controller = Window.GetController();
+    // A clean run goes through generation ends, where some errors come; then time for a second report that must not come.
+    RunWindowThrough(Window,
+        {{.Condition = [&] { return !Reporter.Messages.empty() || Controller.Generations >= 2; }},
+            {.Quiet = std::chrono::milliseconds(100)}});
     if (Case.WindowError)
         EXPECT_EQ(Reporter.Messages, std::vector<std::string>{Case.WindowError});
     else

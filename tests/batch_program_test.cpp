@@ -111,24 +111,27 @@ TEST_F(BatchProgramTest, TheSameBatchOnAnyNumberOfThreadsWritesTheSameFiles)
 
 TEST_F(BatchProgramTest, TheRunListRunByTheShellSummarizesAsTheBatchInOneProcess)
 {
-    ASSERT_EQ(RunBatch(Folder / "batch").Status, 0);
-    const TProgramResult List = RunBatch(Folder / "list", {"--list-runs", "--strict"});
+    const TProgramResult Batch = RunBatch(Folder / "batch");
+    ASSERT_EQ(Batch.Status, 0) << Batch.Errors;
+    const TProgramResult List = RunBatch(Folder / "list", {"--list-runs"});
     ASSERT_EQ(List.Status, 0) << List.Errors;
     const std::vector<std::string> Lines = LinesOf(List.Output);
     ASSERT_EQ(Lines.size(), RunNames.size());
     EXPECT_TRUE(fs::exists(Folder / "list/manifest.json"));
     EXPECT_FALSE(fs::exists(Folder / "list/summary.csv"));
+    // The lines run what the manifest records, whatever becomes of the settings file.
+    WriteFile(Folder / "Params.ini", std::string(SmallSettings) + "iNumSweepers=3\n");
+    fs::rename(Folder / "Params.ini", Folder / "moved.ini");
     // Last to first: the order in which the runs are made does not matter.
     for (size_t i = Lines.size(); i-- > 0;) {
-        EXPECT_THAT(Lines[i], HasSubstr(RunNames[i] + ".csv"));
-        EXPECT_THAT(Lines[i], HasSubstr(" --strict "));
+        EXPECT_THAT(Lines[i], HasSubstr(" --run-of " + (Folder / "list/manifest.json").string() + " --run '" + RunNames[i] + "'"));
         const TProgramResult Line = RunProgram({"/bin/sh", "-c", Lines[i]}, "/");
         EXPECT_EQ(Line.Status, 0) << Lines[i] << '\n' << Line.Errors;
     }
     const TProgramResult Summarized = RunProgram({Headless, "summarize", (Folder / "list").string()});
     ASSERT_EQ(Summarized.Status, 0) << Summarized.Errors;
     EXPECT_EQ(Summarized.Errors, "");
-    EXPECT_EQ(Summarized.Output, RunBatch(Folder / "again").Output) << "the ranking";
+    EXPECT_EQ(Summarized.Output, Batch.Output) << "the ranking";
     for (const char* File : {"summary.csv", "summary.png", "ranking.csv"})
         EXPECT_EQ(ReadFile(Folder / "list" / File), ReadFile(Folder / "batch" / File)) << File;
     for (const std::string& Name : RunNames)
@@ -157,9 +160,24 @@ TEST_F(BatchProgramTest, SummarizeNamesEveryRunThatIsMissingOrCut)
     EXPECT_FALSE(fs::exists(Folder / "whole/summary.csv"));
 
     EXPECT_THAT(Summarized.Errors, HasSubstr("(summarize --partial takes the generations that every run has reached)"));
+    // Nor does a partial summary take the cut run: its record vouches for rows that it no longer holds.
     const TProgramResult Partial = RunProgram({Headless, "summarize", (Folder / "whole").string(), "--partial"});
     EXPECT_EQ(Partial.Status, 1);
-    EXPECT_THAT(Partial.Errors, HasSubstr("1 of 6 runs missing or incomplete, no summary written: " + RunNames[1] + '\n'));
+    EXPECT_THAT(Partial.Errors, HasSubstr("its record runs/" + RunNames[4] + ".json does not match it"));
+    EXPECT_THAT(Partial.Errors,
+        HasSubstr("2 of 6 runs missing or incomplete, no summary written: " + RunNames[1] + ", " + RunNames[4] + '\n'));
+
+    // A run file made by other means than the manifest's settings is refused, even when it is whole.
+    const TProgramResult ByHand = RunHeadless({"--seed", "1", "--generations", "3", "--set", "iNumTicks=60", "--csv",
+        (Folder / "whole/runs" / (RunNames[1] + ".csv")).string()});
+    ASSERT_EQ(ByHand.Status, 0) << ByHand.Errors;
+    WriteFile(Cut, Rows);
+    const TProgramResult Otherwise = RunProgram({Headless, "summarize", (Folder / "whole").string()});
+    EXPECT_EQ(Otherwise.Status, 1);
+    EXPECT_THAT(Otherwise.Errors, HasSubstr("run " + RunNames[1] + ": "));
+    EXPECT_THAT(Otherwise.Errors, HasSubstr("not made from the manifest's settings by its line of --list-runs: its record runs/" + RunNames[1]
+                                        + ".json does not match it"));
+    EXPECT_THAT(Otherwise.Errors, HasSubstr("1 of 6 runs missing or incomplete"));
 
     const TProgramResult NoManifest = RunProgram({Headless, "summarize", Folder.Path().string()});
     EXPECT_EQ(NoManifest.Status, 1);
@@ -168,16 +186,15 @@ TEST_F(BatchProgramTest, SummarizeNamesEveryRunThatIsMissingOrCut)
 
 TEST_F(BatchProgramTest, APartialSummaryTakesTheGenerationsThatEveryRunHasReached)
 {
-    ASSERT_EQ(RunBatch(Folder / "out").Status, 0);
-    // Two runs a row short: every run has reached generation 2.
-    for (const auto& [Name, Rows] : {std::pair{RunNames[0], 1}, std::pair{RunNames[5], 1}}) {
-        const fs::path Run = Folder / "out/runs" / (Name + ".csv");
-        const std::vector<std::string> Lines = LinesOf(ReadFile(Run));
-        std::string Cut;
-        for (size_t i = 0; i + Rows < Lines.size(); ++i)
-            Cut += Lines[i] + '\n';
-        WriteFile(Run, Cut);
-    }
+    // A batch of two generations, taken on to three by its list, of which one line has run.
+    ASSERT_EQ(RunBatch(Folder / "out", {}, {.Generations = "2"}).Status, 0);
+    const TProgramResult List = RunBatch(Folder / "out", {"--list-runs"});
+    ASSERT_EQ(List.Status, 0) << List.Errors;
+    const std::vector<std::string> Lines = LinesOf(List.Output);
+    ASSERT_EQ(Lines.size(), RunNames.size());
+    const TProgramResult Line = RunProgram({"/bin/sh", "-c", Lines[0]}, "/");
+    ASSERT_EQ(Line.Status, 0) << Line.Errors;
+
     const TProgramResult Partial = RunProgram({Headless, "summarize", (Folder / "out").string(), "--partial"});
     ASSERT_EQ(Partial.Status, 0) << Partial.Errors;
     EXPECT_THAT(Partial.Output,
@@ -187,6 +204,13 @@ TEST_F(BatchProgramTest, APartialSummaryTakesTheGenerationsThatEveryRunHasReache
     ASSERT_EQ(RunBatch(Folder / "two", {}, {.Generations = "2"}).Status, 0);
     for (const char* File : {"summary.csv", "ranking.csv"})
         EXPECT_EQ(ReadFile(Folder / "out" / File), ReadFile(Folder / "two" / File)) << File;
+    // The line went on from its run's checkpoint, and the batch goes on with the rest: the files of one go.
+    ASSERT_EQ(RunBatch(Folder / "three").Status, 0);
+    const std::string First = "runs/" + RunNames[0] + ".csv";
+    EXPECT_EQ(ReadFile(Folder / "out" / First), ReadFile(Folder / "three" / First));
+    const TProgramResult Rest = RunBatch(Folder / "out");
+    ASSERT_EQ(Rest.Status, 0) << Rest.Errors;
+    EXPECT_EQ(ResultFiles(Folder / "out"), ResultFiles(Folder / "three"));
 }
 
 TEST_F(BatchProgramTest, ARunThatFailsIsNamedAndTheBatchKeepsWhatItWrote)
@@ -208,11 +232,13 @@ TEST_F(BatchProgramTest, EveryWorldThatRunsAtOnceCountsForMemory)
     const TProgramResult Batch
         = RunHeadless({"--seeds", "1-8", "--jobs", "8", "--set", "iNumSweepers=700000", "--out", At("out")});
     ExpectOneErrorLine(Batch, "--jobs 8: the 8 worlds that run at once do not fit in memory");
+    EXPECT_THAT(Batch.Errors, HasSubstr("; --jobs 3 fits"));
     EXPECT_FALSE(fs::exists(Folder / "out"));
     // With a grid the largest configurations count: two of the big ones and none of the small.
     const TProgramResult Grid
         = RunHeadless({"--seeds", "1-2", "--jobs", "2", "--grid", "iNumSweepers=8,1500000", "--out", At("out")});
     ExpectOneErrorLine(Grid, "--jobs 2: the 2 worlds that run at once do not fit in memory");
+    EXPECT_THAT(Grid.Errors, HasSubstr("; --jobs 1 fits"));
 }
 
 TEST_F(BatchProgramTest, RefusesAFolderThatHoldsAnything)
@@ -300,12 +326,15 @@ TEST_F(BatchProgramTest, ASignalStopsEveryRunWithWholeRowsAndNoSummary)
         EXPECT_FALSE(fs::exists(Out / "summary.csv"));
         size_t Files = 0;
         for (const auto& Entry : fs::directory_iterator(Out / "runs")) {
+            if (Entry.path().extension() != ".csv")
+                continue;
             ++Files;
             const std::string Rows = ReadFile(Entry.path());
             ASSERT_FALSE(Rows.empty());
             EXPECT_EQ(Rows.back(), '\n') << Entry.path();
             for (const std::vector<std::string>& Row : ::Rows(Rows))
                 EXPECT_EQ(Row.size(), 3u) << Entry.path();
+            EXPECT_TRUE(fs::exists(fs::path(Entry.path()).replace_extension(".json"))) << Entry.path() << ": its record";
         }
         // No run starts after the signal: at most the three that were running.
         EXPECT_GE(Files, 1u);
@@ -390,6 +419,9 @@ TEST_F(BatchProgramTest, ARunningBatchHoldsItsFolder)
     // Nor can the same command go on with it while it runs.
     WaitForRows(Winner, Out);
     ExpectOneErrorLine(RunHeadless(LongBatch(Out, "3000")), "another batch is running in it");
+    // Nor a line of its list: the lines share the folder among themselves only.
+    ExpectOneErrorLine(RunProgram({Headless, "--run-of", (Out / "manifest.json").string(), "--run", "seed=2"}),
+        Out.string() + ": another batch is running in it");
     Winner.Signal(SIGTERM);
     EXPECT_EQ(Winner.Wait().Status, 143);
 }

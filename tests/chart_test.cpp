@@ -48,6 +48,15 @@ TEST(FitnessChartTest, ShowsOneSeriesPerLineOverAxesThatHoldEveryValue)
     EXPECT_GT(PixelsOf(Image, QColor(Qt::blue).rgb()), 50u);
 }
 
+TEST(FitnessChartTest, TheFitnessAxisStartsAtZeroFarBelowTheValues)
+{
+    const auto Chart = MakeFitnessChart("fitness", std::vector<TFitnessLine>{{"best", Qt::red, {100, 104, 110}, {}, Qt::SolidLine}});
+    const auto* Y = qobject_cast<QValueAxis*>(Chart->axes(Qt::Vertical).value(0));
+    ASSERT_NE(Y, nullptr);
+    EXPECT_EQ(Y->min(), 0);
+    EXPECT_GE(Y->max(), 110);
+}
+
 TEST(FitnessChartTest, ShowingNewLinesReplacesTheOldOnesInPlace)
 {
     const auto Chart = MakeFitnessChart("fitness", TwoLines(3));

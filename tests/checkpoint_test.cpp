@@ -67,12 +67,13 @@ TEST_F(CheckpointTest, ARunRestoredFromItsTextGoesOnAsTheRunItself)
         EXPECT_EQ(StateHash(*Resumed), StateHash(Straight));
         EXPECT_EQ(Resumed->Seed, 11u);
         EXPECT_EQ(Resumed->Controller.EliteSweepers(), Straight.Controller.EliteSweepers()) << "the red sweepers";
+        // Neither is in the hash, and the next breeding computes both anew: only now can they differ.
+        EXPECT_EQ(Resumed->Controller.GA.BestFitness, Straight.Controller.GA.BestFitness);
+        EXPECT_EQ(Resumed->Controller.GA.TotalFitness, Straight.Controller.GA.TotalFitness) << "the average fitness shown";
 
         RunFrames(Straight, 200);
         RunFrames(*Resumed, 200);
         EXPECT_EQ(StateHash(*Resumed), StateHash(Straight));
-        EXPECT_EQ(Resumed->Controller.GA.BestFitness, Straight.Controller.GA.BestFitness);
-        EXPECT_EQ(Resumed->Controller.GA.TotalFitness, Straight.Controller.GA.TotalFitness);
     }
 }
 
@@ -153,6 +154,15 @@ TEST_F(CheckpointTest, ADocumentThatCannotBeTakenWholeIsRefusedSayingWhy)
         {[](TJson& D) { D["ticks"] = 2001; }, "ticks is not an integer from 0 to 2000"},
         {[](TJson& D) { D["best_history"].erase(0); }, "best_history has 0 entries, but generations is 1"},
         {[](TJson& D) { D["last_breeding"].erase("total_fitness"); }, "last_breeding.total_fitness is missing"},
+        // Values that would only fail the run later, after its outputs were emptied.
+        {[](TJson& D) { D["settings"]["dActivationResponse"] = 0; },
+            "settings.dActivationResponse is 0, by which the network's sigmoid cannot divide"},
+        {[](TJson& D) { D["settings"]["iNumMines"] = 0, D["mines"] = TJson::array(); },
+            "settings.iNumMines is 0: a sweeper needs at least one mine"},
+        {[](TJson& D) { D["settings"]["iNumElite"] = 32, D["settings"]["iNumCopiesElite"] = 2; },
+            "settings.iNumElite is 32, more genomes than iNumSweepers (30) to copy as the elite"},
+        {[](TJson& D) { D["sweepers"][4]["position"][1] = 1e308; }, "sweepers[4].position lies outside the field of 400 x 400"},
+        {[](TJson& D) { D["mines"][6][0] = -0.5; }, "mines[6] lies outside the field of 400 x 400"},
     };
     for (const TCase& Case : Cases) {
         TJson Broken = Good;

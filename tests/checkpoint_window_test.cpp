@@ -27,7 +27,7 @@ TEST_F(CheckpointWindowTest, ControlSSavesAndTheSavedRunOpensAgain)
     std::vector<double> SavedHistory;
     {
         TMainWindow Window(std::make_unique<TWorld>(Settings, 3), Reporter);
-        TCheckpointActions Actions(Window, Window.GetWorld(), Reporter, "");
+        TCheckpointActions Actions(Window, Reporter, "");
         Window.AfterUpdate = [&] { Actions.AfterUpdate(); };
         Actions.AskPath = [&] {
             SavedHash = StateHash(Window.GetWorld());
@@ -36,9 +36,10 @@ TEST_F(CheckpointWindowTest, ControlSSavesAndTheSavedRunOpensAgain)
             return QString::fromStdString((Folder / "saved.json").string());
         };
         QTest::keyClicks(&Window, "f");
-        QTimer::singleShot(150, &Window, [&Window] { QTest::keyClick(&Window, Qt::Key_S, Qt::ControlModifier); });
         Window.activateWindow();
-        RunWindowFor(Window, 300);
+        RunWindowThrough(Window,
+            {{.Condition = [&] { return Window.GetController().Generations >= 2; },
+                .Action = [&] { QTest::keyClick(&Window, Qt::Key_S, Qt::ControlModifier); }}});
     }
     EXPECT_EQ(Reporter.Messages, std::vector<std::string>());
     ASSERT_TRUE(std::filesystem::exists(Folder / "saved.json")) << "Ctrl+S saved nothing";
@@ -47,7 +48,7 @@ TEST_F(CheckpointWindowTest, ControlSSavesAndTheSavedRunOpensAgain)
     TMainWindow Resumed(LoadCheckpoint(Folder / "saved.json"), Reporter);
     EXPECT_EQ(StateHash(Resumed.GetWorld()), SavedHash);
     QTest::keyClicks(&Resumed, "f");
-    RunWindowFor(Resumed, 100);
+    RunWindowUntil(Resumed, [&] { return Resumed.GetController().BestHistory.Values().size() > SavedHistory.size(); });
     const std::span<const double> History = Resumed.GetController().BestHistory.Values();
     ASSERT_GT(History.size(), SavedHistory.size()) << "the fast-mode curves go on from the saved ones";
     EXPECT_EQ(
@@ -59,10 +60,10 @@ TEST_F(CheckpointWindowTest, TheAutosaveHoldsAGenerationEnd)
     int32_t Generations = 0;
     {
         TMainWindow Window(std::make_unique<TWorld>(Settings, 4), Reporter);
-        TCheckpointActions Actions(Window, Window.GetWorld(), Reporter, (Folder / "auto.json").string());
+        TCheckpointActions Actions(Window, Reporter, (Folder / "auto.json").string());
         Window.AfterUpdate = [&] { Actions.AfterUpdate(); };
         QTest::keyClicks(&Window, "f");
-        RunWindowFor(Window, 200);
+        RunWindowUntil(Window, [&] { return Window.GetController().Generations >= 2; });
         Generations = Window.GetController().Generations;
     }
     const std::unique_ptr<TWorld> Saved = LoadCheckpoint(Folder / "auto.json");
@@ -74,7 +75,7 @@ TEST_F(CheckpointWindowTest, TheAutosaveHoldsAGenerationEnd)
 TEST_F(CheckpointWindowTest, AFailedSaveIsShownAndTheRunGoesOn)
 {
     TMainWindow Window(std::make_unique<TWorld>(Settings, 5), Reporter);
-    TCheckpointActions Actions(Window, Window.GetWorld(), Reporter, "");
+    TCheckpointActions Actions(Window, Reporter, "");
     Actions.AskPath = [&] { return QString::fromStdString((Folder / "missing" / "saved.json").string()); };
     Actions.SaveAs();
     ASSERT_EQ(Reporter.Messages.size(), 1u);

@@ -1,6 +1,8 @@
 // The writer of checkpoints on a thread of its own.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/foundation/errors.h"
 #include "core/simulation/state_hash.h"
 #include "io/checkpoint/checkpoint.h"
@@ -25,31 +27,37 @@ TEST(CheckpointWriterTest, TheNewestCheckpointIsOnTheDiskAfterAFlush)
     EXPECT_EQ(ReadFile(Folder / "run.json"), CheckpointText(World));
 }
 
-TEST(CheckpointWriterTest, AnotherRunsShorterHistoriesGoOverWhole)
+// Shorter histories are of another run; another run as long, such as a window's run started again, is said.
+TEST(CheckpointWriterTest, AnotherRunsHistoriesGoOverWhole)
 {
-    const TTemporaryDirectory Folder;
     TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 3;
-    TWorld Long(Settings, 2);
-    TWorld Short(Settings, 3);
-    TCheckpointWriter Writer(Folder / "run.json");
-    for (int Frame = 0; Frame < 20; ++Frame) {
-        Long.Controller.Update();
-        Writer.Save(Long);
+    for (const auto& [OtherFrames, Said] : {std::pair{6, false}, std::pair{20, true}}) {
+        const TTemporaryDirectory Folder;
+        TWorld First(Settings, 2);
+        TWorld Other(Settings, 3);
+        TCheckpointWriter Writer(Folder / "run.json");
+        for (int Frame = 0; Frame < 20; ++Frame) {
+            First.Controller.Update();
+            Writer.Save(First);
+            Writer.Flush();
+        }
+        for (int Frame = 0; Frame < OtherFrames; ++Frame)
+            Other.Controller.Update();
+        if (Said)
+            Writer.ForgetRun();
+        Writer.Save(Other);
         Writer.Flush();
+        EXPECT_EQ(ReadFile(Folder / "run.json"), CheckpointText(Other)) << OtherFrames << " frames";
     }
-    for (int Frame = 0; Frame < 6; ++Frame)
-        Short.Controller.Update();
-    Writer.Save(Short);
-    Writer.Flush();
-    EXPECT_EQ(ReadFile(Folder / "run.json"), CheckpointText(Short));
 }
 
 TEST(CheckpointWriterTest, AFailedWriteIsThrownByTheNextCall)
 {
     const TTemporaryDirectory Folder;
     const TWorld World(ParamsFromFile(DefaultParamsPath()), 2);
-    TCheckpointWriter Writer(Folder / "missing" / "run.json");
+    TCheckpointWriter Writer(Folder / "run.json");
+    std::filesystem::create_directory(Folder / "run.json");
     Writer.Save(World);
     EXPECT_THROW(Writer.Flush(), TMinebotsError);
     EXPECT_NO_THROW(Writer.Flush()) << "each failure is thrown once";

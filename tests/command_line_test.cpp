@@ -71,6 +71,9 @@ TEST_F(CommandLineTest, CountsAndSeedsAreDecimal)
     const TProgramResult Ten = Run("10", "7");
     EXPECT_EQ(LineCount(Ten.Output), 11u);
     EXPECT_EQ(Run("010", "007").Output, Ten.Output) << "010 is ten, never eight";
+    const TProgramResult Largest = Run("1", "18446744073709551615");
+    EXPECT_EQ(Largest.Status, 0) << Largest.Errors;
+    EXPECT_EQ(LineCount(Largest.Output), 2u);
     for (const char* Refused : {"-3", "+5", "0x10", "1e3", "2147483648", "", "5 "}) {
         const TProgramResult Result = Run(Refused, "7");
         EXPECT_EQ(Result.Status, 2) << Refused;
@@ -85,11 +88,12 @@ TEST_F(CommandLineTest, CountsAndSeedsAreDecimal)
 TEST_F(CommandLineTest, QtOptionsReachQtInTheWindowProgram)
 {
     WriteFile(Settings(), WithSetting("iNumSweepers", "0"));
-    // Without a display Qt could not start; its own option gives it the offscreen platform.
-    for (const char* Option : {"-platform", "--platform"}) {
+    // Without a display Qt could not start; its own option gives it the offscreen platform. A flag of Qt's that the
+    // program took for its own would be refused (status 2).
+    for (const auto& [Option, Flag] : {std::pair{"-platform", "-reverse"}, {"--platform", "--reverse"}}) {
         const TProgramResult Result
-            = RunProgram({Window, Option, "offscreen", "--params", Settings()}, {.Environment = WithoutDisplay});
-        EXPECT_EQ(Result.Status, 1) << Result.Errors;
+            = RunProgram({Window, Option, "offscreen", Flag, "--params", Settings()}, {.Environment = WithoutDisplay});
+        EXPECT_EQ(Result.Status, 1) << Flag << '\n' << Result.Errors;
         EXPECT_THAT(Result.Errors, HasSubstr("minebots: iNumSweepers is 0: at least one sweeper is needed\n"));
     }
 }

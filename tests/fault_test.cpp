@@ -1,5 +1,6 @@
 // Hostile inputs and faults as a careful user's scripts meet them: one table per rule, each case the real
 // program under a deadline.
+#include <algorithm>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,8 +181,16 @@ TEST_F(FaultTest, AStopEndsALongGenerationBetweenTwoFrames)
     EXPECT_EQ(ReadFile(Folder / "agents.csv"), "generation,sweeper,x,y,rotation,fitness\n");
 }
 
-// Rule 2: SIGKILL may lose the last rows, never leave a broken one; a generation's agents go in one write.
-TEST_F(FaultTest, AKilledRunLeavesWholeRows)
+// The rows before a cut one: the kernel ends a write that SIGKILL interrupts where the file's pages
+// meet, so a write that spans two pages may be cut there.
+std::string BeforeACut(const std::string& Csv)
+{
+    return Csv.substr(0, Csv.rfind('\n') + 1);
+}
+
+// Rule 2: SIGKILL may lose the last rows and cut the last one, never break one before it; a
+// generation's agents go in one write.
+TEST_F(FaultTest, AKilledRunLeavesWholeRowsBeforeTheLast)
 {
     const unsigned Seed = std::random_device()();
     SCOPED_TRACE("random seed " + std::to_string(Seed));
@@ -195,12 +204,17 @@ TEST_F(FaultTest, AKilledRunLeavesWholeRows)
         Run.Signal(SIGKILL);
         EXPECT_EQ(Run.Wait().Status, 128 + SIGKILL);
 
-        const std::vector<int> Statistics = WholeRows(ReadFile(Folder / "statistics.csv"), 3);
-        const std::vector<int> Agents = WholeRows(ReadFile(Folder / "agents.csv"), 6);
+        const std::vector<int> Statistics = WholeRows(BeforeACut(ReadFile(Folder / "statistics.csv")), 3);
+        const std::vector<int> Agents = WholeRows(BeforeACut(ReadFile(Folder / "agents.csv")), 6);
         const int Completed = static_cast<int>(Statistics.size());
         EXPECT_EQ(Statistics, Counting(Completed, 1));
-        // The agents of a generation are written just before its statistics.
-        EXPECT_THAT(Agents, ::testing::AnyOf(Counting(Completed, 8), Counting(Completed + 1, 8)));
+        // The agents of a generation are written just before its statistics, and that write may be cut.
+        const std::vector<int> Whole = Counting(Completed, 8);
+        ASSERT_GE(Agents.size(), Whole.size());
+        EXPECT_TRUE(std::equal(Whole.begin(), Whole.end(), Agents.begin()));
+        EXPECT_LE(Agents.size(), Whole.size() + 8);
+        EXPECT_EQ(std::count(Agents.begin() + static_cast<std::ptrdiff_t>(Whole.size()), Agents.end(), Completed + 1),
+            static_cast<std::ptrdiff_t>(Agents.size() - Whole.size()));
     }
 }
 

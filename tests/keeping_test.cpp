@@ -14,8 +14,10 @@
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
 #include "io/checkpoint/network_file.h"
+#include "io/files/input_file.h"
 #include "io/files/settings_file.h"
 #include "io/runs/keeping.h"
+#include "io/runs/run.h"
 #include "process.h"
 
 using ::testing::HasSubstr;
@@ -157,7 +159,7 @@ TEST_F(KeepingTest, ACheckpointSurvivesKillsAtRandomMoments)
 TEST_F(KeepingTest, TheBestNetworkIsTheFirstOfTheHighestFitnessBeforeBreeding)
 {
     EXPECT_SUCCESS(Run({"--seed", "5", "--generations", "3", "--agents", Path("agents.csv"), "--save-best", Path("best.json")}));
-    const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json");
+    const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json", CheckpointFileLimit);
     double Highest = -1;
     int Sweeper = -1;
     std::istringstream Agents(Body(ReadFile(Folder / "agents.csv")));
@@ -205,6 +207,44 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
     EXPECT_FALSE(std::filesystem::exists(Folder / "c.json"));
 }
 
+// Only --checkpoint may replace the checkpoint a run goes on from; any other output is refused, also through a link.
+TEST_F(KeepingTest, NoOtherOutputMayBeTheCheckpointItGoesOn)
+{
+    EXPECT_SUCCESS(Run({"--seed", "1", "--generations", "1", "--set", "iNumTicks=20", "--checkpoint", Path("run.json")}));
+    std::filesystem::create_symlink(Folder / "run.json", Folder / "link.json");
+    const std::string Kept = ReadFile(Folder / "run.json");
+    for (const char* Option : {"--csv", "--agents", "--png-field", "--png-graph", "--save-best"})
+        for (const char* Name : {"run.json", "link.json"}) {
+            const TProgramResult Result = Run({"--resume", Path("run.json"), "--generations", "1", Option, Path(Name)});
+            EXPECT_EQ(Result.Status, 1) << Option << ' ' << Name;
+            EXPECT_THAT(Result.Errors, HasSubstr("--resume " + Path("run.json") + " and " + Option + " " + Path(Name)
+                                           + " are the same file"));
+            EXPECT_EQ(ReadFile(Folder / "run.json"), Kept) << Option << ' ' << Name;
+        }
+    EXPECT_SUCCESS(Run({"--resume", Path("run.json"), "--generations", "1", "--checkpoint", Path("link.json")}));
+    EXPECT_EQ(LoadCheckpoint(Folder / "run.json")->Controller.Generations, 2) << "going on in place";
+}
+
+// A second run given a checkpoint that a run is writing is refused before it empties its own files.
+TEST_F(KeepingTest, TwoRunsCannotShareACheckpoint)
+{
+    TRunningProgram First({Headless, "--seed", "1", "--generations", "100000", "--set", "iNumTicks=20", "--checkpoint",
+        Path("run.json"), "--csv", Path("first.csv")});
+    const auto Started = std::chrono::steady_clock::now();
+    while (!std::filesystem::exists(Folder / "run.json") && std::chrono::steady_clock::now() - Started < std::chrono::seconds(8))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WriteFile(Folder / "second.csv", "kept");
+    const TProgramResult Second
+        = Run({"--seed", "2", "--generations", "1", "--checkpoint", Path("run.json"), "--csv", Path("second.csv")});
+    EXPECT_EQ(Second.Status, 1);
+    EXPECT_EQ(Second.Errors, "minebots-headless: cannot write " + Path("run.json") + ": another run is writing it\n");
+    EXPECT_EQ(ReadFile(Folder / "second.csv"), "kept");
+    First.Signal(SIGTERM);
+    EXPECT_EQ(First.Wait().Status, 128 + SIGTERM);
+    EXPECT_SUCCESS(Run({"--resume", Path("run.json"), "--generations", "1", "--checkpoint", Path("run.json")}));
+    EXPECT_FALSE(std::filesystem::exists(Folder / ".run.json.lock")) << "a run that ends lets go of its lock";
+}
+
 TEST_F(KeepingTest, CheckpointsAtGenerationsDivisibleByTheirIntervalAndAtTheEnd)
 {
     TParams Settings = ParamsFromFile(DefaultParamsPath());
@@ -244,7 +284,7 @@ TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
     Keeper.BeforeBreeding();
     World.Controller.Update();
     Keeper.Finish();
-    const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json");
+    const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json", CheckpointFileLimit);
     EXPECT_EQ(Best["sweeper"], 4);
     EXPECT_EQ(Best["generation"], 1);
     EXPECT_EQ(Best["fitness"], 3.0);
@@ -252,16 +292,36 @@ TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
     EXPECT_EQ(Best["weights"].get<std::vector<double>>(), BeforeBreeding);
 }
 
-// SIGTERM stops the run inside a generation; its checkpoint holds that moment, and the files end with the last whole generation.
+// A stop between two frames keeps that frame, over the checkpoint of the last generation end; the rows end with that generation.
+TEST_F(KeepingTest, AStopInsideAGenerationKeepsThatFrame)
+{
+    TParams Settings = ParamsFromFile(DefaultParamsPath());
+    Settings.iNumTicks = 20;
+    TWorld World(Settings, 6);
+    TKeepOptions Keep;
+    Keep.CheckpointPath = Path("run.json");
+    TRunKeeper Keeper(World, Keep);
+    TRowText Statistics;
+    TRunReport Report{Statistics};
+    Report.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); };
+    Report.StopRequested = [&] { return World.Controller.Generations == 2 && World.Controller.Ticks == 7; };
+    EXPECT_EQ(RunGenerations(World.Controller, 5, Report), 2);
+    Keeper.Finish();
+    const std::unique_ptr<TWorld> Kept = LoadCheckpoint(Folder / "run.json");
+    EXPECT_EQ(Kept->Controller.Generations, 2);
+    EXPECT_EQ(Kept->Controller.Ticks, 7);
+    EXPECT_EQ(StateHash(*Kept), StateHash(World));
+    EXPECT_EQ(std::ranges::count(Statistics.Text, '\n'), 3) << Statistics.Text;
+}
+
+// SIGTERM stops the run wherever it lands, also right after a generation end; its checkpoint holds that moment, the files
+// end with the last whole generation, and the run goes on from there.
 TEST_F(KeepingTest, ARunStoppedByASignalGoesOnFromWhereItStood)
 {
     WriteFile(Folder / "Params.ini", ShippedSettingsWith({{"iNumSweepers", "8"}, {"iNumMines", "10"}, {"iNumTicks", "400"}}));
-    const TProgramResult Straight = Run({"--params", Path("Params.ini"), "--seed", "6", "--generations", "400"});
-    ASSERT_EQ(Straight.Status, 0) << Straight.Errors;
-
-    // Only the stop writes the checkpoint, so that it comes inside a generation.
-    TRunningProgram Child({Headless, "--params", Path("Params.ini"), "--seed", "6", "--generations", "400", "--checkpoint",
-        Path("run.json"), "--checkpoint-every", "1000", "--csv", Path("first.csv")});
+    // Only the stop writes the checkpoint. The run is far longer than a starved test could take to stop it.
+    TRunningProgram Child({Headless, "--params", Path("Params.ini"), "--seed", "6", "--generations", "100000000", "--checkpoint",
+        Path("run.json"), "--checkpoint-every", "1000000000", "--csv", Path("first.csv")});
     const auto Started = std::chrono::steady_clock::now();
     while (std::ranges::count(ReadFile(Folder / "first.csv"), '\n') < 3
         && std::chrono::steady_clock::now() - Started < std::chrono::seconds(5))
@@ -272,7 +332,9 @@ TEST_F(KeepingTest, ARunStoppedByASignalGoesOnFromWhereItStood)
 
     const std::unique_ptr<TWorld> Kept = LoadCheckpoint(Folder / "run.json");
     const int32_t Generations = Kept->Controller.Generations;
-    EXPECT_GT(Kept->Controller.Ticks, 0) << "a frame inside generation " << Generations + 1;
+    const TProgramResult Straight
+        = Run({"--params", Path("Params.ini"), "--seed", "6", "--generations", std::to_string(Generations + 2)});
+    ASSERT_EQ(Straight.Status, 0) << Straight.Errors;
     EXPECT_EQ(
         ReadFile(Folder / "first.csv"), Straight.Output.substr(0, Straight.Output.find(Row(Straight.Output, Generations + 1))));
     const TProgramResult Resumed = Run({"--resume", Path("run.json"), "--generations", "2"});
@@ -303,6 +365,26 @@ TEST_F(KeepingTest, TheWindowGoesOnFromTheRunnersCheckpointAndBack)
     const TProgramResult Resumed = Run({"--resume", Path("window.json"), "--generations", "1"});
     ASSERT_EQ(Resumed.Status, 0) << Resumed.Errors;
     EXPECT_EQ(Body(Resumed.Output), Row(Straight.Output, Generations + 1) + '\n');
+}
+
+// A signal closes the window as the headless runner stops: the autosave finishes its write and leaves nothing behind.
+TEST_F(KeepingTest, TheWindowStopsCleanlyOnASignal)
+{
+    WriteFile(Folder / "Params.ini", ShippedSettingsWith({{"iNumTicks", "20"}}));
+    for (const int Signal : {SIGINT, SIGTERM}) {
+        const std::string Checkpoint = Path("window" + std::to_string(Signal) + ".json");
+        TRunningProgram Window({MINEBOTS_WINDOW, "--params", Path("Params.ini"), "--seed", "3", "--checkpoint", Checkpoint});
+        const auto Started = std::chrono::steady_clock::now();
+        while (!std::filesystem::exists(Checkpoint) && std::chrono::steady_clock::now() - Started < std::chrono::seconds(8))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Window.Signal(Signal);
+        const TProgramResult Stopped = Window.Wait();
+        EXPECT_EQ(Stopped.Status, 128 + Signal) << Stopped.Errors;
+        EXPECT_THAT(Stopped.Errors, HasSubstr("minebots: stopped by " + std::string(Signal == SIGINT ? "SIGINT" : "SIGTERM")));
+        EXPECT_GE(LoadCheckpoint(Checkpoint)->Controller.Generations, 1);
+    }
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path()))
+        EXPECT_FALSE(Entry.path().filename().string().starts_with(".")) << Entry.path() << " is left behind";
 }
 
 TEST_F(KeepingTest, TheWindowRefusesABadCheckpointInOneLine)

@@ -184,6 +184,17 @@ TEST(SettingsLoaderTest, IndentedKeysAreRead)
     EXPECT_EQ(Warnings.Lines(), std::vector<std::string>{"line 9: iNumElite stands outside [Settings] and is not read"});
 }
 
+// An editor's byte-order mark and blanks inside the brackets belong to no name.
+TEST(SettingsLoaderTest, TheSectionIsFoundBehindAByteOrderMarkAndWithBlanksInItsBrackets)
+{
+    for (const char* Section : {"\xEF\xBB\xBF[Settings]", "[ Settings ]", "\xEF\xBB\xBF  [\tsettings  ]"}) {
+        TSettingsWarnings Warnings;
+        const TParams Loaded = TParams::FromText(std::string(Section) + "\niNumMines=40\n", &Warnings);
+        EXPECT_EQ(Loaded.iNumMines, 40) << Section;
+        EXPECT_TRUE(Warnings.Empty()) << Section << ": " << Warnings.Lines().front();
+    }
+}
+
 TEST(SettingsLoaderTest, AnOverLongLineIsIgnoredWhole)
 {
     // The library's line buffer is 200 bytes: 198 characters, the line break and the terminating NUL.

@@ -7,7 +7,7 @@
 #include "core/foundation/errors.h"
 #include "core/foundation/setting_keys.h"
 #include "io/experiments/manifest.h"
-#include "io/experiments/ranking.h"
+#include "statistics/ranking.h"
 #include "io/experiments/summary.h"
 
 using ::testing::HasSubstr;

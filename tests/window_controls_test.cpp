@@ -34,11 +34,6 @@ private:
     TMainWindow& FWindow;
 };
 
-void At(TMainWindow& Window, int Milliseconds, std::function<void()> Action)
-{
-    QTimer::singleShot(Milliseconds, &Window, std::move(Action));
-}
-
 bool SameIn(const QImage& A, const QImage& B, const QRect& Area)
 {
     return A.copy(Area) == B.copy(Area);
@@ -48,44 +43,55 @@ bool SameIn(const QImage& A, const QImage& B, const QRect& Area)
 
 TEST_F(WindowControlsTest, NormalModeWaitsForTheNextFrameInsteadOfPolling)
 {
+    const auto Started = std::chrono::steady_clock::now();
     TMainWindow Window(NewWorld(), Reporter);
-    RunWindowFor(Window, 500);
+    RunWindowUntil(Window, [&] { return Window.GetController().Ticks >= 15; });
+    const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Started;
     const int32_t Frames = Window.GetController().Ticks;
-    EXPECT_GE(Frames, 5);
-    EXPECT_LE(Frames, 31) << "never faster than 60 frames per second";
+    EXPECT_LE(Frames, Elapsed.count() * 60) << "never faster than 60 frames per second";
     EXPECT_LE(Window.LoopPasses(), 5 * Frames) << "a few passes per frame, not thousands";
 }
 
 TEST_F(WindowControlsTest, SpacePausesAndResumes)
 {
     TMainWindow Window(NewWorld(), Reporter);
+    const TController& Controller = Window.GetController();
     int32_t TicksWhenPaused = -1;
     int64_t PassesWhenPaused = 0;
-    At(Window, 100, [&] { QTest::keyClick(&Window, Qt::Key_Space); });
-    At(Window, 150, [&] {
-        TicksWhenPaused = Window.GetController().Ticks;
-        PassesWhenPaused = Window.LoopPasses();
-    });
-    At(Window, 450, [&] {
-        EXPECT_EQ(Window.GetController().Ticks, TicksWhenPaused) << "no Update while paused";
-        EXPECT_LE(Window.LoopPasses() - PassesWhenPaused, 20) << "a paused loop sleeps";
-        QTest::keyClick(&Window, Qt::Key_Space);
-    });
-    RunWindowFor(Window, 600);
-    EXPECT_GT(TicksWhenPaused, 0);
-    EXPECT_GT(Window.GetController().Ticks, TicksWhenPaused) << "running again";
+    RunWindowThrough(Window,
+        {{.Condition = [&] { return Controller.Ticks >= 3; },
+             .Action =
+                 [&] {
+                     QTest::keyClick(&Window, Qt::Key_Space);
+                     TicksWhenPaused = Controller.Ticks;
+                     PassesWhenPaused = Window.LoopPasses();
+                 }},
+            {.Action =
+                    [&] {
+                        EXPECT_EQ(Controller.Ticks, TicksWhenPaused) << "no Update while paused";
+                        EXPECT_LE(Window.LoopPasses() - PassesWhenPaused, 20) << "a paused loop sleeps";
+                        QTest::keyClick(&Window, Qt::Key_Space);
+                    },
+                .Quiet = std::chrono::milliseconds(300)},
+            {.Condition = [&] { return Controller.Ticks > TicksWhenPaused; }}});
     EXPECT_FALSE(Window.GetRunControl().Paused());
 }
 
 TEST_F(WindowControlsTest, TheRightArrowRunsExactlyOneFrameWhilePaused)
 {
     TMainWindow Window(NewWorld(), Reporter);
+    const TController& Controller = Window.GetController();
     QTest::keyClick(&Window, Qt::Key_Space);
-    for (int Press = 1; Press <= 3; ++Press)
-        At(Window, 80 * Press, [&] { QTest::keyClick(&Window, Qt::Key_Right); });
-    RunWindowFor(Window, 400);
-    EXPECT_EQ(Window.GetController().Ticks, 3);
-    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Window.GetController(), TView::Field, 400, 400)) << "each step is shown";
+    std::vector<TWindowStep> Steps;
+    for (int32_t Press = 0; Press < 3; ++Press)
+        Steps.push_back({.Condition = [&Controller, Press] { return Controller.Ticks >= Press; },
+            .Action = [&Window] { QTest::keyClick(&Window, Qt::Key_Right); }});
+    Steps.push_back({.Condition = [&] { return Controller.Ticks >= 3; }});
+    // Time for a fourth frame that must not come.
+    Steps.push_back({.Quiet = std::chrono::milliseconds(100)});
+    RunWindowThrough(Window, Steps);
+    EXPECT_EQ(Controller.Ticks, 3);
+    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Controller, TView::Field, 400, 400)) << "each step is shown";
 }
 
 TEST_F(WindowControlsTest, SpeedKRunsKFramesPerShownFrame)
@@ -95,14 +101,12 @@ TEST_F(WindowControlsTest, SpeedKRunsKFramesPerShownFrame)
         QTest::keyClicks(&Window, Keys);
         ASSERT_EQ(Window.GetRunControl().Speed(), Speed) << Keys;
         const TPaintWatcher Watcher(Window);
-        RunWindowFor(Window, 250);
-        ASSERT_GT(Watcher.Ticks.size(), 3u) << Keys;
+        RunWindowUntil(Window, [&] { return Watcher.Ticks.size() > 3 && Window.GetController().Ticks >= 3 * Speed; });
         for (size_t i = 1; i < Watcher.Ticks.size(); ++i) {
             const int32_t Frames = Watcher.Ticks[i] - Watcher.Ticks[i - 1];
             // A repaint without a frame shows the same frame.
             EXPECT_THAT(Frames, ::testing::AnyOf(0, Speed)) << Keys << " at paint " << i;
         }
-        EXPECT_GE(Window.GetController().Ticks, 3 * Speed) << Keys;
         EXPECT_EQ(Window.GetController().Ticks % Speed, 0) << Keys;
     }
 }
@@ -169,6 +173,17 @@ TEST(RunControlTest, FramesForEachPass)
     Control.Step();
     Control.Step();
     EXPECT_EQ(Control.FramesThisPass(true, false), 2);
+    EXPECT_EQ(Control.FramesThisPass(true, false), 0);
+}
+
+TEST(RunControlTest, StepsAskedForWhilePausedEndWithThePause)
+{
+    TRunControl Control;
+    Control.TogglePause();
+    Control.Step();
+    Control.Step();
+    Control.TogglePause();
+    Control.TogglePause();
     EXPECT_EQ(Control.FramesThisPass(true, false), 0);
 }
 

@@ -1,10 +1,15 @@
 #include <QApplication>
+#include <QTimer>
 
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/checkpoint_actions.h"
 #include "app/error_reporter.h"
+#include "app/key_help.h"
 #include "app/main_window.h"
 #include "app/platform_start.h"
 #include "app/window_title.h"
@@ -13,6 +18,7 @@
 #include "cli/keeping_options.h"
 #include "cli/qt_arguments.h"
 #include "cli/run_settings.h"
+#include "cli/stop_request.h"
 #include "core/foundation/exit_status.h"
 #include "core/simulation/champion_start.h"
 #include "io/checkpoint/checkpoint.h"
@@ -27,6 +33,8 @@ const char* const ProgramName = "minebots";
 
 int main(int argc, char** argv)
 {
+    // SIGINT and SIGTERM close the window, so that a checkpoint being written is finished, not left half made.
+    StopOnSignals();
     // The command line is read before Qt starts, so --help and --version need no display.
     const TSplitArguments Arguments = SplitQtArguments(ArgumentsOf(argc, argv));
     TRunOptions Options;
@@ -40,6 +48,7 @@ int main(int argc, char** argv)
     TKeepOptions Keep;
     AddResumeOptions(CommandLine, Keep);
     CommandLine.App().get_option("--watch")->excludes("--resume");
+    CommandLine.App().footer("Keys of the window:\n" + KeyHelpText());
     if (const auto Status = CommandLine.Parse(Arguments.Own))
         return *Status;
 
@@ -61,12 +70,14 @@ int main(int argc, char** argv)
     std::optional<TCheckpointActions> Keeping;
     try {
         std::unique_ptr<TWorld> World;
+        std::function<void(TController&)> Watch;
         if (!WatchPath.empty()) {
             // The network brings its shape; the rest of the field is the settings file's.
             const TNetworkFile Network = ReadNetworkFile(WatchPath);
             const TParams Settings = WithNetworkShape(LoadRunSettings(Options, ProgramName), Network);
             World = std::make_unique<TWorld>(Settings, RunSeed(Options, ProgramName), FrameOptionsFromEnvironment());
-            WatchNetwork(World->Controller, Network.Weights);
+            Watch = [Weights = Network.Weights](TController& Controller) { WatchNetwork(Controller, Weights); };
+            Watch(World->Controller);
         } else if (Keep.ResumePath.empty()) {
             // The settings first: the seed is printed only for a run that starts.
             const TParams Settings = LoadRunSettings(Options, ProgramName);
@@ -74,10 +85,16 @@ int main(int argc, char** argv)
         } else {
             World = LoadCheckpoint(Keep.ResumePath, FrameOptionsFromEnvironment());
         }
-        if (!Keep.CheckpointPath.empty())
-            CheckOutputPaths({{{"--checkpoint", Keep.CheckpointPath}, TOutputKind::WholeFile}});
-        Window = std::make_unique<TMainWindow>(std::move(World), Reporter);
-        Keeping.emplace(*Window, Window->GetWorld(), Reporter, Keep.CheckpointPath);
+        if (!Keep.CheckpointPath.empty()) {
+            std::vector<TNamedPath> Inputs = {Keep.ResumePath.empty() ? SettingsInput(Options) : TNamedPath{"--resume", Keep.ResumePath}};
+            if (Watch)
+                Inputs.push_back({"--watch", WatchPath});
+            CheckOutputPaths({{{"--checkpoint", Keep.CheckpointPath}, TOutputKind::WholeFile, "--resume"}}, Inputs);
+        }
+        Window = std::make_unique<TMainWindow>(std::move(World), Reporter, FrameOptionsFromEnvironment());
+        Window->NewSeed = [] { return RunSeed({}, ProgramName); };
+        Window->PrepareStart = Watch;
+        Keeping.emplace(*Window, Reporter, Keep.CheckpointPath);
         Window->AfterUpdate = [&Keeping] { Keeping->AfterUpdate(); };
     } catch (const std::exception& Error) {
         Reporter.Report(Error.what());
@@ -86,5 +103,17 @@ int main(int argc, char** argv)
     Window->show();
     if (Inspector)
         Window->ToggleInspector();
-    return QApplication::exec();
+    QTimer StopWatch;
+    QObject::connect(&StopWatch, &QTimer::timeout, [&Window] {
+        if (StopSignal())
+            Window->close();
+    });
+    StopWatch.start(50);
+    const int Status = QApplication::exec();
+    if (const int Signal = StopSignal()) {
+        std::cerr << ProgramName << ": stopped by " << SignalName(Signal) << " after generation "
+                  << Window->GetWorld().Controller.Generations << '\n';
+        return StopStatus(Signal);
+    }
+    return Status;
 }

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+void TRunControl::TogglePause()
+{
+    FPaused = !FPaused;
+    FSteps = 0;
+}
+
 void TRunControl::Step()
 {
     if (FPaused)
@@ -23,7 +29,6 @@ int TRunControl::FramesThisPass(bool FrameDue, bool FastMode)
 {
     if (FPaused)
         return std::exchange(FSteps, 0);
-    FSteps = 0;
     if (FastMode)
         return 1;
     return FrameDue ? FSpeed : 0;

@@ -8,7 +8,8 @@ class TRunControl {
 public:
     static constexpr int MaxSpeed = 64;
 
-    void TogglePause() { FPaused = !FPaused; }
+    // Steps asked for while paused end with the pause.
+    void TogglePause();
     // Asks for one more frame; only a paused run takes it.
     void Step();
     // Doubles or halves the speed, within 1 and MaxSpeed.

@@ -18,9 +18,11 @@
 #include "io/experiments/batch_run.h"
 #include "io/experiments/batch_runner.h"
 #include "io/experiments/manifest.h"
+#include "io/experiments/run_record.h"
 #include "io/experiments/shell_quote.h"
 #include "io/files/file_error.h"
 #include "io/files/input_file.h"
+#include "io/files/output_paths.h"
 #include "io/files/whole_file.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +35,7 @@ const char* const ManifestName = "manifest.json";
 TBatchManifest ReadManifest(const fs::path& Path)
 {
     try {
-        return ReadManifestJson(ReadInputFile(Path));
+        return ReadManifestJson(ReadInputFile(Path, ManifestFileLimit));
     } catch (const TFileError&) {
         throw; // it names the file already
     } catch (const TMinebotsError& Error) {
@@ -70,23 +72,26 @@ void CheckBatchFitsInMemory(const TBatchManifest& Manifest, size_t Jobs)
     const size_t AtOnce = std::min(Jobs, Fitting.size());
     std::partial_sort(Fitting.begin(), Fitting.begin() + static_cast<std::ptrdiff_t>(AtOnce), Fitting.end(),
         [](const TParams& A, const TParams& B) { return WorldBytes(A) > WorldBytes(B); });
-    CheckWorldsFitInMemory(std::span(Fitting).first(AtOnce), "--jobs " + std::to_string(Jobs));
+    try {
+        CheckWorldsFitInMemory(std::span(Fitting).first(AtOnce), "--jobs " + std::to_string(Jobs));
+    } catch (const TMinebotsError& Error) {
+        // The largest worlds first: the most of them that fit together is the largest --jobs that fits.
+        size_t Fit = 0;
+        for (double Needed = 0; Fit < AtOnce && (Needed += WorldBytes(Fitting[Fit])) <= WorldMemoryLimit;)
+            ++Fit;
+        throw TMinebotsError(std::string(Error.what()) + "; --jobs " + std::to_string(std::max<size_t>(Fit, 1)) + " fits");
+    }
 }
 
-// The manifest that the batch runs by: the command's own in a new folder; in a batch's folder, the
-// folder's batch as the command goes on with it, refused when the two disagree.
-TBatchManifest ClaimedManifest(const TBatchFolder& Folder, const TBatchManifest& Wanted)
+// The batch that the command runs by: the command's own in a new folder; in a batch's folder, the
+// folder's batch as the command goes on with it, refused when the two disagree. Extended says whether
+// the manifest is to be written.
+TContinuation ClaimedManifest(const TBatchFolder& Folder, const TBatchManifest& Wanted)
 {
-    const fs::path Path = Folder.Path() / ManifestName;
-    if (!Folder.HoldsABatch()) {
-        WriteWholeFile(Path, ManifestJson(Wanted));
-        return Wanted;
-    }
+    if (!Folder.HoldsABatch())
+        return {Wanted, true};
     try {
-        const TContinuation Continuation = ContinueBatch(ReadManifest(Path), Wanted);
-        if (Continuation.Extended)
-            WriteWholeFile(Path, ManifestJson(Continuation.Manifest));
-        return Continuation.Manifest;
+        return ContinueBatch(ReadManifest(Folder.Path() / ManifestName), Wanted);
     } catch (const TFileError&) {
         throw;
     } catch (const TMinebotsError& Error) {
@@ -94,19 +99,16 @@ TBatchManifest ClaimedManifest(const TBatchFolder& Folder, const TBatchManifest&
     }
 }
 
-// The run alone: the same settings file, the same overrides and the grid's values as overrides.
-std::vector<std::string> RunCommand(const TBatchRequest& Request, const TBatchPlan& Plan, const TBatchRun& Run)
+// The run alone, from the settings the manifest records: the line reads no settings file.
+std::vector<std::string> RunCommand(const TBatchRequest& Request, const TBatchRun& Run)
 {
-    std::vector<std::string> Words = {ProgramPath().string(), "--params", fs::absolute(Request.ParamsPath).string(), "--seed",
-        std::to_string(Run.Seed), "--generations", std::to_string(Request.Generations)};
-    if (Request.Strict)
-        Words.push_back("--strict");
-    for (const TSettingOverride& Override : Request.Overrides)
-        Words.insert(Words.end(), {"--set", OverrideText(Override)});
-    for (size_t a = 0; a < Plan.Grid.size(); ++a)
-        Words.insert(Words.end(), {"--set", Plan.Grid[a].Key + "=" + Plan.ConfigurationValues[Run.Configuration][a]});
-    Words.insert(Words.end(), {"--csv", (fs::absolute(Request.OutDir) / RunFileName(Run)).string()});
-    return Words;
+    return {ProgramPath().string(), "--run-of", (fs::absolute(Request.OutDir) / ManifestName).string(), "--run", Run.Name};
+}
+
+// Returns the generations that the run's file holds.
+int32_t RunOne(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder)
+{
+    return RunBatchRun(Manifest, Run, Folder, FrameOptionsFromEnvironment(), [] { return StopSignal() != 0; });
 }
 
 }
@@ -127,23 +129,26 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
     if (!Request.ListRuns)
         CheckBatchFitsInMemory(Wanted, Request.Jobs);
     const TBatchFolder Folder(Request.OutDir);
-    const TBatchManifest Manifest = ClaimedManifest(Folder, Wanted);
+    const TContinuation Claimed = ClaimedManifest(Folder, Wanted);
+    const TBatchManifest& Manifest = Claimed.Manifest;
+    // The lines are made first: one that cannot be a single line stops the batch before it writes its manifest.
+    std::string Lines;
+    if (Request.ListRuns)
+        for (const TBatchRun& Run : Manifest.Plan.Runs)
+            Lines += ShellCommand(RunCommand(Request, Run)) + '\n';
+    if (Claimed.Extended)
+        WriteWholeFile(Folder.Path() / ManifestName, ManifestJson(Manifest));
     Folder.Prepare();
 
-    if (Request.ListRuns) {
-        for (const TBatchRun& Run : Manifest.Plan.Runs)
-            std::cout << ShellCommand(RunCommand(Request, Manifest.Plan, Run)) << '\n';
-        return std::cout.flush() ? ExitStatus::Success : ExitStatus::Failure;
-    }
+    if (Request.ListRuns)
+        return std::cout.write(Lines.data(), static_cast<std::streamsize>(Lines.size())).flush() ? ExitStatus::Success
+                                                                                                  : ExitStatus::Failure;
 
     TBatchOutcome Outcome;
     {
         TBatchProgress Progress(Manifest.Plan, ProgramName, stderr, isatty(STDERR_FILENO));
         Outcome = RunBatch(
-            Manifest.Plan.Runs.size(), Request.Jobs,
-            [&](size_t Run) {
-                RunBatchRun(Manifest, Run, Request.OutDir, FrameOptionsFromEnvironment(), [] { return StopSignal() != 0; });
-            },
+            Manifest.Plan.Runs.size(), Request.Jobs, [&](size_t Run) { RunOne(Manifest, Run, Request.OutDir); },
             [] { return StopSignal() != 0; }, Progress);
     }
     // Every run stopped where its file holds whole generations; summarize can tell which are complete.
@@ -163,4 +168,26 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
 int SummarizeCommand(const fs::path& Folder, bool Partial)
 {
     return WriteBatchSummary(ReadManifest(Folder / ManifestName), Folder, Partial);
+}
+
+int RunListedCommand(const fs::path& ManifestPath, const std::string& Name)
+{
+    const TBatchManifest Manifest = ReadManifest(ManifestPath);
+    const auto& Runs = Manifest.Plan.Runs;
+    const auto Found = std::ranges::find(Runs, Name, &TBatchRun::Name);
+    if (Found == Runs.end())
+        throw TMinebotsError(ManifestPath.string() + ": no run is named " + Name);
+    const fs::path Folder = ManifestPath.parent_path();
+    CheckOutputPaths({{{"--run " + Name, Folder / RunFileName(*Found)}, TOutputKind::Rows},
+                         {{"the checkpoint of --run " + Name, Folder / CheckpointFileName(*Found)}, TOutputKind::WholeFile},
+                         {{"the record of --run " + Name, Folder / RunRecordName(*Found)}, TOutputKind::WholeFile}},
+        {{"--run-of", ManifestPath}});
+    const TBatchFolder Shared = TBatchFolder::Shared(Folder);
+    const int32_t Reached = RunOne(Manifest, static_cast<size_t>(Found - Runs.begin()), Folder);
+    if (const int Signal = StopSignal()) {
+        std::cerr << ProgramName << ": run " << Name << " stopped by " << SignalName(Signal) << " after generation "
+                  << Reached << " of " << Manifest.Generations << "; its line goes on from there\n";
+        return StopStatus(Signal);
+    }
+    return ExitStatus::Success;
 }

@@ -7,7 +7,8 @@
 #include "charts/summary_chart.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/exit_status.h"
-#include "io/experiments/ranking.h"
+#include "statistics/ranking.h"
+#include "io/experiments/run_record.h"
 #include "io/experiments/summary.h"
 #include "io/files/input_file.h"
 #include "io/files/whole_file.h"
@@ -28,6 +29,22 @@ std::string NameList(const std::vector<std::string>& Names)
     return List;
 }
 
+// The run file's statistics, when its record vouches for them: all of its rows, or with Partial the
+// rows that the record vouches for.
+TRunStatistics ReadRun(const TBatchManifest& Manifest, const TBatchRun& Run, const fs::path& Folder, const std::string& Text, bool Partial)
+{
+    const std::optional<std::string> Record = ReadInputFileIfPresent(Folder / RunRecordName(Run), RunFileLimit);
+    size_t Vouched = 0; // none: the header's length at least when the record matches
+    if (Record)
+        Vouched = VouchedRowsEnd(Manifest, Run, *Record, Text).value_or(0);
+    std::istringstream Csv(Partial && Vouched > 0 ? Text.substr(0, Vouched) : Text);
+    TRunStatistics Statistics = ReadRunStatistics(Csv, Manifest.Generations, Partial ? TRowsWanted::AtMost : TRowsWanted::All);
+    if (Vouched == 0 || (!Partial && Vouched != Text.size()))
+        throw TMinebotsError("not made from the manifest's settings by its line of --list-runs: "
+            + (Record ? "its record " + RunRecordName(Run) + " does not match it" : "it has no record " + RunRecordName(Run)));
+    return Statistics;
+}
+
 // Every run's statistics, or none when a run is missing or cannot be read: each such run is named.
 std::optional<std::vector<TRunStatistics>> ReadRuns(const TBatchManifest& Manifest, const fs::path& Folder, bool Partial)
 {
@@ -36,13 +53,12 @@ std::optional<std::vector<TRunStatistics>> ReadRuns(const TBatchManifest& Manife
     for (const TBatchRun& Run : Manifest.Plan.Runs) {
         const fs::path Path = Folder / RunFileName(Run);
         try {
-            const std::optional<std::string> Text = ReadInputFileIfPresent(Path);
+            const std::optional<std::string> Text = ReadInputFileIfPresent(Path, RunFileLimit);
             if (!Text) {
                 Missing.push_back(Run.Name);
                 continue;
             }
-            std::istringstream Csv(*Text);
-            Runs.push_back(ReadRunStatistics(Csv, Manifest.Generations, Partial ? TRowsWanted::AtMost : TRowsWanted::All));
+            Runs.push_back(ReadRun(Manifest, Run, Folder, *Text, Partial));
         } catch (const TMinebotsError& Error) {
             std::cerr << ProgramName << ": run " << Run.Name << ": " << Path.string() << ": " << Error.what() << '\n';
             Missing.push_back(Run.Name);

@@ -26,6 +26,16 @@ bool IsBlank(char C)
     return C != '\n' && std::isspace(static_cast<unsigned char>(C));
 }
 
+// Blanks around a name do not count, also inside the brackets of a section.
+std::string_view Trimmed(std::string_view Text)
+{
+    while (!Text.empty() && IsBlank(Text.front()))
+        Text.remove_prefix(1);
+    while (!Text.empty() && IsBlank(Text.back()))
+        Text.remove_suffix(1);
+    return Text;
+}
+
 std::string ValueProblem(const TSettingKey& Setting, std::string_view Value)
 {
     const std::string Quoted = std::string(Setting.Name) + " = \"" + std::string(Value) + "\" ";
@@ -39,6 +49,12 @@ std::string ValueProblem(const TSettingKey& Setting, std::string_view Value)
     return Problem + "; it reads as 0";
 }
 
+// Editors on some systems begin a UTF-8 file with a byte-order mark, which is no part of its first line.
+std::string_view WithoutByteOrderMark(std::string_view Text)
+{
+    return Text.starts_with("\xEF\xBB\xBF") ? Text.substr(3) : Text;
+}
+
 // Feeds INI text to the library line by line, as fgets would feed a file, and keeps
 // what the library reports. Two habits of the library are kept out: it takes an
 // indented line for the continuation of the previous value, so leading blanks are
@@ -46,7 +62,7 @@ std::string ValueProblem(const TSettingKey& Setting, std::string_view Value)
 // a line of its own, so such a line is replaced by an empty one.
 class TLoader {
 public:
-    TLoader(std::string_view Text, TSettingsWarnings& Warnings) : FRest(Text), FWarnings(Warnings) {}
+    TLoader(std::string_view Text, TSettingsWarnings& Warnings) : FRest(WithoutByteOrderMark(Text)), FWarnings(Warnings) {}
 
     TParams Load()
     {
@@ -106,7 +122,7 @@ private:
     {
         FAwaitingSetting = false;
         const TSettingKey* Setting = FindSettingKey(Name);
-        if (Lowercase(Section) != "settings") {
+        if (Lowercase(Trimmed(Section)) != "settings") {
             if (Setting)
                 Warn(std::string(Setting->Name) + " stands outside [Settings] and is not read");
             return;

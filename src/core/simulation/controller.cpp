@@ -98,22 +98,60 @@ void TController::Touched(int32_t Sweeper, int32_t Mine)
 
 void TController::EndGeneration()
 {
-    // Every genome breeds with what its sweeper earned, elite copies included.
-    for (int32_t i = 0; i < SweeperCount; ++i)
-        GA.Population.GetGenome(i).Fitness = Sweepers[static_cast<size_t>(i)].Fitness;
-    if (Breeding) {
-        GA.NextGeneration();
-    } else {
-        GA.ResetStatistics();
-        GA.ComputeStatistics();
+    if (!Breeding) {
+        EndGenerationWithoutBreeding();
+        return;
     }
-    AverageHistory.Add(GA.MeanFitness());
-    BestHistory.Add(GA.BestFitness);
-    Generations = Generations + 1;
-    Ticks = 0;
+    TakeFitness();
+    GA.NextGeneration();
+    RecordGeneration();
     for (int32_t i = 0; i < SweeperCount; ++i) {
         TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
         Sweeper.LoadWeights(GA.Population.GetGenome(i).Weights);
         Sweeper.Reset(FRandom);
     }
+}
+
+void TController::SetWeights(std::span<const double> Weights)
+{
+    const auto Length = static_cast<size_t>(WeightsPerSweeper);
+    for (int32_t i = 0; i < SweeperCount; ++i) {
+        TVector& Genome = GA.Population.GetGenome(i).Weights;
+        Genome.Clear();
+        for (double Weight : Weights.subspan(static_cast<size_t>(i) * Length, Length))
+            Genome.Add(Weight);
+        Sweepers[static_cast<size_t>(i)].LoadWeights(Genome);
+    }
+}
+
+void TController::EndGenerationWithoutBreeding()
+{
+    TakeFitness();
+    GA.ResetStatistics();
+    GA.ComputeStatistics();
+    RecordGeneration();
+    for (TMinesweeper& Sweeper : Sweepers)
+        Sweeper.Reset(FRandom);
+}
+
+void TController::TakeFitness()
+{
+    // Every genome breeds with what its sweeper earned, elite copies included.
+    for (int32_t i = 0; i < SweeperCount; ++i)
+        GA.Population.GetGenome(i).Fitness = Sweepers[static_cast<size_t>(i)].Fitness;
+}
+
+void TController::RecordGeneration()
+{
+    AverageHistory.Add(GA.MeanFitness());
+    BestHistory.Add(GA.BestFitness);
+    Generations = Generations + 1;
+    Ticks = 0;
+}
+
+void TController::Breed()
+{
+    GA.NextGeneration();
+    for (int32_t i = 0; i < SweeperCount; ++i)
+        Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
 }

@@ -6,7 +6,7 @@
 #include "io/checkpoint/json_file.h"
 #include "io/files/whole_file.h"
 
-TCheckpointWriter::TCheckpointWriter(std::filesystem::path Path) : FPath(std::move(Path)), FThread([this] { WriteLoop(); })
+TCheckpointWriter::TCheckpointWriter(std::filesystem::path Path) : FPath(std::move(Path)), FOnlyWriter(FPath), FThread([this] { WriteLoop(); })
 {
 }
 
@@ -29,18 +29,28 @@ void TCheckpointWriter::Save(const TWorld& World)
         const std::lock_guard Lock(FLock);
         ThrowFailure();
         // Histories shorter than those handed over belong to another run: they go over whole.
-        if (Best.size() < FHandedOver) {
-            FHandedOver = 0;
-            FNewBest.clear();
-            FNewAverage.clear();
-            FHistoriesAnew = true;
-        }
+        if (Best.size() < FHandedOver)
+            ForgetHandedOver();
         FNewBest.insert(FNewBest.end(), Best.begin() + static_cast<std::ptrdiff_t>(FHandedOver), Best.end());
         FNewAverage.insert(FNewAverage.end(), Average.begin() + static_cast<std::ptrdiff_t>(FHandedOver), Average.end());
         FHandedOver = Best.size();
         FPending = std::move(Snapshot);
     }
     FChanged.notify_all();
+}
+
+void TCheckpointWriter::ForgetRun()
+{
+    const std::lock_guard Lock(FLock);
+    ForgetHandedOver();
+}
+
+void TCheckpointWriter::ForgetHandedOver()
+{
+    FHandedOver = 0;
+    FNewBest.clear();
+    FNewAverage.clear();
+    FHistoriesAnew = true;
 }
 
 void TCheckpointWriter::Flush()

@@ -10,12 +10,14 @@
 
 #include "core/simulation/world.h"
 #include "io/checkpoint/checkpoint_snapshot.h"
+#include "io/files/writer_lock.h"
 
 // Writes the checkpoints of one run to one file beside the run: a snapshot of the world is taken at
 // once, and a thread of its own formats it, writes it, flushes it to the disk and renames it into
 // place, so that the run waits neither for the text nor for the disk. The histories, which only grow,
 // are handed over by what each generation adds, so a save costs the run the same however long it is.
-// When the disk falls behind, only the newest snapshot waits.
+// When the disk falls behind, only the newest snapshot waits. The file is locked from construction
+// on, so a second run given the same checkpoint is refused at its start (TFileError).
 class TCheckpointWriter {
 public:
     explicit TCheckpointWriter(std::filesystem::path Path);
@@ -25,6 +27,8 @@ public:
 
     // Throws the error of an earlier write, if one failed.
     void Save(const TWorld& World);
+    // The next Save is of another run, such as a world started again: its histories go over whole.
+    void ForgetRun();
     // Waits until every checkpoint saved is on the disk; throws the error of a write that failed.
     void Flush();
     // The time its thread has spent formatting and writing so far.
@@ -33,9 +37,11 @@ public:
 private:
     void WriteLoop();
     void TakeHistories();
+    void ForgetHandedOver(); // under FLock
     void ThrowFailure();
 
     const std::filesystem::path FPath;
+    TWriterLock FOnlyWriter; // before the thread: a second run is refused before it starts
     std::mutex FLock;
     std::condition_variable FChanged;
     std::optional<TCheckpointSnapshot> FPending;

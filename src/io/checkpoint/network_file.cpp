@@ -9,6 +9,7 @@
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_field.h"
 #include "io/checkpoint/json_file.h"
+#include "io/files/input_file.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TNetworkFile NetworkOfCheckpoint(const nlohmann::ordered_json& Document)
 
 TNetworkFile ReadNetworkFile(const std::filesystem::path& Path)
 {
-    const nlohmann::ordered_json Document = ReadJsonFile(Path);
+    const nlohmann::ordered_json Document = ReadJsonFile(Path, CheckpointFileLimit);
     try {
         const TJsonField Root(Document, "");
         const std::string Format = Root.Has("format") ? Root["format"].Text() : "";

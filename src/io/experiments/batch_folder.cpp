@@ -52,15 +52,29 @@ TBatchFolder::TBatchFolder(fs::path Folder) : FPath(std::move(Folder))
     fs::create_directories(FPath, Error);
     if (Error)
         throw TMinebotsError("cannot make " + FPath.string() + ": " + Error.message());
-    FLock = TUniqueFd(open((FPath / LockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
-    if (!FLock)
-        RaiseWriteError(FPath / LockName, SystemReason());
-    if (flock(FLock.Get(), LOCK_EX | LOCK_NB) != 0)
-        throw TMinebotsError(Name + ": " + (errno == EWOULDBLOCK ? "another batch is running in it" : SystemReason()));
+    Lock(Name, LOCK_EX);
     // Looked at again under the lock: another batch may have begun here since.
     FHoldsABatch = fs::exists(FPath / "manifest.json", Error);
     if (!FHoldsABatch && !HoldsNoBatchYet(FPath))
         throw TMinebotsError(Name + ": exists and is neither an empty folder nor a batch's folder");
+}
+
+TBatchFolder TBatchFolder::Shared(fs::path Folder)
+{
+    TBatchFolder Shared;
+    Shared.FPath = std::move(Folder);
+    Shared.FHoldsABatch = true;
+    Shared.Lock(Shared.FPath.string(), LOCK_SH);
+    return Shared;
+}
+
+void TBatchFolder::Lock(const std::string& Name, int How)
+{
+    FLock = TUniqueFd(open((FPath / LockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
+    if (!FLock)
+        RaiseWriteError(FPath / LockName, SystemReason());
+    if (flock(FLock.Get(), How | LOCK_NB) != 0)
+        throw TMinebotsError(Name + ": " + (errno == EWOULDBLOCK ? "another batch is running in it" : SystemReason()));
 }
 
 void TBatchFolder::Prepare() const

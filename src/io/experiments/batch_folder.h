@@ -1,17 +1,22 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "io/files/descriptor.h"
 
 // A batch's folder, held by one batch at a time: an exclusive lock on DIR/.lock, taken in one step
 // and kept for the batch's life, so that two batches started at once into one folder never both pass
-// the check of what it holds, and no second command goes on with a batch that is running.
+// the check of what it holds, and no second command goes on with a batch that is running. The lines
+// of --list-runs share the lock instead: they run side by side, but never beside a batch.
 class TBatchFolder {
 public:
     // Makes the folder, or takes one that is empty or holds a batch. Raises TMinebotsError for a folder
     // that holds anything else, and for one that another batch holds.
     explicit TBatchFolder(std::filesystem::path Folder);
+    // The folder of a batch's manifest, shared by the runs of its lines. Raises TMinebotsError while a
+    // batch holds it.
+    static TBatchFolder Shared(std::filesystem::path Folder);
 
     const std::filesystem::path& Path() const { return FPath; }
     // Whether a batch has been here before: its manifest is there.
@@ -20,6 +25,10 @@ public:
     void Prepare() const;
 
 private:
+    TBatchFolder() = default;
+    // Takes the lock on Name's .lock, exclusive or shared, or raises TMinebotsError.
+    void Lock(const std::string& Name, int How);
+
     std::filesystem::path FPath;
     TUniqueFd FLock;
     bool FHoldsABatch = false;

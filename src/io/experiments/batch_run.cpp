@@ -1,7 +1,6 @@
 #include "io/experiments/batch_run.h"
 
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -10,30 +9,15 @@
 #include "io/checkpoint/checkpoint_writer.h"
 #include "io/checkpoint/settings_json.h"
 #include "io/experiments/checkpoint_pace.h"
+#include "io/experiments/run_record.h"
 #include "io/files/input_file.h"
 #include "io/files/row_file.h"
+#include "io/files/whole_file.h"
 #include "io/runs/run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const Header = "generation,best_fitness,average_fitness\n";
-
-// The length of the header and the first Generations rows of a run's file; none when it holds fewer.
-std::optional<size_t> RowsEnd(const std::string& Text, int32_t Generations)
-{
-    if (!Text.starts_with(Header))
-        return std::nullopt;
-    size_t End = std::strlen(Header);
-    for (int32_t Row = 0; Row < Generations; ++Row) {
-        const size_t Break = Text.find('\n', End);
-        if (Break == std::string::npos)
-            return std::nullopt;
-        End = Break + 1;
-    }
-    return End;
-}
 
 // The run's checkpoint, when it is of this run and its file holds every row before it; otherwise none,
 // and the run starts anew.
@@ -55,16 +39,18 @@ std::unique_ptr<TWorld> WorldToGoOn(
 
 }
 
-void RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder, const TFrameOptions& Options,
+int32_t RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder, const TFrameOptions& Options,
     const std::function<bool()>& StopRequested)
 {
     const TBatchRun& One = Manifest.Plan.Runs[Run];
     const TParams& Settings = Manifest.Settings[One.Configuration];
-    const fs::path RowsPath = Folder / RunFileName(One);
-    const std::string Rows = ReadInputFileIfPresent(RowsPath).value_or("");
-    if (RowsEnd(Rows, Manifest.Generations) == Rows.size())
-        return;
     const fs::path CheckpointPath = Folder / CheckpointFileName(One);
+    TCheckpointWriter Writer(CheckpointPath);
+    const fs::path RowsPath = Folder / RunFileName(One);
+    const std::string Rows = ReadInputFileIfPresent(RowsPath, RunFileLimit).value_or("");
+    const std::optional<std::string> Record = ReadInputFileIfPresent(Folder / RunRecordName(One), RunFileLimit);
+    if (Record && VouchedRowsEnd(Manifest, One, *Record, Rows) == Rows.size() && RowsEnd(Rows, Manifest.Generations) == Rows.size())
+        return Manifest.Generations;
     std::unique_ptr<TWorld> World = WorldToGoOn(CheckpointPath, One, Settings, Rows, Options);
     const int32_t From = World ? World->Controller.Generations : 0;
     // Settings that cannot make a world leave no file behind.
@@ -73,7 +59,6 @@ void RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& Fol
 
     TRowFile Statistics(RowsPath);
     Statistics.KeepFirst(From > 0 ? *RowsEnd(Rows, From) : 0);
-    TCheckpointWriter Writer(CheckpointPath);
     TCheckpointPace Pace;
     double Spent = 0;
     std::optional<std::pair<int32_t, int32_t>> SavedAt;
@@ -93,8 +78,12 @@ void RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& Fol
     };
     RunGenerations(World->Controller, Manifest.Generations - From, Report);
     Statistics.Close();
-    // Where the run ended or stopped, to go on from.
+    // Where the run ended or stopped, to go on from; the record after it, so that it never vouches
+    // for rows that a run going on from the checkpoint would cut.
     if (SavedAt != std::pair{World->Controller.Generations, World->Controller.Ticks})
         Save();
     Writer.Flush();
+    const int32_t Reached = World->Controller.Generations;
+    WriteWholeFile(Folder / RunRecordName(One), RunRecordText(Manifest, One, Reached, ReadInputFile(RowsPath, RunFileLimit)));
+    return Reached;
 }

@@ -1,4 +1,4 @@
-#include "io/experiments/ranking.h"
+#include "statistics/ranking.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,0 +1,15 @@
+import matplotlib.pyplot as plt
+
+import minebots
+
+world = minebots.World(minebots.Settings(), seed=1)
+world.run_generations(50, progress=True)
+best, average = world.history
+generations = range(1, world.generation + 1)
+
+plt.plot(generations, best, color="red", label="best")
+plt.plot(generations, average, color="blue", label="average")
+plt.xlabel("generation")
+plt.ylabel("mines swept")
+plt.legend()
+plt.savefig("python-curves.png", dpi=80)

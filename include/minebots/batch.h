@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "minebots/settings.h"
+
+namespace minebots {
+
+// One key of a grid and the values to compare, as the user wrote them.
+struct GridAxis {
+    std::string Key;
+    std::vector<std::string> Values;
+};
+
+// One run of a batch: a configuration (one value of every grid key) and a seed.
+struct BatchRun {
+    std::string Name; // such as "dMutationRate=0.2,seed=3"
+    size_t Configuration = 0;
+    uint64_t Seed = 0;
+};
+
+// The best and average fitness of each generation of one run; entry k is generation k + 1.
+struct RunHistory {
+    std::vector<double> Best;
+    std::vector<double> Average;
+};
+
+// Every combination of grid values and seeds: grid keys as given, their values as given, seeds
+// innermost. Raises SettingsError for a grid key or value that cannot be read.
+class BatchPlan {
+public:
+    BatchPlan(const Settings& Base, std::vector<uint64_t> Seeds, std::vector<GridAxis> Grid = {});
+
+    const std::vector<BatchRun>& Runs() const { return FRuns; }
+    size_t ConfigurationCount() const { return FConfigurations.size(); }
+    // The base settings with the configuration's grid values.
+    const Settings& SettingsOf(size_t Configuration) const { return FConfigurations[Configuration]; }
+    const std::vector<GridAxis>& Grid() const { return FGrid; }
+    const std::vector<uint64_t>& Seeds() const { return FSeeds; }
+
+private:
+    std::vector<GridAxis> FGrid;
+    std::vector<uint64_t> FSeeds;
+    std::vector<Settings> FConfigurations;
+    std::vector<BatchRun> FRuns;
+};
+
+// One run of a plan, as `minebots-headless --seed S --set ...` would run it.
+RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations);
+
+// The text of summary.csv: one row per configuration and generation, aggregated in run order.
+// Histories[r] belongs to Plan.Runs()[r].
+std::string SummaryCsv(const BatchPlan& Plan, const std::vector<RunHistory>& Histories);
+
+// Runs every run of the plan on Jobs threads (0: one per core) and returns its histories in run
+// order. A failed run stops the batch: the first failure is raised once the running runs end.
+std::vector<RunHistory> RunBatch(const BatchPlan& Plan, int32_t Generations, size_t Jobs = 0);
+
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace minebots {
+
+struct Color {
+    uint8_t Red;
+    uint8_t Green;
+    uint8_t Blue;
+};
+
+// A surface that a world draws itself on, in whole pixels of a 400 x 400 picture.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual void SetFontBold() = 0;
+    // The text's top-left corner at (X, Y), on an opaque white cell.
+    virtual void TextOut(int X, int Y, const std::string& Text) = 0;
+    virtual void SetPenColor(Color Pen) = 0;
+    virtual void MoveTo(int X, int Y) = 0;
+    // A line from the pen position, which then moves to (X, Y).
+    virtual void LineTo(int X, int Y) = 0;
+    // Lines from here on are Width pixels wide; 1 until changed.
+    virtual void SetPenWidth(int Width) = 0;
+    // A circle around (X, Y) filled with Fill and outlined with a one-pixel line in the pen's colour.
+    virtual void Circle(int X, int Y, int Radius, Color Fill) = 0;
+};
+
+// What a picture shows: the field, or the best and average fitness of every completed generation.
+enum class View { Field, Graph };
+
+}

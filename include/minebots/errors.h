@@ -1,0 +1,45 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace minebots {
+
+// Every error of the library; what() is the text the programs print.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file that cannot be read or written.
+class FileError : public Error {
+public:
+    FileError(const std::string& Message, std::string Path, std::string Reason)
+        : Error(Message), FPath(std::move(Path)), FReason(std::move(Reason))
+    {
+    }
+    const std::string& Path() const { return FPath; }
+    const std::string& Reason() const { return FReason; }
+
+private:
+    std::string FPath;
+    std::string FReason;
+};
+
+// A setting that cannot be read or cannot make a world: its key and, where one was given, its value.
+class SettingsError : public Error {
+public:
+    SettingsError(const std::string& Message, std::string Key, std::string Value)
+        : Error(Message), FKey(std::move(Key)), FValue(std::move(Value))
+    {
+    }
+    const std::string& Key() const { return FKey; }
+    const std::string& Value() const { return FValue; }
+
+private:
+    std::string FKey;
+    std::string FValue;
+};
+
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+// Minebots: minesweepers steered by neural networks, bred by a genetic algorithm.
+// The whole public interface; nothing else of the library is meant to be included.
+#include "minebots/batch.h"
+#include "minebots/canvas.h"
+#include "minebots/errors.h"
+#include "minebots/settings.h"
+#include "minebots/world.h"

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TParams;
+
+namespace minebots {
+
+// Something the settings reader could not use; the settings are read without it.
+struct Warning {
+    std::string File; // empty for text that came from no file
+    int Line = 0;     // 0 for the count of warnings past the first ten
+    std::string Text;
+};
+
+struct LoadedSettings;
+
+// The nineteen settings of a world. A value type: copies are independent.
+class Settings {
+public:
+    // The shipped defaults, as Params.ini holds them.
+    Settings();
+    ~Settings();
+    Settings(const Settings& Other);
+    Settings& operator=(const Settings& Other);
+    // A moved-from Settings may only be assigned to or destroyed.
+    Settings(Settings&& Other) noexcept;
+    Settings& operator=(Settings&& Other) noexcept;
+
+    // Reads settings text by the programs' rules: what it cannot use becomes a warning, and a
+    // missing key reads as 0. With Strict, the first warning raises a SettingsError instead.
+    static LoadedSettings FromText(std::string_view Text, bool Strict = false);
+    // The same from a file; raises FileError when it cannot be read.
+    static LoadedSettings Load(const std::filesystem::path& Path, bool Strict = false);
+
+    // The names of the settings, in the order of Params.ini.
+    static std::vector<std::string> Keys();
+    // A copy with one setting changed; Value follows the file's rules. Raises SettingsError for an
+    // unknown key (naming the nearest one) or a value that cannot be read.
+    Settings With(std::string_view Key, std::string_view Value) const;
+    // The value of a setting (integers exactly); raises SettingsError for an unknown key.
+    double Get(std::string_view Key) const;
+    // The settings as the text of a settings file, which FromText reads back to the same values.
+    std::string Text() const;
+    // Raises SettingsError, with the programs' message, when these settings cannot make a world.
+    void Validate() const;
+
+private:
+    std::unique_ptr<TParams> FValues;
+    friend struct SettingsAccess;
+};
+
+struct LoadedSettings {
+    Settings Values;
+    std::vector<Warning> Warnings; // at most ten, then one that counts the rest
+};
+
+}

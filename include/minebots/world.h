@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "minebots/canvas.h"
+#include "minebots/settings.h"
+
+class TWorld;
+
+namespace minebots {
+
+// Values spaced Stride bytes apart: a field of every sweeper or mine, read in place.
+struct StridedView {
+    const double* Data = nullptr;
+    size_t Count = 0;
+    std::ptrdiff_t Stride = 0; // bytes
+    double operator[](size_t Index) const
+    {
+        return *reinterpret_cast<const double*>(
+            reinterpret_cast<const char*>(Data) + static_cast<std::ptrdiff_t>(Index) * Stride);
+    }
+};
+
+// How a world steps its frames. Every choice gives the same numbers; the defaults are the fastest.
+struct WorldOptions {
+    std::string Kernel;     // "scalar", "sse2", "sse4", "avx", "avx512"; empty: the widest this CPU runs
+    std::string MineSearch; // "scan" or "grid"; empty: by the number of mines
+};
+
+// One simulation: sweepers, mines, the genetic algorithm and the fitness history. Worlds share
+// nothing and may run side by side in threads. The storage of sweepers and mines is allocated
+// once, so the views below stay valid for the world's life.
+class World {
+public:
+    // Raises SettingsError when the settings cannot make a world.
+    World(const Settings& Values, uint64_t Seed, const WorldOptions& Options = {});
+    ~World();
+    World(World&&) noexcept;
+    World& operator=(World&&) noexcept;
+
+    // A checkpoint in the programs' format, as text or a file; reading raises Error saying what is wrong.
+    static World FromCheckpoint(std::string_view Text, const WorldOptions& Options = {});
+    static World LoadCheckpoint(const std::filesystem::path& Path, const WorldOptions& Options = {});
+    std::string CheckpointText() const;
+    // Written whole or not at all.
+    void SaveCheckpoint(const std::filesystem::path& Path) const;
+
+    const Settings& GetSettings() const { return FSettings; }
+    uint64_t Seed() const;
+
+    // Frames is a number of steps: a step moves every sweeper once, or, after iNumTicks of them,
+    // ends the generation and breeds the next.
+    void Step(int64_t Frames = 1);
+    // Steps to the end of the running generation and through its breeding.
+    void RunGeneration();
+    // Runs Count generations; ShouldStop, asked between frames, may end it early. Returns the
+    // generations completed.
+    int32_t RunGenerations(int32_t Count, const std::function<bool()>& ShouldStop = {});
+
+    int32_t Frame() const;      // frames of the running generation so far
+    int32_t Generation() const; // completed generations
+    // Entry k belongs to generation k + 1.
+    std::span<const double> BestHistory() const;
+    std::span<const double> AverageHistory() const;
+
+    size_t SweeperCount() const;
+    size_t MineCount() const;
+    size_t WeightCount() const; // weights of one network
+    StridedView PositionsX() const;
+    StridedView PositionsY() const;
+    StridedView Headings() const; // radians; heading r faces (-sin r, cos r)
+    StridedView Fitness() const;  // mines swept in the running generation
+    StridedView MinesX() const;
+    StridedView MinesY() const;
+    // Sweeper i's network weights in flat order: layer by layer, neuron by neuron, bias last.
+    std::vector<double> Weights(size_t Sweeper) const;
+    // Sweepers 0 to EliteCount() - 1 carry unchanged copies of the last generation's best.
+    size_t EliteCount() const;
+
+    // One number for the whole state: two worlds that agree on it agree on every later frame.
+    uint64_t StateHash() const;
+    void Draw(Canvas& Surface, View Shown = View::Field) const;
+
+    // Ask and tell: runs one generation with these weights (SweeperCount() x WeightCount(), row by
+    // row), with the world's own draws, and returns every sweeper's fitness; the generation counts,
+    // and no breeding follows. Only at the start of a generation: raises Error otherwise.
+    std::vector<double> Evaluate(std::span<const double> Weights);
+    // Breeds the next generation from the fitness of the last Evaluate; raises Error without one.
+    void Breed();
+
+private:
+    explicit World(std::unique_ptr<TWorld> Inner);
+    std::unique_ptr<TWorld> FWorld;
+    Settings FSettings;
+    bool FEvaluated = false;
+};
+
+}

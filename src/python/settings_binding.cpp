@@ -1,0 +1,93 @@
+#include "python/settings_binding.h"
+
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include <cctype>
+#include <string>
+
+#include "minebots/settings.h"
+#include "python/errors.h"
+
+namespace py = pybind11;
+using namespace pybind11::literals;
+using minebots::Settings;
+
+namespace {
+
+// A value as a settings file would hold it: text as it is, a number in its shortest exact form.
+std::string SettingText(const std::string& Key, py::handle Value)
+{
+    if (py::isinstance<py::str>(Value))
+        return Value.cast<std::string>();
+    if (!PyBool_Check(Value.ptr()) && (PyIndex_Check(Value.ptr()) || PyFloat_Check(Value.ptr())))
+        return py::str(Value).cast<std::string>();
+    throw py::type_error(Key + " takes a number or text, not " + py::type::of(Value).attr("__name__").cast<std::string>());
+}
+
+// Integer settings read as Python ints: their names, matched without regard to case, begin with i.
+py::object Value(const Settings& Of, const std::string& Key)
+{
+    double Number = 0;
+    try {
+        Number = Of.Get(Key);
+    } catch (const minebots::SettingsError& Unknown) {
+        throw py::key_error(Unknown.what());
+    }
+    if (std::tolower(static_cast<unsigned char>(Key.front())) == 'i')
+        return py::int_(static_cast<long long>(Number));
+    return py::float_(Number);
+}
+
+Settings Loaded(const minebots::LoadedSettings& Read)
+{
+    Warn(Read.Warnings);
+    return Read.Values;
+}
+
+}
+
+void BindSettings(py::module_& Module)
+{
+    py::class_<Settings>(
+        Module, "Settings", "The nineteen settings of a world, by their keys in Params.ini. Settings() are the shipped ones.")
+        .def(py::init<>())
+        .def_static(
+            "load", [](const std::filesystem::path& Path, bool Strict) { return Loaded(Settings::Load(Path, Strict)); }, "path"_a,
+            py::kw_only(), "strict"_a = false,
+            "Reads a settings file by the programs' rules; what it cannot use is a SettingsWarning, or with strict a "
+            "SettingsError.")
+        .def_static(
+            "from_text", [](const std::string& Text, bool Strict) { return Loaded(Settings::FromText(Text, Strict)); }, "text"_a,
+            py::kw_only(), "strict"_a = false, "Reads settings text as load reads a file.")
+        .def_static("keys", &Settings::Keys, "The names of the settings, in the order of Params.ini.")
+        .def(
+            "replace",
+            [](const Settings& Base, const py::kwargs& Overrides) {
+                Settings Changed = Base;
+                for (const auto& [Key, Given] : Overrides) {
+                    const auto Name = Key.cast<std::string>();
+                    Changed = Changed.With(Name, SettingText(Name, Given));
+                }
+                return Changed;
+            },
+            "A copy with settings changed by name, such as replace(iNumSweepers=60, dMutationRate=0.2).")
+        .def("__getitem__", &Value, "key"_a)
+        .def("as_dict",
+            [](const Settings& Of) {
+                py::dict Values;
+                for (const std::string& Key : Settings::Keys())
+                    Values[py::str(Key)] = Value(Of, Key);
+                return Values;
+            })
+        .def("text", &Settings::Text, "The settings as the text of a settings file.")
+        .def("validate", &Settings::Validate, "Raises SettingsError when these settings cannot make a world.")
+        .def(
+            "__eq__", [](const Settings& A, const Settings& B) { return A.Text() == B.Text(); }, py::is_operator())
+        .def("__repr__",
+            [](const Settings& Of) {
+                return "minebots.Settings.from_text(" + py::repr(py::str(Of.Text())).cast<std::string>() + ")";
+            })
+        .def(py::pickle([](const Settings& Of) { return Of.Text(); },
+            [](const std::string& Text) { return Settings::FromText(Text).Values; }));
+}

@@ -1,0 +1,52 @@
+import concurrent.futures
+import multiprocessing
+
+import pandas
+import pytest
+
+import minebots
+from conftest import QUICK, run_headless, set_options
+
+GRID = {"dMutationRate": [0.05, 0.2], "iNumElite": ["2", "0x4"]}
+
+
+def executors():
+    yield None
+    yield concurrent.futures.ThreadPoolExecutor(2)
+    # Another process, as on another machine: the settings travel pickled.
+    yield concurrent.futures.ProcessPoolExecutor(2, mp_context=multiprocessing.get_context("spawn"))
+
+
+@pytest.fixture(scope="module")
+def headless_summary(tmp_path_factory):
+    folder = tmp_path_factory.mktemp("batch") / "out"
+    grid = [option for key, values in GRID.items() for option in ("--grid", f"{key}={','.join(map(str, values))}")]
+    run_headless("--seeds", "1-3", *grid, "--generations", 3, "--out", folder, *set_options(QUICK))
+    return pandas.read_csv(folder / "summary.csv", float_precision="round_trip")
+
+
+@pytest.mark.parametrize("executor", executors(), ids=["threads", "thread_pool", "process_pool"])
+def test_a_batch_is_the_headless_batchs_summary(quick, headless_summary, executor):
+    summary = minebots.batch(quick, [1, 2, 3], grid=GRID, generations=3, executor=executor)
+    if executor:
+        executor.shutdown()
+    assert list(summary.columns) == ["dMutationRate", "iNumElite", "generation", "runs", "best_mean", "best_sd", "best_min",
+                                     "best_max", "average_mean", "average_sd", "average_min", "average_max"]
+    assert len(summary) == 4 * 3
+    pandas.testing.assert_frame_equal(summary, headless_summary, check_exact=True)
+
+
+@pytest.mark.parametrize("executor", [None, concurrent.futures.ThreadPoolExecutor(2)], ids=["threads", "thread_pool"])
+def test_a_failed_run_fails_the_batch_naming_it(quick, executor):
+    with pytest.raises(minebots.Error, match="iNumSweepers=0,seed=2: iNumSweepers is 0"):
+        minebots.batch(quick, [2], grid={"iNumSweepers": [5, 0]}, generations=1, executor=executor)
+
+
+def test_a_grid_value_that_cannot_be_read_is_refused_before_any_run(quick):
+    with pytest.raises(minebots.SettingsError, match="dMutationRate=fast"):
+        minebots.batch(quick, [1], grid={"dMutationRate": ["fast"]}, executor=concurrent.futures.ThreadPoolExecutor(1))
+
+
+def test_jobs_and_an_executor_exclude_each_other(quick):
+    with pytest.raises(ValueError, match="jobs"):
+        minebots.batch(quick, [1], jobs=2, executor=concurrent.futures.ThreadPoolExecutor(1))

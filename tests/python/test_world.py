@@ -1,0 +1,114 @@
+import concurrent.futures
+import csv
+import gc
+
+import numpy as np
+import pytest
+from PIL import Image
+
+import minebots
+from conftest import QUICK, run_headless, set_options, statistics_csv
+
+
+@pytest.mark.parametrize("seed, overrides", [(1, {}), (7, QUICK), (3, {**QUICK, "iNumMines": 400, "dMutationRate": 0.3})])
+def test_statistics_are_the_headless_programs_byte_for_byte(seed, overrides):
+    world = minebots.World(minebots.Settings().replace(**overrides), seed)
+    world.run_generations(3)
+    assert (world.generation, world.frame) == (3, 0)
+    assert statistics_csv(world) == run_headless("--seed", seed, "--generations", 3, *set_options(overrides))
+
+
+def test_the_views_hold_what_the_agents_file_holds(quick, tmp_path):
+    agents = tmp_path / "agents.csv"
+    run_headless("--seed", 4, "--generations", 1, "--agents", agents, *set_options(QUICK))
+    world = minebots.World(quick, 4)
+    world.step(quick["iNumTicks"])  # the generation's end, before breeding
+    with open(agents) as rows:
+        expected = np.array([[float(row[key]) for key in ("x", "y", "rotation", "fitness")] for row in csv.DictReader(rows)])
+    assert np.array_equal(np.column_stack([world.positions, world.headings, world.fitness]), expected)
+
+
+def test_views_are_read_only_zero_copy_and_keep_their_world(quick):
+    world = minebots.World(quick, 2)
+    positions, mines = world.positions, world.mines
+    for view, shape in [(positions, (12, 2)), (world.headings, (12,)), (world.fitness, (12,)), (mines, (40, 2))]:
+        assert (view.shape, view.dtype, view.flags.writeable) == (shape, np.float64, False)
+        assert view.base is world
+        with pytest.raises(ValueError):
+            view[0] = 1
+    before = positions.copy()
+    world.step(50)
+    assert not np.array_equal(positions, before)  # read in place
+    del world
+    gc.collect()
+    assert np.isfinite(positions).all() and ((0 <= mines) & (mines <= 400)).all()
+
+
+def test_weights_and_elite_are_copies(quick):
+    world = minebots.World(quick, 2)
+    assert not world.elite.any()
+    weights = world.weights
+    assert (weights.shape, weights.dtype) == ((12, 44), np.float64)
+    weights[:] = 0
+    assert world.weights.any()
+    world.run_generations(1)
+    assert world.elite.tolist() == [True] * 4 + [False] * 8
+    assert not np.array_equal(world.weights, weights)
+
+
+def test_a_run_is_the_same_in_any_steps_kernel_and_mine_search(quick, capsys):
+    ticks = quick["iNumTicks"]
+    whole = minebots.World(quick, 9)
+    whole.run_generations(2, progress=True)
+    assert "2/2" in capsys.readouterr().err
+    frames = minebots.World(quick, 9, kernel="scalar", mine_search="grid")
+    for _ in range(2 * ticks + 2):
+        frames.step()
+    mixed = minebots.World(quick, 9, mine_search="scan")
+    mixed.step(ticks // 3)
+    mixed.run_generations(2)
+    for world in (frames, mixed):
+        assert world.state_hash() == whole.state_hash()
+        assert np.array_equal(world.history, whole.history)
+
+
+def test_worlds_run_side_by_side_in_threads(quick):
+    def run(seed):
+        world = minebots.World(quick, seed)
+        world.run_generations(2)
+        return world.state_hash()
+
+    alone = [run(seed) for seed in range(4)]
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        assert list(pool.map(run, range(4))) == alone
+    assert len(set(alone)) == 4
+
+
+def test_one_world_in_two_threads_steps_one_at_a_time(quick):
+    shared, alone = minebots.World(quick, 5), minebots.World(quick, 5)
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        list(pool.map(lambda frames: shared.step(frames), [400, 500]))
+    alone.step(900)
+    assert shared.state_hash() == alone.state_hash()
+
+
+def test_render_is_the_headless_field_picture(tmp_path):
+    picture = tmp_path / "field.png"
+    run_headless("--seed", 6, "--generations", 2, "--png-field", picture, *set_options(QUICK))
+    world = minebots.World(minebots.Settings().replace(**QUICK), 6)
+    world.run_generations(2)
+    rendered = world.render()
+    assert (rendered.shape, rendered.dtype) == ((400, 400, 3), np.uint8)
+    assert np.array_equal(rendered, np.asarray(Image.open(picture).convert("RGB")))
+
+
+@pytest.mark.parametrize("call, message", [(lambda world: world.step(-1), "frames must be 0 or more"),
+                                           (lambda world: world.run_generations(-2), "generations must be 0 or more")])
+def test_negative_counts_are_refused(quick, call, message):
+    with pytest.raises(ValueError, match=message):
+        call(minebots.World(quick, 1))
+
+
+def test_an_unknown_kernel_is_refused(quick):
+    with pytest.raises(minebots.Error, match="mmx"):
+        minebots.World(quick, 1, kernel="mmx")
