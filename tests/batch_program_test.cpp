@@ -124,7 +124,8 @@ TEST_F(BatchProgramTest, TheRunListRunByTheShellSummarizesAsTheBatchInOneProcess
     fs::rename(Folder / "Params.ini", Folder / "moved.ini");
     // Last to first: the order in which the runs are made does not matter.
     for (size_t i = Lines.size(); i-- > 0;) {
-        EXPECT_THAT(Lines[i], HasSubstr(" --run-of " + (Folder / "list/manifest.json").string() + " --run '" + RunNames[i] + "'"));
+        EXPECT_THAT(
+            Lines[i], HasSubstr(" --run-of " + (Folder / "list/manifest.json").string() + " --run '" + RunNames[i] + "'"));
         const TProgramResult Line = RunProgram({"/bin/sh", "-c", Lines[i]}, "/");
         EXPECT_EQ(Line.Status, 0) << Lines[i] << '\n' << Line.Errors;
     }
@@ -175,8 +176,9 @@ TEST_F(BatchProgramTest, SummarizeNamesEveryRunThatIsMissingOrCut)
     const TProgramResult Otherwise = RunProgram({Headless, "summarize", (Folder / "whole").string()});
     EXPECT_EQ(Otherwise.Status, 1);
     EXPECT_THAT(Otherwise.Errors, HasSubstr("run " + RunNames[1] + ": "));
-    EXPECT_THAT(Otherwise.Errors, HasSubstr("not made from the manifest's settings by its line of --list-runs: its record runs/" + RunNames[1]
-                                        + ".json does not match it"));
+    EXPECT_THAT(Otherwise.Errors,
+        HasSubstr("not made from the manifest's settings by its line of --list-runs: its record runs/" + RunNames[1]
+            + ".json does not match it"));
     EXPECT_THAT(Otherwise.Errors, HasSubstr("1 of 6 runs missing or incomplete"));
 
     const TProgramResult NoManifest = RunProgram({Headless, "summarize", Folder.Path().string()});

@@ -217,8 +217,8 @@ TEST_F(KeepingTest, NoOtherOutputMayBeTheCheckpointItGoesOn)
         for (const char* Name : {"run.json", "link.json"}) {
             const TProgramResult Result = Run({"--resume", Path("run.json"), "--generations", "1", Option, Path(Name)});
             EXPECT_EQ(Result.Status, 1) << Option << ' ' << Name;
-            EXPECT_THAT(Result.Errors, HasSubstr("--resume " + Path("run.json") + " and " + Option + " " + Path(Name)
-                                           + " are the same file"));
+            EXPECT_THAT(Result.Errors,
+                HasSubstr("--resume " + Path("run.json") + " and " + Option + " " + Path(Name) + " are the same file"));
             EXPECT_EQ(ReadFile(Folder / "run.json"), Kept) << Option << ' ' << Name;
         }
     EXPECT_SUCCESS(Run({"--resume", Path("run.json"), "--generations", "1", "--checkpoint", Path("link.json")}));
@@ -422,7 +422,8 @@ TEST_F(KeepingTest, ABestNetworkOrACheckpointBreedsTheFirstGenerationOfARun)
         std::vector<std::string> Arguments;
         const char* Says;
     } Refused[] = {
-        {{"--population-from", Path("best.json"), "--set", "dBias=1"}, "the network has dBias -1, the run 1 (--set dBias=-1 runs it)"},
+        {{"--population-from", Path("best.json"), "--set", "dBias=1"},
+            "the network has dBias -1, the run 1 (--set dBias=-1 runs it)"},
         {{"--population-from", Path("first.csv")}, "first.csv: not JSON"},
         {{"--population-from", Path("none.json")}, "none.json: the checkpoint has not completed a generation"},
     };
@@ -441,8 +442,8 @@ TEST_F(KeepingTest, TheWindowWatchesAChampionWithoutBreeding)
     const TNetworkFile Champion = ReadNetworkFile(Folder / "best.json");
     std::unique_ptr<TWorld> Watched;
     {
-        TRunningProgram Window({MINEBOTS_WINDOW, "--params", Path("Params.ini"), "--watch", Path("best.json"), "--checkpoint",
-            Path("watch.json")});
+        TRunningProgram Window(
+            {MINEBOTS_WINDOW, "--params", Path("Params.ini"), "--watch", Path("best.json"), "--checkpoint", Path("watch.json")});
         const auto Started = std::chrono::steady_clock::now();
         while (!Window.Ended() && std::chrono::steady_clock::now() - Started < std::chrono::seconds(8 * Slowdown)) {
             if (std::filesystem::exists(Folder / "watch.json")) {

@@ -7,8 +7,8 @@
 #include "core/foundation/errors.h"
 #include "core/foundation/setting_keys.h"
 #include "io/experiments/manifest.h"
-#include "statistics/ranking.h"
 #include "io/experiments/summary.h"
+#include "statistics/ranking.h"
 
 using ::testing::HasSubstr;
 using ::testing::ThrowsMessage;

@@ -86,7 +86,8 @@ int main(int argc, char** argv)
             World = LoadCheckpoint(Keep.ResumePath, FrameOptionsFromEnvironment());
         }
         if (!Keep.CheckpointPath.empty()) {
-            std::vector<TNamedPath> Inputs = {Keep.ResumePath.empty() ? SettingsInput(Options) : TNamedPath{"--resume", Keep.ResumePath}};
+            std::vector<TNamedPath> Inputs
+                = {Keep.ResumePath.empty() ? SettingsInput(Options) : TNamedPath{"--resume", Keep.ResumePath}};
             if (Watch)
                 Inputs.push_back({"--watch", WatchPath});
             CheckOutputPaths({{{"--checkpoint", Keep.CheckpointPath}, TOutputKind::WholeFile, "--resume"}}, Inputs);

@@ -142,7 +142,7 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
 
     if (Request.ListRuns)
         return std::cout.write(Lines.data(), static_cast<std::streamsize>(Lines.size())).flush() ? ExitStatus::Success
-                                                                                                  : ExitStatus::Failure;
+                                                                                                 : ExitStatus::Failure;
 
     TBatchOutcome Outcome;
     {
@@ -185,8 +185,8 @@ int RunListedCommand(const fs::path& ManifestPath, const std::string& Name)
     const TBatchFolder Shared = TBatchFolder::Shared(Folder);
     const int32_t Reached = RunOne(Manifest, static_cast<size_t>(Found - Runs.begin()), Folder);
     if (const int Signal = StopSignal()) {
-        std::cerr << ProgramName << ": run " << Name << " stopped by " << SignalName(Signal) << " after generation "
-                  << Reached << " of " << Manifest.Generations << "; its line goes on from there\n";
+        std::cerr << ProgramName << ": run " << Name << " stopped by " << SignalName(Signal) << " after generation " << Reached
+                  << " of " << Manifest.Generations << "; its line goes on from there\n";
         return StopStatus(Signal);
     }
     return ExitStatus::Success;

@@ -106,7 +106,9 @@ void AddBatchOptions(CLI::App& App, TBatchOptions& Options)
 
     Options.Summarize
         = App.add_subcommand("summarize", "Build summary.csv, summary.png and ranking.csv of a batch's folder from its files");
-    Options.Summarize->add_option("DIR", Options.SummarizeFolder, "The batch's folder (its --out)")->required()->check(NonEmptyPath());
+    Options.Summarize->add_option("DIR", Options.SummarizeFolder, "The batch's folder (its --out)")
+        ->required()
+        ->check(NonEmptyPath());
     Options.Summarize->add_flag(
         "--partial", Options.SummarizePartial, "Summarize the generations that every run has reached, though not all are done");
 }

@@ -7,13 +7,13 @@
 #include "charts/summary_chart.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/exit_status.h"
-#include "statistics/ranking.h"
 #include "io/experiments/run_record.h"
 #include "io/experiments/summary.h"
 #include "io/files/input_file.h"
 #include "io/files/whole_file.h"
 #include "pictures/offscreen_application.h"
 #include "pictures/png_file.h"
+#include "statistics/ranking.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,8 @@ std::string NameList(const std::vector<std::string>& Names)
 
 // The run file's statistics, when its record vouches for them: all of its rows, or with Partial the
 // rows that the record vouches for.
-TRunStatistics ReadRun(const TBatchManifest& Manifest, const TBatchRun& Run, const fs::path& Folder, const std::string& Text, bool Partial)
+TRunStatistics ReadRun(
+    const TBatchManifest& Manifest, const TBatchRun& Run, const fs::path& Folder, const std::string& Text, bool Partial)
 {
     const std::optional<std::string> Record = ReadInputFileIfPresent(Folder / RunRecordName(Run), RunFileLimit);
     size_t Vouched = 0; // none: the header's length at least when the record matches

@@ -36,8 +36,8 @@ TSVector2D ReadPlace(const TJsonField& Field, const TParams& Settings)
 {
     const TSVector2D Place = ReadPoint(Field);
     if (!(Place.X >= 0 && Place.X <= Settings.WindowWidth && Place.Y >= 0 && Place.Y <= Settings.WindowHeight))
-        Field.Fail("lies outside the field of " + std::to_string(Settings.WindowWidth) + " x "
-            + std::to_string(Settings.WindowHeight));
+        Field.Fail(
+            "lies outside the field of " + std::to_string(Settings.WindowWidth) + " x " + std::to_string(Settings.WindowHeight));
     return Place;
 }
 

@@ -6,7 +6,8 @@
 #include "io/checkpoint/json_file.h"
 #include "io/files/whole_file.h"
 
-TCheckpointWriter::TCheckpointWriter(std::filesystem::path Path) : FPath(std::move(Path)), FOnlyWriter(FPath), FThread([this] { WriteLoop(); })
+TCheckpointWriter::TCheckpointWriter(std::filesystem::path Path)
+    : FPath(std::move(Path)), FOnlyWriter(FPath), FThread([this] { WriteLoop(); })
 {
 }
 

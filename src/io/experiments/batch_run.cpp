@@ -49,7 +49,8 @@ int32_t RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& 
     const fs::path RowsPath = Folder / RunFileName(One);
     const std::string Rows = ReadInputFileIfPresent(RowsPath, RunFileLimit).value_or("");
     const std::optional<std::string> Record = ReadInputFileIfPresent(Folder / RunRecordName(One), RunFileLimit);
-    if (Record && VouchedRowsEnd(Manifest, One, *Record, Rows) == Rows.size() && RowsEnd(Rows, Manifest.Generations) == Rows.size())
+    if (Record && VouchedRowsEnd(Manifest, One, *Record, Rows) == Rows.size()
+        && RowsEnd(Rows, Manifest.Generations) == Rows.size())
         return Manifest.Generations;
     std::unique_ptr<TWorld> World = WorldToGoOn(CheckpointPath, One, Settings, Rows, Options);
     const int32_t From = World ? World->Controller.Generations : 0;
