@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "core/foundation/deterministic_math.h"
 #include "core/foundation/errors.h"
+#include "core/math/deterministic_math.h"
 
 namespace {
 
