@@ -96,7 +96,7 @@ public:
     void Breed();
 
 private:
-    World(std::unique_ptr<TWorld> Inner, WorldOptions Options);
+    explicit World(std::unique_ptr<TWorld> Inner);
     std::unique_ptr<TWorld> FWorld;
     Settings FSettings;
     bool FEvaluated = false;

@@ -112,3 +112,36 @@ void TController::EndGeneration()
         Sweeper.Reset(FRandom);
     }
 }
+
+void TController::SetWeights(std::span<const double> Weights)
+{
+    const auto Length = static_cast<size_t>(WeightsPerSweeper);
+    for (int32_t i = 0; i < SweeperCount; ++i) {
+        TVector& Genome = GA.Population.GetGenome(i).Weights;
+        Genome.Clear();
+        for (double Weight : Weights.subspan(static_cast<size_t>(i) * Length, Length))
+            Genome.Add(Weight);
+        Sweepers[static_cast<size_t>(i)].LoadWeights(Genome);
+    }
+}
+
+void TController::EndGenerationWithoutBreeding()
+{
+    for (int32_t i = 0; i < SweeperCount; ++i)
+        GA.Population.GetGenome(i).Fitness = Sweepers[static_cast<size_t>(i)].Fitness;
+    GA.ResetStatistics();
+    GA.ComputeStatistics();
+    AverageHistory.Add(GA.MeanFitness());
+    BestHistory.Add(GA.BestFitness);
+    Generations = Generations + 1;
+    Ticks = 0;
+    for (TMinesweeper& Sweeper : Sweepers)
+        Sweeper.Reset(FRandom);
+}
+
+void TController::Breed()
+{
+    GA.NextGeneration();
+    for (int32_t i = 0; i < SweeperCount; ++i)
+        Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
+}

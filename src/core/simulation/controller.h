@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/agent/minesweeper.h"
@@ -29,6 +30,12 @@ public:
 
     // One frame, or, after iNumTicks frames, the end of the generation.
     void Update();
+    // Ask and tell: the sweepers and their genomes take these weights, WeightsPerSweeper a sweeper.
+    void SetWeights(std::span<const double> Weights);
+    // Ends the generation as Update does, keeping every network as it is: no breeding.
+    void EndGenerationWithoutBreeding();
+    // Breeds the next generation from the genomes' fitness and gives it to the sweepers.
+    void Breed();
     // True when the next Update ends the generation instead of moving the sweepers.
     bool AtGenerationEnd() const;
     // The sweepers 0 to EliteSweepers() - 1 carry an elite copy of the last generation end; none before the first.

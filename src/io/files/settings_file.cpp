@@ -4,13 +4,14 @@
 #include <string>
 
 #include "core/foundation/errors.h"
+#include "io/files/file_error.h"
 #include "io/files/input_file.h"
 
 TParams ParamsFromFile(const std::filesystem::path& Path, TSettingsWarnings* Warnings)
 {
     const std::optional<std::string> Text = ReadInputFileIfPresent(Path);
     if (!Text)
-        throw TMinebotsError(std::string(MissingIniMessage) + "\n(looked for " + Path.string() + ")");
+        throw TFileError(std::string(MissingIniMessage) + "\n(looked for " + Path.string() + ")", Path.string(), "no such file");
     return TParams::FromText(*Text, Warnings);
 }
 

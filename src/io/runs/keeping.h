@@ -6,9 +6,16 @@
 #include <string>
 #include <utility>
 
-#include "cli/keeping_options.h"
 #include "core/simulation/world.h"
 #include "io/checkpoint/checkpoint_writer.h"
+
+// Where a run is kept: its checkpoints, the checkpoint it goes on from, and its best network.
+struct TKeepOptions {
+    std::string ResumePath;
+    std::string CheckpointPath;
+    int32_t CheckpointEvery = 1; // a checkpoint at every generation number divisible by it
+    std::string BestNetworkPath;
+};
 
 // Writes the checkpoints and the best network of one run as its generations end.
 class TRunKeeper {

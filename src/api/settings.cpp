@@ -1,0 +1,142 @@
+#include "minebots/settings.h"
+
+#include <charconv>
+#include <sstream>
+#include <variant>
+
+#include "api/internal_errors.h"
+#include "api/settings_access.h"
+#include "api/settings_error.h"
+#include "api/shipped_settings.h"
+#include "core/foundation/number_text.h"
+#include "core/foundation/setting_keys.h"
+#include "core/foundation/setting_overrides.h"
+#include "core/simulation/world.h"
+#include "io/files/input_file.h"
+
+namespace minebots {
+
+namespace {
+
+// "line 12: text" as the reader words a warning; "and 3 more warnings" has no line.
+Warning WarningOf(const std::string& File, const std::string& Line)
+{
+    Warning Result{File, 0, Line};
+    constexpr std::string_view Prefix = "line ";
+    if (Line.starts_with(Prefix)) {
+        const char* Digits = Line.data() + Prefix.size();
+        const auto [End, Failure] = std::from_chars(Digits, Line.data() + Line.size(), Result.Line);
+        if (Failure == std::errc() && std::string_view(End, 2) == ": ")
+            Result.Text = std::string(End + 2);
+    }
+    return Result;
+}
+
+LoadedSettings Read(std::string_view Text, const std::string& File, bool Strict)
+{
+    TSettingsWarnings Found;
+    LoadedSettings Result{Settings(), {}};
+    SettingsAccess::Values(Result.Values) = TParams::FromText(Text, &Found);
+    for (const std::string& Line : Found.Lines())
+        Result.Warnings.push_back(WarningOf(File, Line));
+    if (Strict && !Found.Empty()) {
+        const Warning& First = Result.Warnings.front();
+        throw SettingsError((File.empty() ? "" : File + ": ") + "line " + std::to_string(First.Line) + ": " + First.Text, "", "");
+    }
+    return Result;
+}
+
+void WriteValue(std::ostream& Text, int32_t Value)
+{
+    Text << Value;
+}
+
+void WriteValue(std::ostream& Text, double Value)
+{
+    Text << TNumberText(Value);
+}
+
+const TSettingKey& KeyNamed(std::string_view Key)
+{
+    const TSettingKey* Found = FindSettingKey(Key);
+    if (!Found)
+        throw SettingsError("unknown setting \"" + std::string(Key) + "\" (did you mean " + NearestSettingKey(Key).Name + "?)",
+            std::string(Key), "");
+    return *Found;
+}
+
+}
+
+Settings::Settings() : FValues(std::make_unique<TParams>(TParams::FromText(ShippedSettingsText))) {}
+
+Settings::~Settings() = default;
+
+Settings::Settings(const Settings& Other) : FValues(std::make_unique<TParams>(*Other.FValues)) {}
+
+Settings& Settings::operator=(const Settings& Other)
+{
+    *FValues = *Other.FValues;
+    return *this;
+}
+
+LoadedSettings Settings::FromText(std::string_view Text, bool Strict)
+{
+    return Read(Text, "", Strict);
+}
+
+LoadedSettings Settings::Load(const std::filesystem::path& Path, bool Strict)
+{
+    const std::string Text = Translated([&] { return ReadInputFile(Path); });
+    return Read(Text, Path.string(), Strict);
+}
+
+std::vector<std::string> Settings::Keys()
+{
+    std::vector<std::string> Names;
+    for (const TSettingKey& Key : SettingKeys())
+        Names.emplace_back(Key.Name);
+    return Names;
+}
+
+Settings Settings::With(std::string_view Key, std::string_view Value) const
+{
+    const TSettingKey& Setting = KeyNamed(Key);
+    Settings Changed(*this);
+    try {
+        CheckSettingValue(Setting, Value);
+    } catch (const TMinebotsError& Failure) {
+        throw SettingsError(Failure.what(), Setting.Name, std::string(Value));
+    }
+    ReadSetting(*Changed.FValues, Setting, Value);
+    return Changed;
+}
+
+double Settings::Get(std::string_view Key) const
+{
+    return std::visit([this](auto Field) { return static_cast<double>(*FValues.*Field); }, KeyNamed(Key).Field);
+}
+
+std::string Settings::Text() const
+{
+    std::ostringstream Text;
+    Text << "[Settings]\n";
+    for (const TSettingKey& Key : SettingKeys()) {
+        Text << Key.Name << '=';
+        std::visit([&](auto Field) { WriteValue(Text, *FValues.*Field); }, Key.Field);
+        Text << '\n';
+    }
+    return Text.str();
+}
+
+void Settings::Validate() const
+{
+    try {
+        // A world of its own, and one frame of it: some settings fail only when a network runs.
+        TWorld Probe(*FValues, 0);
+        Probe.Controller.Update();
+    } catch (const TMinebotsError& Failure) {
+        RaiseAboutSettings(Failure.what(), *FValues);
+    }
+}
+
+}

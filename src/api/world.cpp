@@ -1,0 +1,261 @@
+#include "minebots/world.h"
+
+#include <string>
+
+#include "api/internal_errors.h"
+#include "api/settings_access.h"
+#include "api/settings_error.h"
+#include "core/kernels/kernel_choice.h"
+#include "core/simulation/drawing.h"
+#include "core/simulation/state_hash.h"
+#include "core/simulation/world.h"
+#include "io/checkpoint/checkpoint.h"
+#include "io/checkpoint/json_file.h"
+
+namespace minebots {
+
+namespace {
+
+TFrameOptions FrameOptionsOf(const WorldOptions& Options)
+{
+    TFrameOptions Frame;
+    if (!Options.Kernel.empty())
+        Frame.Kernel = KernelNamed(Options.Kernel);
+    if (Options.MineSearch == "scan")
+        Frame.MineSearch = TMineSearch::Scan;
+    else if (Options.MineSearch == "grid")
+        Frame.MineSearch = TMineSearch::Grid;
+    else if (!Options.MineSearch.empty())
+        throw TMinebotsError("the mine search is \"" + Options.MineSearch + "\"; it can be scan or grid");
+    return Frame;
+}
+
+// The interface's canvas seen as the one the drawing knows.
+class TCanvasAdapter final : public TCanvas {
+public:
+    explicit TCanvasAdapter(Canvas& Surface) : FSurface(Surface) {}
+    void SetFontBold() override { FSurface.SetFontBold(); }
+    void TextOut(int X, int Y, const std::string& Text) override { FSurface.TextOut(X, Y, Text); }
+    void SetPenColor(TColor Color) override { FSurface.SetPenColor({Color.Red, Color.Green, Color.Blue}); }
+    void MoveTo(int X, int Y) override { FSurface.MoveTo(X, Y); }
+    void LineTo(int X, int Y) override { FSurface.LineTo(X, Y); }
+    void SetPenWidth(int Width) override { FSurface.SetPenWidth(Width); }
+    void Circle(int X, int Y, int Radius, TColor Fill) override { FSurface.Circle(X, Y, Radius, {Fill.Red, Fill.Green, Fill.Blue}); }
+
+private:
+    Canvas& FSurface;
+};
+
+StridedView ViewOf(const double* First, const double* Second, size_t Count)
+{
+    return {First, Count, Count > 1 ? reinterpret_cast<const char*>(Second) - reinterpret_cast<const char*>(First) : 0};
+}
+
+}
+
+World::World(const Settings& Values, uint64_t Seed, const WorldOptions& Options) : FSettings(Values)
+{
+    const TFrameOptions Frame = Translated([&] { return FrameOptionsOf(Options); });
+    try {
+        FWorld = std::make_unique<TWorld>(SettingsAccess::Values(Values), Seed, Frame);
+    } catch (const TMinebotsError& Failure) {
+        RaiseAboutSettings(Failure.what(), SettingsAccess::Values(Values));
+    }
+}
+
+World::World(std::unique_ptr<TWorld> Inner) : FWorld(std::move(Inner))
+{
+    SettingsAccess::Values(FSettings) = FWorld->Settings;
+}
+
+World::~World() = default;
+World::World(World&&) = default;
+World& World::operator=(World&&) = default;
+
+World World::FromCheckpoint(std::string_view Text, const WorldOptions& Options)
+{
+    return World(Translated([&] { return WorldOfCheckpoint(ParseJsonText(Text), FrameOptionsOf(Options)); }));
+}
+
+World World::LoadCheckpoint(const std::filesystem::path& Path, const WorldOptions& Options)
+{
+    return World(Translated([&] { return ::LoadCheckpoint(Path, FrameOptionsOf(Options)); }));
+}
+
+std::string World::CheckpointText() const
+{
+    return ::CheckpointText(*FWorld);
+}
+
+void World::SaveCheckpoint(const std::filesystem::path& Path) const
+{
+    Translated([&] { ::SaveCheckpoint(*FWorld, Path); });
+}
+
+uint64_t World::Seed() const
+{
+    return FWorld->Seed;
+}
+
+void World::Step(int64_t Frames)
+{
+    Translated([&] {
+        for (int64_t i = 0; i < Frames; ++i)
+            FWorld->Controller.Update();
+    });
+    FEvaluated = false;
+}
+
+void World::RunGeneration()
+{
+    Translated([&] {
+        TController& Controller = FWorld->Controller;
+        while (!Controller.AtGenerationEnd())
+            Controller.Update();
+        Controller.Update();
+    });
+    FEvaluated = false;
+}
+
+int32_t World::RunGenerations(int32_t Count, const std::function<bool()>& ShouldStop)
+{
+    TController& Controller = FWorld->Controller;
+    int32_t Completed = 0;
+    Translated([&] {
+        for (; Completed < Count; ++Completed) {
+            while (!Controller.AtGenerationEnd()) {
+                if (ShouldStop && ShouldStop())
+                    return;
+                Controller.Update();
+            }
+            Controller.Update();
+        }
+    });
+    FEvaluated = false;
+    return Completed;
+}
+
+int32_t World::Frame() const
+{
+    return FWorld->Controller.Ticks;
+}
+
+int32_t World::Generation() const
+{
+    return FWorld->Controller.Generations;
+}
+
+std::span<const double> World::BestHistory() const
+{
+    return FWorld->Controller.BestHistory.Values();
+}
+
+std::span<const double> World::AverageHistory() const
+{
+    return FWorld->Controller.AverageHistory.Values();
+}
+
+size_t World::SweeperCount() const
+{
+    return FWorld->Controller.Sweepers.size();
+}
+
+size_t World::MineCount() const
+{
+    return static_cast<size_t>(FWorld->Controller.Mines.Count());
+}
+
+size_t World::WeightCount() const
+{
+    return static_cast<size_t>(FWorld->Controller.WeightsPerSweeper);
+}
+
+StridedView World::PositionsX() const
+{
+    const auto& Sweepers = FWorld->Controller.Sweepers;
+    return ViewOf(&Sweepers[0].Position.X, Sweepers.size() > 1 ? &Sweepers[1].Position.X : nullptr, Sweepers.size());
+}
+
+StridedView World::PositionsY() const
+{
+    const auto& Sweepers = FWorld->Controller.Sweepers;
+    return ViewOf(&Sweepers[0].Position.Y, Sweepers.size() > 1 ? &Sweepers[1].Position.Y : nullptr, Sweepers.size());
+}
+
+StridedView World::Headings() const
+{
+    const auto& Sweepers = FWorld->Controller.Sweepers;
+    return ViewOf(&Sweepers[0].Rotation, Sweepers.size() > 1 ? &Sweepers[1].Rotation : nullptr, Sweepers.size());
+}
+
+StridedView World::Fitness() const
+{
+    const auto& Sweepers = FWorld->Controller.Sweepers;
+    return ViewOf(&Sweepers[0].Fitness, Sweepers.size() > 1 ? &Sweepers[1].Fitness : nullptr, Sweepers.size());
+}
+
+StridedView World::MinesX() const
+{
+    const auto Mines = FWorld->Controller.Mines.Items();
+    return ViewOf(&Mines[0].X, Mines.size() > 1 ? &Mines[1].X : nullptr, Mines.size());
+}
+
+StridedView World::MinesY() const
+{
+    const auto Mines = FWorld->Controller.Mines.Items();
+    return ViewOf(&Mines[0].Y, Mines.size() > 1 ? &Mines[1].Y : nullptr, Mines.size());
+}
+
+std::vector<double> World::Weights(size_t Sweeper) const
+{
+    const std::span<const double> Flat = FWorld->Controller.Sweepers.at(Sweeper).Brain.Weights();
+    return {Flat.begin(), Flat.end()};
+}
+
+size_t World::EliteCount() const
+{
+    return static_cast<size_t>(FWorld->Controller.EliteSweepers());
+}
+
+uint64_t World::StateHash() const
+{
+    return ::StateHash(*FWorld);
+}
+
+void World::Draw(Canvas& Surface, View Shown) const
+{
+    TCanvasAdapter Adapter(Surface);
+    Render(FWorld->Controller, Shown == View::Graph ? TView::Graph : TView::Field, Adapter);
+}
+
+std::vector<double> World::Evaluate(std::span<const double> Weights)
+{
+    TController& Controller = FWorld->Controller;
+    if (Controller.Ticks != 0)
+        throw Error("evaluate runs a whole generation: call it at a generation's start, not at frame "
+            + std::to_string(Controller.Ticks));
+    if (Weights.size() != SweeperCount() * WeightCount())
+        throw Error("evaluate needs " + std::to_string(SweeperCount()) + " x " + std::to_string(WeightCount()) + " weights, not "
+            + std::to_string(Weights.size()));
+    Translated([&] {
+        Controller.SetWeights(Weights);
+        while (!Controller.AtGenerationEnd())
+            Controller.Update();
+    });
+    std::vector<double> Fitness;
+    for (const TMinesweeper& Sweeper : Controller.Sweepers)
+        Fitness.push_back(Sweeper.Fitness);
+    Controller.EndGenerationWithoutBreeding();
+    FEvaluated = true;
+    return Fitness;
+}
+
+void World::Breed()
+{
+    if (!FEvaluated)
+        throw Error("breed follows an evaluate: no generation has been evaluated since the last breeding");
+    Translated([&] { FWorld->Controller.Breed(); });
+    FEvaluated = false;
+}
+
+}

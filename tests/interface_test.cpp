@@ -1,0 +1,159 @@
+// The public interface against the simulation beneath it.
+#include <minebots/minebots.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/simulation/state_hash.h"
+#include "core/simulation/world.h"
+#include "io/files/settings_file.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+minebots::Settings Small()
+{
+    return minebots::Settings().With("iNumTicks", "100").With("iNumSweepers", "6");
+}
+
+// A generation's weights: a different small value for every weight.
+std::vector<double> SomeWeights(const minebots::World& World, double Scale)
+{
+    std::vector<double> Weights(World.SweeperCount() * World.WeightCount());
+    for (size_t k = 0; k < Weights.size(); ++k)
+        Weights[k] = Scale * static_cast<double>(k % 7) - 0.3;
+    return Weights;
+}
+
+}
+
+TEST(InterfaceSettingsTest, TheDefaultsAreTheShippedFile)
+{
+    const minebots::Settings Shipped = minebots::Settings::Load(DefaultParamsPath()).Values;
+    EXPECT_EQ(minebots::Settings().Text(), Shipped.Text());
+    EXPECT_EQ(minebots::Settings().Get("iNumSweepers"), 30);
+    EXPECT_EQ(minebots::Settings::FromText(Shipped.Text()).Values.Text(), Shipped.Text()) << "the text reads back";
+}
+
+TEST(InterfaceSettingsTest, WarningsAreValuesAndStrictRaisesThem)
+{
+    const minebots::LoadedSettings Loaded = minebots::Settings::FromText("[Settings]\niNumMines=7\niNumMine=3\n");
+    EXPECT_EQ(Loaded.Values.Get("iNumMines"), 7);
+    ASSERT_EQ(Loaded.Warnings.size(), 1u);
+    EXPECT_EQ(Loaded.Warnings[0].Line, 3);
+    EXPECT_THAT(Loaded.Warnings[0].Text, HasSubstr("did you mean iNumMines?"));
+    EXPECT_THROW(minebots::Settings::FromText("[Settings]\niNumMine=3\n", true), minebots::SettingsError);
+}
+
+TEST(InterfaceSettingsTest, ErrorsNameTheSettingOrTheFile)
+{
+    struct TCase {
+        const char* Key;
+        const char* Value;
+    };
+    for (const TCase& Case : {TCase{"iNumMine", "3"}, TCase{"dMutationRate", "fast"}}) {
+        try {
+            (void)minebots::Settings().With(Case.Key, Case.Value);
+            ADD_FAILURE() << Case.Key << " was accepted";
+        } catch (const minebots::SettingsError& Failure) {
+            EXPECT_EQ(Failure.Key(), Case.Key);
+        }
+    }
+    try {
+        minebots::Settings().With("iNumSweepers", "0").Validate();
+        ADD_FAILURE() << "no sweepers were accepted";
+    } catch (const minebots::SettingsError& Failure) {
+        EXPECT_EQ(Failure.Key(), "iNumSweepers");
+        EXPECT_EQ(Failure.Value(), "0");
+        EXPECT_THAT(Failure.what(), HasSubstr("at least one sweeper"));
+    }
+    try {
+        minebots::World(minebots::Settings().With("iNeuronsPerHiddenLayer", "0x7fffffff"), 1);
+        ADD_FAILURE() << "a world too large for memory was made";
+    } catch (const minebots::SettingsError& Failure) {
+        EXPECT_EQ(Failure.Key(), "iNeuronsPerHiddenLayer");
+    }
+    try {
+        (void)minebots::Settings::Load("no-such-folder/Params.ini");
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const minebots::FileError& Failure) {
+        EXPECT_EQ(Failure.Path(), "no-such-folder/Params.ini");
+        EXPECT_FALSE(Failure.Reason().empty());
+    }
+}
+
+TEST(InterfaceWorldTest, IsTheSimulationBeneathIt)
+{
+    minebots::World World(Small(), 7);
+    TWorld Inner(TParams::FromText(Small().Text()), 7);
+    for (int Generation = 0; Generation < 2; ++Generation) {
+        World.RunGeneration();
+        while (!Inner.Controller.AtGenerationEnd())
+            Inner.Controller.Update();
+        Inner.Controller.Update();
+        EXPECT_EQ(World.StateHash(), StateHash(Inner)) << Generation;
+    }
+    EXPECT_EQ(World.Generation(), 2);
+    EXPECT_EQ(World.BestHistory().size(), 2u);
+    World.Step(3);
+    EXPECT_EQ(World.Frame(), 3);
+}
+
+TEST(InterfaceWorldTest, ViewsReadTheSweepersInPlaceForTheWorldsLife)
+{
+    minebots::World World(Small(), 3);
+    const minebots::StridedView X = World.PositionsX();
+    const minebots::StridedView Headings = World.Headings();
+    World.RunGenerations(2);
+    World.Step(10);
+    const minebots::World Copy = minebots::World::FromCheckpoint(World.CheckpointText());
+    ASSERT_EQ(X.Count, 6u);
+    EXPECT_EQ(X.Data, World.PositionsX().Data) << "the storage never moves";
+    for (size_t i = 0; i < X.Count; ++i) {
+        EXPECT_EQ(X[i], Copy.PositionsX()[i]) << i;
+        EXPECT_EQ(Headings[i], Copy.Headings()[i]) << i;
+        EXPECT_EQ(World.Weights(i), Copy.Weights(i)) << i;
+    }
+    EXPECT_EQ(World.MinesX().Count, 40u);
+    EXPECT_EQ(World.MinesY()[39], Copy.MinesY()[39]);
+    EXPECT_EQ(World.EliteCount(), 4u);
+    EXPECT_EQ(Copy.StateHash(), World.StateHash());
+}
+
+TEST(InterfaceWorldTest, EvaluateIsRepeatableAndBreedsOnlyWhenAsked)
+{
+    minebots::World First(Small(), 11);
+    minebots::World Second(Small(), 11);
+    const std::vector<double> Weights = SomeWeights(First, 0.1);
+    const std::vector<double> Fitness = First.Evaluate(Weights);
+    EXPECT_EQ(Second.Evaluate(Weights), Fitness);
+    EXPECT_EQ(First.Generation(), 1);
+    EXPECT_EQ(First.Weights(5), std::vector<double>(Weights.end() - static_cast<std::ptrdiff_t>(First.WeightCount()), Weights.end()))
+        << "no breeding follows";
+    EXPECT_EQ(First.Evaluate(SomeWeights(First, 0.2)), Second.Evaluate(SomeWeights(Second, 0.2)));
+    First.Breed();
+    Second.Breed();
+    EXPECT_EQ(First.StateHash(), Second.StateHash());
+    EXPECT_THROW(First.Breed(), minebots::Error) << "a second breeding without an evaluation";
+    First.Step();
+    EXPECT_THAT([&] { First.Evaluate(Weights); }, ::testing::ThrowsMessage<minebots::Error>(HasSubstr("at frame 1")));
+    EXPECT_THROW(Second.Evaluate(std::vector<double>(3)), minebots::Error);
+}
+
+TEST(InterfaceBatchTest, RunsInAnyNumberOfThreadsAsOneByOne)
+{
+    const minebots::BatchPlan Plan(Small(), {1, 2}, {{"dMutationRate", {"0.05", "0.2"}}});
+    ASSERT_EQ(Plan.Runs().size(), 4u);
+    EXPECT_EQ(Plan.Runs()[3].Name, "dMutationRate=0.2,seed=2");
+    EXPECT_EQ(Plan.SettingsOf(1).Get("dMutationRate"), 0.2);
+    const std::vector<minebots::RunHistory> Threads = minebots::RunBatch(Plan, 3, 3);
+    std::vector<minebots::RunHistory> OneByOne;
+    for (size_t Run = 0; Run < Plan.Runs().size(); ++Run)
+        OneByOne.push_back(minebots::RunOne(Plan, Run, 3));
+    EXPECT_EQ(minebots::SummaryCsv(Plan, Threads), minebots::SummaryCsv(Plan, OneByOne));
+    EXPECT_THAT(minebots::SummaryCsv(Plan, Threads), ::testing::StartsWith("dMutationRate,generation,runs,best_mean"));
+    EXPECT_THROW(minebots::RunBatch(minebots::BatchPlan(Small().With("iNumSweepers", "0"), {1}), 1, 1), minebots::Error);
+}
