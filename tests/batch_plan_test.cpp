@@ -101,8 +101,15 @@ TEST(ShellQuoteTest, TheShellReadsBackEveryWord)
     EXPECT_EQ(ShellQuote("runs/seed=3.csv"), "'runs/seed=3.csv'");
     EXPECT_EQ(ShellQuote("--generations"), "--generations");
     EXPECT_EQ(ShellQuote(""), "''");
-    EXPECT_EQ(ShellEcho({"plain", "", "two words", "it's", "$HOME", "a\"b", "`x`", "*", "a\\b", "new\nline", "~", "!x", "{a,b}"}),
-        "[plain][][two words][it's][$HOME][a\"b][`x`][*][a\\b][new\nline][~][!x][{a,b}]");
+    EXPECT_EQ(ShellEcho({"plain", "", "two words", "it's", "$HOME", "a\"b", "`x`", "*", "a\\b", "~", "!x", "{a,b}"}),
+        "[plain][][two words][it's][$HOME][a\"b][`x`][*][a\\b][~][!x][{a,b}]");
+}
+
+// A line break in a word would split a run's line in two, or hide the rest of the line from the batch system.
+TEST(ShellQuoteTest, AWordWithAControlCharacterIsNoLine)
+{
+    for (const char* Word : {"new\nline", "carriage\rreturn", "tab\tbed", "escape\x1b[2J", "delete\x7f"})
+        EXPECT_THROW(ShellCommand({"/bin/prog", Word}), TMinebotsError) << Word;
 }
 
 }

@@ -81,16 +81,18 @@ TEST_F(BatchProgramTest, TheSameBatchOnAnyNumberOfThreadsWritesTheSameFiles)
 TEST_F(BatchProgramTest, TheRunListRunByTheShellSummarizesAsTheBatchInOneProcess)
 {
     ASSERT_EQ(RunBatch(Folder / "batch").Status, 0);
-    const TProgramResult List = RunBatch(Folder / "list", {"--list-runs", "--strict"});
+    const TProgramResult List = RunBatch(Folder / "list", {"--list-runs"});
     ASSERT_EQ(List.Status, 0) << List.Errors;
     const std::vector<std::string> Lines = LinesOf(List.Output);
     ASSERT_EQ(Lines.size(), RunNames.size());
     EXPECT_TRUE(fs::exists(Folder / "list/manifest.json"));
     EXPECT_FALSE(fs::exists(Folder / "list/summary.csv"));
+    // The lines run what the manifest records, whatever becomes of the settings file.
+    WriteFile(Folder / "Params.ini", std::string(SmallSettings) + "iNumSweepers=3\n");
+    fs::rename(Folder / "Params.ini", Folder / "moved.ini");
     // Last to first: the order in which the runs are made does not matter.
     for (size_t i = Lines.size(); i-- > 0;) {
-        EXPECT_THAT(Lines[i], HasSubstr(RunNames[i] + ".csv"));
-        EXPECT_THAT(Lines[i], HasSubstr(" --strict "));
+        EXPECT_THAT(Lines[i], HasSubstr(" --run-of " + (Folder / "list/manifest.json").string() + " --run '" + RunNames[i] + "'"));
         const TProgramResult Line = RunProgram({"/bin/sh", "-c", Lines[i]}, "/");
         EXPECT_EQ(Line.Status, 0) << Lines[i] << '\n' << Line.Errors;
     }
@@ -124,6 +126,18 @@ TEST_F(BatchProgramTest, SummarizeNamesEveryRunThatIsMissingOrCut)
         HasSubstr("2 of 6 runs missing or incomplete, no summary written: " + RunNames[1] + ", " + RunNames[4]));
     EXPECT_FALSE(fs::exists(Folder / "whole/summary.csv"));
 
+    // A run file made by other means than the manifest's settings is refused, even when it is whole.
+    const TProgramResult ByHand = RunHeadless({"--seed", "1", "--generations", "3", "--set", "iNumTicks=60", "--csv",
+        (Folder / "whole/runs" / (RunNames[1] + ".csv")).string()});
+    ASSERT_EQ(ByHand.Status, 0) << ByHand.Errors;
+    WriteFile(Cut, Rows);
+    const TProgramResult Otherwise = RunProgram({Headless, "summarize", (Folder / "whole").string()});
+    EXPECT_EQ(Otherwise.Status, 1);
+    EXPECT_THAT(Otherwise.Errors, HasSubstr("run " + RunNames[1] + ": "));
+    EXPECT_THAT(Otherwise.Errors, HasSubstr("not made from the manifest's settings by its line of --list-runs: its record runs/" + RunNames[1]
+                                        + ".json does not match it"));
+    EXPECT_THAT(Otherwise.Errors, HasSubstr("1 of 6 runs missing or incomplete"));
+
     const TProgramResult NoManifest = RunProgram({Headless, "summarize", Folder.Path().string()});
     EXPECT_EQ(NoManifest.Status, 1);
     EXPECT_THAT(NoManifest.Errors, HasSubstr("manifest.json"));
@@ -148,11 +162,13 @@ TEST_F(BatchProgramTest, EveryWorldThatRunsAtOnceCountsForMemory)
     const TProgramResult Batch
         = RunHeadless({"--seeds", "1-8", "--jobs", "8", "--set", "iNumSweepers=700000", "--out", At("out")});
     ExpectOneErrorLine(Batch, "--jobs 8: the 8 worlds that run at once do not fit in memory");
+    EXPECT_THAT(Batch.Errors, HasSubstr("; --jobs 3 fits"));
     EXPECT_FALSE(fs::exists(Folder / "out"));
     // With a grid the largest configurations count: two of the big ones and none of the small.
     const TProgramResult Grid
         = RunHeadless({"--seeds", "1-2", "--jobs", "2", "--grid", "iNumSweepers=8,1500000", "--out", At("out")});
     ExpectOneErrorLine(Grid, "--jobs 2: the 2 worlds that run at once do not fit in memory");
+    EXPECT_THAT(Grid.Errors, HasSubstr("; --jobs 1 fits"));
 }
 
 TEST_F(BatchProgramTest, RefusesAFolderThatHoldsAnything)

@@ -153,6 +153,15 @@ TEST_F(CheckpointTest, ADocumentThatCannotBeTakenWholeIsRefusedSayingWhy)
         {[](TJson& D) { D["ticks"] = 2001; }, "ticks is not an integer from 0 to 2000"},
         {[](TJson& D) { D["best_history"].erase(0); }, "best_history has 0 entries, but generations is 1"},
         {[](TJson& D) { D["last_breeding"].erase("total_fitness"); }, "last_breeding.total_fitness is missing"},
+        // Values that would only fail the run later, after its outputs were emptied.
+        {[](TJson& D) { D["settings"]["dActivationResponse"] = 0; },
+            "settings.dActivationResponse is 0, by which the network's sigmoid cannot divide"},
+        {[](TJson& D) { D["settings"]["iNumMines"] = 0, D["mines"] = TJson::array(); },
+            "settings.iNumMines is 0: a sweeper needs at least one mine"},
+        {[](TJson& D) { D["settings"]["iNumElite"] = 32, D["settings"]["iNumCopiesElite"] = 2; },
+            "settings.iNumElite is 32, more genomes than iNumSweepers (30) to copy as the elite"},
+        {[](TJson& D) { D["sweepers"][4]["position"][1] = 1e308; }, "sweepers[4].position lies outside the field of 400 x 400"},
+        {[](TJson& D) { D["mines"][6][0] = -0.5; }, "mines[6] lies outside the field of 400 x 400"},
     };
     for (const TCase& Case : Cases) {
         TJson Broken = Good;

@@ -27,7 +27,8 @@ TEST(CheckpointWriterTest, AFailedWriteIsThrownByTheNextCall)
 {
     const TTemporaryDirectory Folder;
     const TWorld World(ParamsFromFile(DefaultParamsPath()), 2);
-    TCheckpointWriter Writer(Folder / "missing" / "run.json");
+    TCheckpointWriter Writer(Folder / "run.json");
+    std::filesystem::create_directory(Folder / "run.json");
     Writer.Save(World);
     EXPECT_THROW(Writer.Flush(), TMinebotsError);
     EXPECT_NO_THROW(Writer.Flush()) << "each failure is thrown once";

@@ -48,11 +48,11 @@ protected:
 
 TEST_F(FilesTest, AMissingInputIsNoneOrAnErrorThatNamesIt)
 {
-    EXPECT_EQ(ReadInputFileIfPresent(Folder / "missing"), std::nullopt);
-    EXPECT_THAT([&] { ReadInputFile(Folder / "missing"); },
+    EXPECT_EQ(ReadInputFileIfPresent(Folder / "missing", 10), std::nullopt);
+    EXPECT_THAT([&] { ReadInputFile(Folder / "missing", 10); },
         ThrowsMessage<TFileError>(StrEq("cannot read " + (Folder / "missing").string() + ": No such file or directory")));
     std::ofstream(Folder / "present", std::ios::binary) << std::string("a\0b", 3);
-    EXPECT_EQ(ReadInputFile(Folder / "present"), std::string("a\0b", 3));
+    EXPECT_EQ(ReadInputFile(Folder / "present", 10), std::string("a\0b", 3));
 }
 
 TEST_F(FilesTest, AWriterThatFailsLeavesTheOldFileAndNoTemporaryOne)

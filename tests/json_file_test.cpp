@@ -28,10 +28,10 @@ TEST(JsonFileTest, EachBadFileGivesOneLineNamingIt)
     for (const auto& Case : Cases) {
         const std::filesystem::path Path = Folder / Case.Name;
         WriteFile(Path, Case.Bytes);
-        EXPECT_THAT([&] { ReadJsonFile(Path); }, ThrowsMessage<TMinebotsError>(StrEq(Path.string() + ": " + Case.Message)));
+        EXPECT_THAT([&] { ReadJsonFile(Path, 1000); }, ThrowsMessage<TMinebotsError>(StrEq(Path.string() + ": " + Case.Message)));
     }
     // What keeps a file from being read at all is said as for every input file.
-    EXPECT_THAT([&] { ReadJsonFile(Folder / "missing.json"); },
+    EXPECT_THAT([&] { ReadJsonFile(Folder / "missing.json", 1000); },
         ThrowsMessage<TMinebotsError>(
             StrEq("cannot read " + (Folder / "missing.json").string() + ": No such file or directory")));
 }

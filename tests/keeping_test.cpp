@@ -13,6 +13,7 @@
 #include "core/simulation/state_hash.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
+#include "io/files/input_file.h"
 #include "io/files/settings_file.h"
 #include "io/runs/keeping.h"
 #include "process.h"
@@ -156,7 +157,7 @@ TEST_F(KeepingTest, ACheckpointSurvivesKillsAtRandomMoments)
 TEST_F(KeepingTest, TheBestNetworkIsTheFirstOfTheHighestFitnessBeforeBreeding)
 {
     EXPECT_SUCCESS(Run({"--seed", "5", "--generations", "3", "--agents", Path("agents.csv"), "--save-best", Path("best.json")}));
-    const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json");
+    const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json", CheckpointFileLimit);
     double Highest = -1;
     int Sweeper = -1;
     std::istringstream Agents(Body(ReadFile(Folder / "agents.csv")));
@@ -204,6 +205,44 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
     EXPECT_FALSE(std::filesystem::exists(Folder / "c.json"));
 }
 
+// Only --checkpoint may replace the checkpoint a run goes on from; any other output is refused, also through a link.
+TEST_F(KeepingTest, NoOtherOutputMayBeTheCheckpointItGoesOn)
+{
+    EXPECT_SUCCESS(Run({"--seed", "1", "--generations", "1", "--set", "iNumTicks=20", "--checkpoint", Path("run.json")}));
+    std::filesystem::create_symlink(Folder / "run.json", Folder / "link.json");
+    const std::string Kept = ReadFile(Folder / "run.json");
+    for (const char* Option : {"--csv", "--agents", "--png-field", "--png-graph", "--save-best"})
+        for (const char* Name : {"run.json", "link.json"}) {
+            const TProgramResult Result = Run({"--resume", Path("run.json"), "--generations", "1", Option, Path(Name)});
+            EXPECT_EQ(Result.Status, 1) << Option << ' ' << Name;
+            EXPECT_THAT(Result.Errors, HasSubstr("--resume " + Path("run.json") + " and " + Option + " " + Path(Name)
+                                           + " are the same file"));
+            EXPECT_EQ(ReadFile(Folder / "run.json"), Kept) << Option << ' ' << Name;
+        }
+    EXPECT_SUCCESS(Run({"--resume", Path("run.json"), "--generations", "1", "--checkpoint", Path("link.json")}));
+    EXPECT_EQ(LoadCheckpoint(Folder / "run.json")->Controller.Generations, 2) << "going on in place";
+}
+
+// A second run given a checkpoint that a run is writing is refused before it empties its own files.
+TEST_F(KeepingTest, TwoRunsCannotShareACheckpoint)
+{
+    TRunningProgram First({Headless, "--seed", "1", "--generations", "100000", "--set", "iNumTicks=20", "--checkpoint",
+        Path("run.json"), "--csv", Path("first.csv")});
+    const auto Started = std::chrono::steady_clock::now();
+    while (!std::filesystem::exists(Folder / "run.json") && std::chrono::steady_clock::now() - Started < std::chrono::seconds(8))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WriteFile(Folder / "second.csv", "kept");
+    const TProgramResult Second
+        = Run({"--seed", "2", "--generations", "1", "--checkpoint", Path("run.json"), "--csv", Path("second.csv")});
+    EXPECT_EQ(Second.Status, 1);
+    EXPECT_EQ(Second.Errors, "minebots-headless: cannot write " + Path("run.json") + ": another run is writing it\n");
+    EXPECT_EQ(ReadFile(Folder / "second.csv"), "kept");
+    First.Signal(SIGTERM);
+    EXPECT_EQ(First.Wait().Status, 128 + SIGTERM);
+    EXPECT_SUCCESS(Run({"--resume", Path("run.json"), "--generations", "1", "--checkpoint", Path("run.json")}));
+    EXPECT_FALSE(std::filesystem::exists(Folder / ".run.json.lock")) << "a run that ends lets go of its lock";
+}
+
 TEST_F(KeepingTest, CheckpointsAtGenerationsDivisibleByTheirIntervalAndAtTheEnd)
 {
     TParams Settings = ParamsFromFile(DefaultParamsPath());
@@ -243,7 +282,7 @@ TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
     Keeper.BeforeBreeding();
     World.Controller.Update();
     Keeper.Finish();
-    const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json");
+    const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json", CheckpointFileLimit);
     EXPECT_EQ(Best["sweeper"], 4);
     EXPECT_EQ(Best["generation"], 1);
     EXPECT_EQ(Best["fitness"], 3.0);
@@ -302,6 +341,26 @@ TEST_F(KeepingTest, TheWindowGoesOnFromTheRunnersCheckpointAndBack)
     const TProgramResult Resumed = Run({"--resume", Path("window.json"), "--generations", "1"});
     ASSERT_EQ(Resumed.Status, 0) << Resumed.Errors;
     EXPECT_EQ(Body(Resumed.Output), Row(Straight.Output, Generations + 1) + '\n');
+}
+
+// A signal closes the window as the headless runner stops: the autosave finishes its write and leaves nothing behind.
+TEST_F(KeepingTest, TheWindowStopsCleanlyOnASignal)
+{
+    WriteFile(Folder / "Params.ini", ShippedSettingsWith({{"iNumTicks", "20"}}));
+    for (const int Signal : {SIGINT, SIGTERM}) {
+        const std::string Checkpoint = Path("window" + std::to_string(Signal) + ".json");
+        TRunningProgram Window({MINEBOTS_WINDOW, "--params", Path("Params.ini"), "--seed", "3", "--checkpoint", Checkpoint});
+        const auto Started = std::chrono::steady_clock::now();
+        while (!std::filesystem::exists(Checkpoint) && std::chrono::steady_clock::now() - Started < std::chrono::seconds(8))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Window.Signal(Signal);
+        const TProgramResult Stopped = Window.Wait();
+        EXPECT_EQ(Stopped.Status, 128 + Signal) << Stopped.Errors;
+        EXPECT_THAT(Stopped.Errors, HasSubstr("minebots: stopped by " + std::string(Signal == SIGINT ? "SIGINT" : "SIGTERM")));
+        EXPECT_GE(LoadCheckpoint(Checkpoint)->Controller.Generations, 1);
+    }
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path()))
+        EXPECT_FALSE(Entry.path().filename().string().starts_with(".")) << Entry.path() << " is left behind";
 }
 
 TEST_F(KeepingTest, TheWindowRefusesABadCheckpointInOneLine)

@@ -1,5 +1,8 @@
 // The two programs run as a user runs them.
+#include <sched.h>
+
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "bad_settings.h"
@@ -130,6 +133,70 @@ TEST_F(ProgramTest, ErrorsAreOneClearLine)
     const std::string Missing = (Folder / "missing.ini").string();
     EXPECT_EQ(RunProgram({Headless, "--params", Missing}).Errors,
         "minebots-headless: Couldn't find the ini file!!!!\n(looked for " + Missing + ")\n");
+}
+
+// An empty path would read as the option not given: a fresh clock-seeded run, the default settings, no file.
+TEST_F(ProgramTest, AnEmptyPathIsAUsageError)
+{
+    for (const char* Option : {"--params", "--csv", "--agents", "--png-field", "--png-graph", "--resume", "--checkpoint",
+             "--save-best", "--out", "--run-of"}) {
+        const TProgramResult Result = RunProgram({Headless, Option, ""});
+        ExpectUsageError(Result, std::string(Option) + ": an empty path names no file");
+    }
+    ExpectUsageError(RunProgram({Headless, "summarize", ""}), "DIR: an empty path names no file");
+    for (const char* Option : {"--params", "--resume", "--checkpoint"}) {
+        const TProgramResult Result = RunProgram({Window, Option, ""});
+        EXPECT_EQ(Result.Status, 2) << Option;
+        EXPECT_THAT(Result.Errors, HasSubstr(std::string(Option) + ": an empty path names no file"));
+    }
+}
+
+TEST_F(ProgramTest, AgentsToStandardOutputAndTheBatchCapAreAsTheirSiblings)
+{
+    const TProgramResult Agents = RunHeadless({"--seed", "1", "--generations", "1", "--csv", At("run.csv"), "--agents", "-"});
+    ASSERT_EQ(Agents.Status, 0) << Agents.Errors;
+    EXPECT_THAT(Agents.Output, StartsWith("generation,sweeper,x,y,rotation,fitness\n1,0,"));
+    EXPECT_FALSE(std::filesystem::exists(Folder / "-"));
+
+    std::string Values = "dBias=0";
+    for (int i = 1; i <= 1000; ++i)
+        Values.append(",").append(std::to_string(i));
+    for (const std::vector<std::string>& Batch : {std::vector<std::string>{"--seeds", "0-1000000"},
+             std::vector<std::string>{"--seeds", "1-1000", "--grid", Values}}) {
+        std::vector<std::string> Arguments = Batch;
+        Arguments.insert(Arguments.end(), {"--out", At("out")});
+        ExpectUsageError(RunHeadless(Arguments), "more than a million");
+    }
+}
+
+// Inputs are refused by their size before they are read: a sparse file of 2 GB costs neither time nor memory.
+TEST_F(ProgramTest, AHugeInputIsRefusedBeforeItIsRead)
+{
+    std::filesystem::resize_file(Folder / "Params.ini", 2'000'000'000);
+    WriteFile(Folder / "huge.json", "");
+    std::filesystem::resize_file(Folder / "huge.json", 2'000'000'000);
+    const TProgramSetup Limited{.MemoryLimitMegabytes = 300};
+    ExpectOneErrorLine(RunHeadless({"--csv", At("run.csv")}, Limited), "Params.ini: larger than the 64 MiB such a file may have");
+    ExpectOneErrorLine(RunProgram({Headless, "--resume", At("huge.json")}, Limited),
+        "huge.json: larger than the 1024 MiB such a file may have");
+    EXPECT_FALSE(std::filesystem::exists(Folder / "run.csv"));
+}
+
+// The default --jobs is the CPUs the process may use, as taskset or a cgroup leaves them.
+TEST_F(ProgramTest, JobsDefaultToTheAllowedCpusAndTheMemoryCheckNamesWhatFits)
+{
+    cpu_set_t Allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(Allowed), &Allowed), 0);
+    std::vector<std::string> Two;
+    for (int Cpu = 0; Cpu < CPU_SETSIZE && Two.size() < 2; ++Cpu)
+        if (CPU_ISSET(Cpu, &Allowed))
+            Two.push_back(std::to_string(Cpu));
+    if (Two.size() < 2)
+        GTEST_SKIP() << "needs two cores";
+    const TProgramResult Batch = RunProgram({"/usr/bin/taskset", "-c", Two[0] + "," + Two[1], Headless, "--params", At("Params.ini"), "--seeds", "1-8",
+        "--set", "iNumSweepers=1500000", "--out", At("out")});
+    ExpectOneErrorLine(Batch, "--jobs 2: the 2 worlds that run at once do not fit in memory");
+    EXPECT_THAT(Batch.Errors, HasSubstr("; --jobs 1 fits"));
 }
 
 TEST_F(ProgramTest, HelpExplainsEveryOption)

@@ -184,6 +184,17 @@ TEST(SettingsLoaderTest, IndentedKeysAreRead)
     EXPECT_EQ(Warnings.Lines(), std::vector<std::string>{"line 9: iNumElite stands outside [Settings] and is not read"});
 }
 
+// An editor's byte-order mark and blanks inside the brackets belong to no name.
+TEST(SettingsLoaderTest, TheSectionIsFoundBehindAByteOrderMarkAndWithBlanksInItsBrackets)
+{
+    for (const char* Section : {"\xEF\xBB\xBF[Settings]", "[ Settings ]", "\xEF\xBB\xBF  [\tsettings  ]"}) {
+        TSettingsWarnings Warnings;
+        const TParams Loaded = TParams::FromText(std::string(Section) + "\niNumMines=40\n", &Warnings);
+        EXPECT_EQ(Loaded.iNumMines, 40) << Section;
+        EXPECT_TRUE(Warnings.Empty()) << Section << ": " << Warnings.Lines().front();
+    }
+}
+
 TEST(SettingsLoaderTest, AnOverLongLineIsIgnoredWhole)
 {
     // A line may hold 198 characters, and 199 with a carriage return before its break.
@@ -212,8 +223,6 @@ TEST(SettingsLoaderTest, CommentsNulsAndSeparatorsEndWhereTheyDid)
         {"[Settings]\niNumMines ;=3\n", {"line 2: not a key = value, a [section] or a comment; the line is ignored"}},
         {"[Settings]\n=3\n", {"line 2: \"\" is not a setting; did you mean dBias?"}},
         {"[Settings]\niNumMines=\t;3\n", {"line 2: iNumMines has no value; it reads as 0"}},
-        {"\xEF\xBB\xBF[Settings]\niNumMines=3\n", {}},
-        {"[ Settings\t]\niNumMines=3\n", {}},
     };
     for (const auto& [Text, Expected] : Cases) {
         EXPECT_EQ(WarningsOf(Text), Expected) << Text;

@@ -28,6 +28,9 @@ public:
     ~Settings();
     Settings(const Settings& Other);
     Settings& operator=(const Settings& Other);
+    // A moved-from Settings may only be assigned to or destroyed.
+    Settings(Settings&& Other) noexcept;
+    Settings& operator=(Settings&& Other) noexcept;
 
     // Reads settings text by the programs' rules: what it cannot use becomes a warning, and a
     // missing key reads as 0. With Strict, the first warning raises a SettingsError instead.

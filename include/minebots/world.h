@@ -42,8 +42,8 @@ public:
     // Raises SettingsError when the settings cannot make a world.
     World(const Settings& Values, uint64_t Seed, const WorldOptions& Options = {});
     ~World();
-    World(World&&);
-    World& operator=(World&&);
+    World(World&&) noexcept;
+    World& operator=(World&&) noexcept;
 
     // A checkpoint in the programs' format, as text or a file; reading raises Error saying what is wrong.
     static World FromCheckpoint(std::string_view Text, const WorldOptions& Options = {});

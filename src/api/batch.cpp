@@ -72,6 +72,7 @@ std::string SummaryCsv(const BatchPlan& Plan, const std::vector<RunHistory>& His
         throw Error("the summary needs one history for each of the " + std::to_string(Plan.Runs().size()) + " runs, not "
             + std::to_string(Histories.size()));
     std::vector<TRunStatistics> Runs;
+    Runs.reserve(Histories.size());
     for (const RunHistory& History : Histories)
         Runs.push_back({History.Best, History.Average});
     const TBatchPlan Internal = InternalPlan(Plan);

@@ -75,9 +75,12 @@ Settings::Settings(const Settings& Other) : FValues(std::make_unique<TParams>(*O
 
 Settings& Settings::operator=(const Settings& Other)
 {
-    *FValues = *Other.FValues;
+    FValues = std::make_unique<TParams>(*Other.FValues);
     return *this;
 }
+
+Settings::Settings(Settings&& Other) noexcept = default;
+Settings& Settings::operator=(Settings&& Other) noexcept = default;
 
 LoadedSettings Settings::FromText(std::string_view Text, bool Strict)
 {
@@ -86,7 +89,7 @@ LoadedSettings Settings::FromText(std::string_view Text, bool Strict)
 
 LoadedSettings Settings::Load(const std::filesystem::path& Path, bool Strict)
 {
-    const std::string Text = Translated([&] { return ReadInputFile(Path); });
+    const std::string Text = Translated([&] { return ReadInputFile(Path, SettingsFileLimit); });
     return Read(Text, Path.string(), Strict);
 }
 

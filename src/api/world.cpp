@@ -69,8 +69,8 @@ World::World(std::unique_ptr<TWorld> Inner) : FWorld(std::move(Inner))
 }
 
 World::~World() = default;
-World::World(World&&) = default;
-World& World::operator=(World&&) = default;
+World::World(World&&) noexcept = default;
+World& World::operator=(World&&) noexcept = default;
 
 World World::FromCheckpoint(std::string_view Text, const WorldOptions& Options)
 {

@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QTimer>
+
+#include <iostream>
 
 #include <memory>
 #include <optional>
@@ -13,6 +16,7 @@
 #include "cli/keeping_options.h"
 #include "cli/qt_arguments.h"
 #include "cli/run_settings.h"
+#include "cli/stop_request.h"
 #include "core/foundation/exit_status.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/files/output_paths.h"
@@ -25,6 +29,8 @@ const char* const ProgramName = "minebots";
 
 int main(int argc, char** argv)
 {
+    // SIGINT and SIGTERM close the window, so that a checkpoint being written is finished, not left half made.
+    StopOnSignals();
     // The command line is read before Qt starts, so --help and --version need no display.
     const TSplitArguments Arguments = SplitQtArguments(ArgumentsOf(argc, argv));
     TRunOptions Options;
@@ -63,7 +69,8 @@ int main(int argc, char** argv)
             World = LoadCheckpoint(Keep.ResumePath, FrameOptionsFromEnvironment());
         }
         if (!Keep.CheckpointPath.empty())
-            CheckOutputPaths({{{"--checkpoint", Keep.CheckpointPath}, TOutputKind::WholeFile}});
+            CheckOutputPaths({{{"--checkpoint", Keep.CheckpointPath}, TOutputKind::WholeFile, "--resume"}},
+                {Keep.ResumePath.empty() ? SettingsInput(Options) : TNamedPath{"--resume", Keep.ResumePath}});
         Window = std::make_unique<TMainWindow>(std::move(World), Reporter);
         Keeping.emplace(*Window, Window->GetWorld(), Reporter, Keep.CheckpointPath);
         Window->AfterUpdate = [&Keeping] { Keeping->AfterUpdate(); };
@@ -74,5 +81,17 @@ int main(int argc, char** argv)
     Window->show();
     if (Inspector)
         Window->ToggleInspector();
-    return QApplication::exec();
+    QTimer StopWatch;
+    QObject::connect(&StopWatch, &QTimer::timeout, [&Window] {
+        if (StopSignal())
+            Window->close();
+    });
+    StopWatch.start(50);
+    const int Status = QApplication::exec();
+    if (const int Signal = StopSignal()) {
+        std::cerr << ProgramName << ": stopped by " << SignalName(Signal) << " after generation "
+                  << Window->GetWorld().Controller.Generations << '\n';
+        return StopStatus(Signal);
+    }
+    return Status;
 }

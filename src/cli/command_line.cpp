@@ -51,7 +51,10 @@ void TCommandLine::AddCount(const std::string& Name, int32_t& Count, const std::
 
 void TCommandLine::AddPath(const std::string& Name, std::string& Path, const std::string& Help)
 {
-    FApp.add_option(Name, Path, Help)->type_name("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    FApp.add_option(Name, Path, Help)
+        ->type_name("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->check(NonEmptyPath());
 }
 
 std::optional<int> TCommandLine::Parse(const std::vector<std::string>& Arguments)
@@ -71,6 +74,12 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& Arguments
         return ExitStatus::Usage;
     }
     return std::nullopt;
+}
+
+CLI::Validator NonEmptyPath()
+{
+    return CLI::Validator(
+        [](const std::string& Path) { return Path.empty() ? std::string("an empty path names no file") : std::string(); }, "");
 }
 
 std::vector<std::string> ArgumentsOf(int argc, char** argv)

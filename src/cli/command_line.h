@@ -35,5 +35,8 @@ private:
     CLI::App FApp;
 };
 
+// Refuses an empty path, which would otherwise read as the option not given.
+CLI::Validator NonEmptyPath();
+
 // The arguments after the program's name.
 std::vector<std::string> ArgumentsOf(int argc, char** argv);

@@ -12,6 +12,11 @@ std::string SettingsPath(const TRunOptions& Options)
     return Options.ParamsPath.empty() ? DefaultParamsPath().string() : Options.ParamsPath;
 }
 
+TNamedPath SettingsInput(const TRunOptions& Options)
+{
+    return {Options.ParamsPath.empty() ? "the settings file" : "--params", SettingsPath(Options)};
+}
+
 TParams LoadRunSettings(const TRunOptions& Options, const std::string& Program)
 {
     const std::string Path = SettingsPath(Options);

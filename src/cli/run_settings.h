@@ -5,9 +5,13 @@
 
 #include "cli/command_line.h"
 #include "core/foundation/params.h"
+#include "io/files/output_paths.h"
 
 // The settings file of a run: the one given, or Params.ini beside the program.
 std::string SettingsPath(const TRunOptions& Options);
+
+// The settings file as an input that no output may replace.
+TNamedPath SettingsInput(const TRunOptions& Options);
 
 // Loads the settings file of a run and prints the loader's warnings on stderr, at most
 // ten lines and a count; under --strict any warning raises an error instead.

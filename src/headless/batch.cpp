@@ -18,10 +18,12 @@
 #include "io/experiments/batch_progress.h"
 #include "io/experiments/batch_runner.h"
 #include "io/experiments/manifest.h"
+#include "io/experiments/run_record.h"
 #include "io/experiments/shell_quote.h"
 #include "io/experiments/summary.h"
 #include "io/files/file_error.h"
 #include "io/files/input_file.h"
+#include "io/files/output_paths.h"
 #include "io/files/row_file.h"
 #include "io/files/whole_file.h"
 #include "io/runs/run.h"
@@ -64,7 +66,15 @@ void CheckBatchFitsInMemory(const TBatchManifest& Manifest, size_t Jobs)
     const size_t AtOnce = std::min(Jobs, Fitting.size());
     std::partial_sort(Fitting.begin(), Fitting.begin() + static_cast<std::ptrdiff_t>(AtOnce), Fitting.end(),
         [](const TParams& A, const TParams& B) { return WorldBytes(A) > WorldBytes(B); });
-    CheckWorldsFitInMemory(std::span(Fitting).first(AtOnce), "--jobs " + std::to_string(Jobs));
+    try {
+        CheckWorldsFitInMemory(std::span(Fitting).first(AtOnce), "--jobs " + std::to_string(Jobs));
+    } catch (const TMinebotsError& Error) {
+        // The largest worlds first: the most of them that fit together is the largest --jobs that fits.
+        size_t Fit = 0;
+        for (double Needed = 0; Fit < AtOnce && (Needed += WorldBytes(Fitting[Fit])) <= WorldMemoryLimit;)
+            ++Fit;
+        throw TMinebotsError(std::string(Error.what()) + "; --jobs " + std::to_string(std::max<size_t>(Fit, 1)) + " fits");
+    }
 }
 
 // The folder is made here; one that holds anything already is refused, so no batch mixes with another.
@@ -78,32 +88,52 @@ void MakeBatchFolder(const fs::path& Folder)
         throw TMinebotsError("cannot make " + (Folder / "runs").string() + ": " + Error.message());
 }
 
-// The run alone: the same settings file, the same overrides and the grid's values as overrides.
-std::vector<std::string> RunCommand(const TBatchRequest& Request, const TBatchPlan& Plan, const TBatchRun& Run)
+// The run alone, from the settings the manifest records: the line reads no settings file.
+std::vector<std::string> RunCommand(const TBatchRequest& Request, const TBatchRun& Run)
 {
-    std::vector<std::string> Words = {ProgramPath().string(), "--params", fs::absolute(Request.ParamsPath).string(), "--seed",
-        std::to_string(Run.Seed), "--generations", std::to_string(Request.Generations)};
-    if (Request.Strict)
-        Words.push_back("--strict");
-    for (const TSettingOverride& Override : Request.Overrides)
-        Words.insert(Words.end(), {"--set", OverrideText(Override)});
-    for (size_t a = 0; a < Plan.Grid.size(); ++a)
-        Words.insert(Words.end(), {"--set", Plan.Grid[a].Key + "=" + Plan.ConfigurationValues[Run.Configuration][a]});
-    Words.insert(Words.end(), {"--csv", (fs::absolute(Request.OutDir) / RunFileName(Run)).string()});
-    return Words;
+    return {ProgramPath().string(), "--run-of", (fs::absolute(Request.OutDir) / ManifestName).string(), "--run", Run.Name};
 }
 
-void RunOne(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder)
+// A run that ends whole leaves its record beside its file; a stopped one leaves none. Returns the
+// generations completed.
+int32_t RunOne(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder)
 {
     const TBatchRun& One = Manifest.Plan.Runs[Run];
     // Settings that cannot make a world leave no file behind.
     TWorld World(Manifest.Settings[One.Configuration], One.Seed, FrameOptionsFromEnvironment());
-    TRowFile Statistics(Folder / RunFileName(One));
+    const fs::path Path = Folder / RunFileName(One);
+    TRowFile Statistics(Path);
     Statistics.Replace();
     TRunReport Report{Statistics};
     Report.StopRequested = [] { return StopSignal() != 0; };
-    RunGenerations(World.Controller, Manifest.Generations, Report);
+    const int32_t Completed = RunGenerations(World.Controller, Manifest.Generations, Report);
     Statistics.Close();
+    if (Completed == Manifest.Generations)
+        WriteWholeFile(Folder / RunRecordName(One), RunRecordText(Manifest, One, ReadInputFile(Path, RunFileLimit)));
+    return Completed;
+}
+
+// The run file, when it is whole and was made from the manifest's settings.
+TRunStatistics ReadRun(const TBatchManifest& Manifest, const TBatchRun& Run, const fs::path& Folder, const std::string& Text)
+{
+    std::istringstream Csv(Text);
+    TRunStatistics Statistics = ReadRunStatistics(Csv, Manifest.Generations);
+    const std::optional<std::string> Record = ReadInputFileIfPresent(Folder / RunRecordName(Run), RunFileLimit);
+    if (Record != RunRecordText(Manifest, Run, Text))
+        throw TMinebotsError("not made from the manifest's settings by its line of --list-runs: "
+            + (Record ? "its record " + RunRecordName(Run) + " does not match it" : "it has no record " + RunRecordName(Run)));
+    return Statistics;
+}
+
+TBatchManifest ReadManifest(const fs::path& Path)
+{
+    try {
+        return ReadManifestJson(ReadInputFile(Path, ManifestFileLimit));
+    } catch (const TFileError&) {
+        throw; // it names the file already
+    } catch (const TMinebotsError& Error) {
+        throw TMinebotsError(Path.string() + ": " + Error.what());
+    }
 }
 
 // Reads every run file; a run whose file is missing or not whole is named.
@@ -114,13 +144,12 @@ int WriteSummary(const TBatchManifest& Manifest, const fs::path& Folder)
     for (const TBatchRun& Run : Manifest.Plan.Runs) {
         const fs::path Path = Folder / RunFileName(Run);
         try {
-            const std::optional<std::string> Text = ReadInputFileIfPresent(Path);
+            const std::optional<std::string> Text = ReadInputFileIfPresent(Path, RunFileLimit);
             if (!Text) {
                 Missing.push_back(Run.Name);
                 continue;
             }
-            std::istringstream Csv(*Text);
-            Runs.push_back(ReadRunStatistics(Csv, Manifest.Generations));
+            Runs.push_back(ReadRun(Manifest, Run, Folder, *Text));
         } catch (const TMinebotsError& Error) {
             std::cerr << ProgramName << ": run " << Run.Name << ": " << Path.string() << ": " << Error.what() << '\n';
             Missing.push_back(Run.Name);
@@ -160,14 +189,17 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
     const TBatchManifest Manifest = ManifestOf(Request, Loaded);
     if (!Request.ListRuns)
         CheckBatchFitsInMemory(Manifest, Request.Jobs);
+    // The lines are made first: one that cannot be a single line stops the batch before it writes anything.
+    std::string Lines;
+    if (Request.ListRuns)
+        for (const TBatchRun& Run : Manifest.Plan.Runs)
+            Lines += ShellCommand(RunCommand(Request, Run)) + '\n';
     MakeBatchFolder(Request.OutDir);
     WriteWholeFile(Request.OutDir / ManifestName, ManifestJson(Manifest));
 
-    if (Request.ListRuns) {
-        for (const TBatchRun& Run : Manifest.Plan.Runs)
-            std::cout << ShellCommand(RunCommand(Request, Manifest.Plan, Run)) << '\n';
-        return std::cout.flush() ? ExitStatus::Success : ExitStatus::Failure;
-    }
+    if (Request.ListRuns)
+        return std::cout.write(Lines.data(), static_cast<std::streamsize>(Lines.size())).flush() ? ExitStatus::Success
+                                                                                                  : ExitStatus::Failure;
 
     TBatchOutcome Outcome;
     {
@@ -191,15 +223,25 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
 
 int SummarizeCommand(const fs::path& Folder)
 {
-    const fs::path Path = Folder / ManifestName;
-    const TBatchManifest Manifest = [&] {
-        try {
-            return ReadManifestJson(ReadInputFile(Path));
-        } catch (const TFileError&) {
-            throw; // it names the file already
-        } catch (const TMinebotsError& Error) {
-            throw TMinebotsError(Path.string() + ": " + Error.what());
-        }
-    }();
-    return WriteSummary(Manifest, Folder);
+    return WriteSummary(ReadManifest(Folder / ManifestName), Folder);
+}
+
+int RunListedCommand(const fs::path& ManifestPath, const std::string& Name)
+{
+    const TBatchManifest Manifest = ReadManifest(ManifestPath);
+    const auto& Runs = Manifest.Plan.Runs;
+    const auto Found = std::ranges::find(Runs, Name, &TBatchRun::Name);
+    if (Found == Runs.end())
+        throw TMinebotsError(ManifestPath.string() + ": no run is named " + Name);
+    const fs::path Folder = ManifestPath.parent_path();
+    CheckOutputPaths({{{"--run " + Name, Folder / RunFileName(*Found)}, TOutputKind::Rows},
+                         {{"the record of --run " + Name, Folder / RunRecordName(*Found)}, TOutputKind::WholeFile}},
+        {{"--run-of", ManifestPath}});
+    const int32_t Completed = RunOne(Manifest, static_cast<size_t>(Found - Runs.begin()), Folder);
+    if (const int Signal = StopSignal()) {
+        std::cerr << ProgramName << ": run " << Name << " stopped by " << SignalName(Signal) << " after generation "
+                  << Completed << " of " << Manifest.Generations << '\n';
+        return StopStatus(Signal);
+    }
+    return ExitStatus::Success;
 }

@@ -11,8 +11,6 @@
 
 // A batch as the command line asks for it.
 struct TBatchRequest {
-    std::filesystem::path ParamsPath;
-    bool Strict = false;                     // --strict, passed on to every run of the list
     std::vector<TSettingOverride> Overrides; // --set, in order, before the grid's values
     int32_t Generations = 100;
     std::vector<TGridAxis> Grid;
@@ -34,3 +32,7 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded);
 // Builds summary.csv and summary.png of a batch's folder from its manifest and run files,
 // naming every run that is missing. Returns the exit status.
 int SummarizeCommand(const std::filesystem::path& Folder);
+
+// One run of a batch's manifest, as a line of --list-runs asks for it: its file and record under the
+// manifest's folder. Returns the exit status.
+int RunListedCommand(const std::filesystem::path& Manifest, const std::string& Run);

@@ -1,9 +1,14 @@
 #include "headless/batch_options.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <thread>
 
+#include "cli/command_line.h"
 #include "cli/decimal.h"
 #include "core/foundation/errors.h"
+#include "io/experiments/shell_quote.h"
 
 namespace {
 
@@ -17,6 +22,15 @@ template <typename TRead> auto Checked(const std::string& Option, const std::str
     }
 }
 
+}
+
+size_t UsableCores()
+{
+    cpu_set_t Allowed;
+    CPU_ZERO(&Allowed);
+    if (sched_getaffinity(0, sizeof(Allowed), &Allowed) == 0 && CPU_COUNT(&Allowed) > 0)
+        return static_cast<size_t>(CPU_COUNT(&Allowed));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // Decimal, as users write counts: "010" is ten, "0x10" is refused.
@@ -46,7 +60,7 @@ void AddBatchOptions(CLI::App& App, TBatchOptions& Options)
     Options.Seeds
         = App.add_option_function<std::string>(
                  "--seeds", [&Request](const std::string& Text) { Request.Seeds = Checked("--seeds", Text, ParseSeedList); },
-                 "Run a batch: one run for each seed and grid point, such as 1-10,20")
+                 "Run a batch: one run for each seed and grid point, such as 1-10,20; at most a million runs")
               ->type_name("LIST");
     CLI::Option* Grid = App.add_option_function<std::vector<std::string>>(
                                "--grid",
@@ -63,14 +77,15 @@ void AddBatchOptions(CLI::App& App, TBatchOptions& Options)
                             ->type_name("KEY=V1,V2,...")
                             ->allow_extra_args(false)
                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    Request.Jobs = std::max(1u, std::thread::hardware_concurrency());
+    Request.Jobs = UsableCores();
     CLI::Option* Jobs
         = App.add_option_function<std::string>(
                  "--jobs", [&Request](const std::string& Text) { Request.Jobs = Checked("--jobs", Text, ParseJobs); },
-                 "Runs of the batch at once (default: the number of cores)")
+                 "Runs of the batch at once (default: the cores this process may use)")
               ->type_name("N");
     CLI::Option* Out = App.add_option("--out", Request.OutDir, "Folder of the batch's files, made by it; must not hold anything")
-                           ->type_name("DIR");
+                           ->type_name("DIR")
+                           ->check(NonEmptyPath());
     CLI::Option* List = App.add_flag("--list-runs", Request.ListRuns,
         "Write DIR/manifest.json and print the batch as one shell command line a run, instead of running it");
     Options.Seeds->needs(Out);
@@ -81,6 +96,27 @@ void AddBatchOptions(CLI::App& App, TBatchOptions& Options)
         if (CLI::Option* Option = App.get_option_no_throw(Single))
             Options.Seeds->excludes(Option);
 
+    // Checked once every option is read, so that the limit is a usage error however it is reached.
+    App.callback([&Request] {
+        Checked("--grid", std::string(), [&](const std::string&) { CheckRunCount(Request.Grid, Request.Seeds.size()); });
+        if (Request.ListRuns && HasControlCharacter(Request.OutDir.string()))
+            throw CLI::ValidationError("--out", "a path with a control character cannot go into a line of --list-runs");
+    });
+
     Options.Summarize = App.add_subcommand("summarize", "Build summary.csv and summary.png of a batch's folder from its files");
-    Options.Summarize->add_option("DIR", Options.SummarizeFolder, "The batch's folder (its --out)")->required();
+    Options.Summarize->add_option("DIR", Options.SummarizeFolder, "The batch's folder (its --out)")->required()->check(NonEmptyPath());
+}
+
+void AddListedRunOptions(TCommandLine& CommandLine, TBatchOptions& Options)
+{
+    CLI::App& App = CommandLine.App();
+    const std::vector<CLI::Option*> Others = App.get_options(
+        [](const CLI::Option* Option) { return Option->get_name() != "--help" && Option->get_name() != "--version"; });
+    CommandLine.AddPath("--run-of", Options.RunOf, "Run one run of a batch's manifest, as a line of --list-runs does");
+    CLI::Option* RunOf = App.get_option("--run-of");
+    CLI::Option* Run = App.add_option("--run", Options.RunName, "The name of that run in the manifest")->type_name("NAME");
+    RunOf->needs(Run);
+    Run->needs(RunOf);
+    for (CLI::Option* Other : Others)
+        RunOf->excludes(Other);
 }

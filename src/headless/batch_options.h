@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/command_line.h"
 #include "headless/batch.h"
 
 // The options of batches and of --set, and the subcommand "summarize DIR".
@@ -10,7 +11,12 @@ struct TBatchOptions {
     CLI::Option* Seeds = nullptr;
     CLI::App* Summarize = nullptr;
     std::string SummarizeFolder;
+    std::string RunOf; // --run-of MANIFEST --run NAME: one line of --list-runs
+    std::string RunName;
 };
 
 // Adds them to the program's command line, after its single-run options (which a batch refuses).
 void AddBatchOptions(CLI::App& App, TBatchOptions& Options);
+
+// --run-of and --run, after every other option, all of which they refuse: the manifest says it all.
+void AddListedRunOptions(TCommandLine& CommandLine, TBatchOptions& Options);

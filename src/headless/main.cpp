@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -55,7 +56,7 @@ std::vector<TOutputPath> RunOutputs(const TOptions& Options)
     if (!Options.GraphPicturePath.empty())
         Outputs.push_back({{"--png-graph", Options.GraphPicturePath}, TOutputKind::WholeFile});
     if (!Options.Keep.CheckpointPath.empty())
-        Outputs.push_back({{"--checkpoint", Options.Keep.CheckpointPath}, TOutputKind::WholeFile});
+        Outputs.push_back({{"--checkpoint", Options.Keep.CheckpointPath}, TOutputKind::WholeFile, "--resume"});
     if (!Options.Keep.BestNetworkPath.empty())
         Outputs.push_back({{"--save-best", Options.Keep.BestNetworkPath}, TOutputKind::WholeFile});
     return Outputs;
@@ -122,10 +123,14 @@ int ReportStop(int Signal, int32_t Completed, int32_t Generations)
 int RunWorld(TWorld& World, const TOptions& Options)
 {
     TController& Controller = World.Controller;
-    // Every row file opens before the first is emptied, so one that cannot be written changes none.
+    // The checkpoint is locked and every row file opens before the first is emptied, so one that cannot
+    // be written changes none.
+    TRunKeeper Keeper(World, Options.Keep);
     TRowFile Statistics = Options.CsvPath == "-" ? TRowFile() : TRowFile(Options.CsvPath);
     std::optional<TRowFile> Agents;
-    if (!Options.AgentsPath.empty())
+    if (Options.AgentsPath == "-")
+        Agents.emplace();
+    else if (!Options.AgentsPath.empty())
         Agents.emplace(Options.AgentsPath);
     Statistics.Replace();
     if (Agents)
@@ -137,7 +142,6 @@ int RunWorld(TWorld& World, const TOptions& Options)
     TRunReport Report{Statistics, Agents ? &*Agents : nullptr};
     if (Progress)
         Report.Progress = [&](int32_t Generation, double BestSoFar) { Progress->Show(Generation, BestSoFar); };
-    TRunKeeper Keeper(World, Options.Keep);
     Report.BeforeBreeding = [&](int32_t) { Keeper.BeforeBreeding(); };
     Report.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); };
     Report.StopRequested = [] { return StopSignal() != 0; };
@@ -161,23 +165,22 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
 {
     if (Batch.Summarize->parsed())
         return SummarizeCommand(Batch.SummarizeFolder);
+    if (!Batch.RunOf.empty())
+        return RunListedCommand(Batch.RunOf, Batch.RunName);
     if (!Options.Keep.ResumePath.empty()) {
         // The checkpoint brings its settings and seed. Going on in place replaces it, which is allowed.
         const std::unique_ptr<TWorld> World = LoadCheckpoint(Options.Keep.ResumePath, FrameOptionsFromEnvironment());
-        CheckOutputPaths(RunOutputs(Options));
+        CheckOutputPaths(RunOutputs(Options), {{"--resume", Options.Keep.ResumePath}});
         return RunWorld(*World, Options);
     }
-    const std::string ParamsPath = SettingsPath(Options.Run);
     TParams Settings = LoadRunSettings(Options.Run, ProgramName);
     ApplySettingOverrides(Settings, Batch.Request.Overrides);
     if (Batch.Seeds->count() > 0) {
         TBatchRequest Request = Batch.Request;
-        Request.ParamsPath = ParamsPath;
-        Request.Strict = Options.Run.Strict;
         Request.Generations = Options.Generations;
         return RunBatchCommand(Request, Settings);
     }
-    CheckOutputPaths(RunOutputs(Options), {{Options.Run.ParamsPath.empty() ? "the settings file" : "--params", ParamsPath}});
+    CheckOutputPaths(RunOutputs(Options), {SettingsInput(Options.Run)});
     TWorld World(Settings, RunSeed(Options.Run, ProgramName), FrameOptionsFromEnvironment());
     return RunWorld(World, Options);
 }
@@ -197,7 +200,8 @@ int main(int argc, char** argv)
     CommandLine.AddCount("--generations", Options.Generations, "Number of generations to run");
     CommandLine.AddPath("--csv", Options.CsvPath, "Statistics CSV file; - is standard output (the default)");
     CommandLine.AddPath("--agents", Options.AgentsPath,
-        "Also write every sweeper's position, rotation and fitness at each generation end to this CSV file");
+        "Also write every sweeper's position, rotation and fitness at each generation end to this CSV file; - is standard "
+        "output");
     CommandLine.AddPath("--png-field", Options.FieldPicturePath, "After the last generation, save the field as a PNG picture");
     CommandLine.AddPath(
         "--png-graph", Options.GraphPicturePath, "After the last generation, save the fitness graph as a PNG picture");
@@ -205,6 +209,7 @@ int main(int argc, char** argv)
     AddBatchOptions(CommandLine.App(), Batch);
     AddResumeOptions(CommandLine, Options.Keep);
     AddRunKeepingOptions(CommandLine, Options.Keep);
+    AddListedRunOptions(CommandLine, Batch);
     Batch.Request.CommandLine.assign(argv, argv + argc);
     if (const auto Status = CommandLine.Parse(ArgumentsOf(argc, argv)))
         return *Status;
@@ -215,6 +220,10 @@ int main(int argc, char** argv)
 
     try {
         return Run(Options, Batch);
+    } catch (const std::bad_alloc&) {
+        std::cout.flush();
+        std::cerr << ProgramName << ": the run does not fit in the memory this program may take\n";
+        return ExitStatus::Failure;
     } catch (const std::exception& Error) {
         std::cout.flush();
         std::cerr << ProgramName << ": " << Error.what() << '\n';

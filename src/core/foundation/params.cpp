@@ -23,6 +23,21 @@ bool IsBlank(char C)
     return C != '\n' && std::isspace(static_cast<unsigned char>(C));
 }
 
+// Blanks around a name do not count, also inside the brackets of a section.
+std::string_view Trimmed(std::string_view Text)
+{
+    while (!Text.empty() && IsBlank(Text.front()))
+        Text.remove_prefix(1);
+    while (!Text.empty() && IsBlank(Text.back()))
+        Text.remove_suffix(1);
+    return Text;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view Text)
+{
+    return Text.starts_with("\xEF\xBB\xBF") ? Text.substr(3) : Text;
+}
+
 std::string ValueProblem(const TSettingKey& Setting, std::string_view Value)
 {
     const std::string Quoted = std::string(Setting.Name) + " = \"" + std::string(Value) + "\" ";
@@ -40,7 +55,8 @@ std::string ValueProblem(const TSettingKey& Setting, std::string_view Value)
 // ; or # at the start, or from a ; after a blank. A line is read up to a NUL, as a C string would be.
 class TLoader {
 public:
-    TLoader(std::string_view Text, TSettingsWarnings& Warnings) : FRest(Text), FWarnings(Warnings) {}
+    // Editors on some systems begin a UTF-8 file with a byte-order mark, which is no part of its first line.
+    TLoader(std::string_view Text, TSettingsWarnings& Warnings) : FRest(WithoutByteOrderMark(Text)), FWarnings(Warnings) {}
 
     TParams Load()
     {
@@ -55,7 +71,6 @@ public:
     }
 
 private:
-    static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     static constexpr size_t LongestLine = 198;
     static constexpr size_t LongestSection = 49;
 
@@ -68,9 +83,9 @@ private:
             return;
         }
         Line = Trimmed(Line);
-        // Editors may begin a UTF-8 file with a byte-order mark.
-        if (FLine == 1 && Line.starts_with(ByteOrderMark))
-            Line = Trimmed(Line.substr(ByteOrderMark.size()));
+        // Also behind blanks.
+        if (FLine == 1)
+            Line = Trimmed(WithoutByteOrderMark(Line));
         if (Line.starts_with('[') && Line.find(']') == std::string_view::npos)
             Warn("a section name needs its closing ]; the line is ignored");
         const bool Setting = !Line.empty() && std::string_view(";#[").find(Line.front()) == std::string_view::npos;
@@ -95,15 +110,6 @@ private:
         const std::string_view Value = Line.substr(Separator + 1);
         Take(FSection, Trimmed(Line.substr(0, Separator)), Trimmed(Value.substr(0, CommentOrOneOf(Value, ""))));
         return true;
-    }
-
-    static std::string_view Trimmed(std::string_view Text)
-    {
-        while (!Text.empty() && IsBlank(Text.front()))
-            Text.remove_prefix(1);
-        while (!Text.empty() && IsBlank(Text.back()))
-            Text.remove_suffix(1);
-        return Text;
     }
 
     // The first of Wanted, or of a ; after a blank; the size when there is neither.

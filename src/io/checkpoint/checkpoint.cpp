@@ -1,6 +1,7 @@
 #include "io/checkpoint/checkpoint.h"
 
 #include <limits>
+#include <new>
 #include <string>
 
 #include "core/foundation/errors.h"
@@ -11,6 +12,7 @@
 #include "io/checkpoint/json_field.h"
 #include "io/checkpoint/json_file.h"
 #include "io/checkpoint/settings_json.h"
+#include "io/files/input_file.h"
 
 namespace {
 
@@ -27,6 +29,16 @@ TSVector2D ReadPoint(const TJsonField& Field)
 {
     Field.ExpectSize(2, "a point has");
     return {Field.At(0).Real(), Field.At(1).Real()};
+}
+
+// A place on the field: the sweepers and the mines of a world never leave it, edges included.
+TSVector2D ReadPlace(const TJsonField& Field, const TParams& Settings)
+{
+    const TSVector2D Place = ReadPoint(Field);
+    if (!(Place.X >= 0 && Place.X <= Settings.WindowWidth && Place.Y >= 0 && Place.Y <= Settings.WindowHeight))
+        Field.Fail("lies outside the field of " + std::to_string(Settings.WindowWidth) + " x "
+            + std::to_string(Settings.WindowHeight));
+    return Place;
 }
 
 TJson ValuesOf(const TVector& Values)
@@ -60,9 +72,10 @@ TJson SweeperOf(const TMinesweeper& Sweeper)
     };
 }
 
-void ReadSweeper(const TJsonField& Field, int32_t MineCount, TMinesweeper& Sweeper)
+void ReadSweeper(const TJsonField& Field, const TParams& Settings, TMinesweeper& Sweeper)
 {
-    Sweeper.Position = ReadPoint(Field["position"]);
+    const int32_t MineCount = Settings.iNumMines;
+    Sweeper.Position = ReadPlace(Field["position"], Settings);
     Sweeper.Rotation = Field["rotation"].Real();
     Sweeper.LookAt = ReadPoint(Field["look_at"]);
     Sweeper.LeftTrack = Field["left_track"].Real();
@@ -102,6 +115,24 @@ TParams ReadSettings(const TJsonField& Field)
             },
             Key.Field);
     return Settings;
+}
+
+// Settings that make a world but would fail its run later, refused here where the message can name them.
+void CheckRunnable(const TJsonField& Field, const TParams& Settings)
+{
+    if (Settings.dActivationResponse == 0)
+        Field["dActivationResponse"].Fail("is 0, by which the network's sigmoid cannot divide");
+    if (Settings.iNumMines < 1)
+        Field["iNumMines"].Fail("is " + std::to_string(Settings.iNumMines) + ": a sweeper needs at least one mine");
+    if (Settings.iNumInputs != 4)
+        Field["iNumInputs"].Fail("is " + std::to_string(Settings.iNumInputs) + ", but a sweeper gives its network 4 inputs");
+    if (Settings.iNumOutputs < 2)
+        Field["iNumOutputs"].Fail("is " + std::to_string(Settings.iNumOutputs) + ", but the two tracks need 2 outputs");
+    // The elite step runs only for an even product, and then copies from the best iNumElite genomes.
+    const int64_t EliteProduct = int64_t{Settings.iNumElite} * Settings.iNumCopiesElite;
+    if (EliteProduct > 0 && EliteProduct % 2 == 0 && Settings.iNumElite > Settings.iNumSweepers)
+        Field["iNumElite"].Fail("is " + std::to_string(Settings.iNumElite) + ", more genomes than iNumSweepers ("
+            + std::to_string(Settings.iNumSweepers) + ") to copy as the elite");
 }
 
 // The counts of the document against the settings, so that a world built from them is no larger than the document.
@@ -148,13 +179,13 @@ void RestoreController(const TJsonField& Document, TController& Controller)
         Genome.Weights
             = ReadValues(Genomes.At(i)["weights"], static_cast<size_t>(Controller.WeightsPerSweeper), "the network has");
         TMinesweeper& Sweeper = Controller.Sweepers[i];
-        ReadSweeper(Sweepers.At(i), Controller.MineCount, Sweeper);
+        ReadSweeper(Sweepers.At(i), Controller.Settings, Sweeper);
         // A sweeper's network always holds its genome's weights.
         Sweeper.LoadWeights(Genome.Weights);
     }
     const TJsonField Mines = Document["mines"];
     for (int32_t i = 0; i < Controller.MineCount; ++i)
-        Controller.Mines.Place(i, ReadPoint(Mines.At(static_cast<size_t>(i))));
+        Controller.Mines.Place(i, ReadPlace(Mines.At(static_cast<size_t>(i)), Controller.Settings));
 }
 
 }
@@ -199,6 +230,7 @@ std::unique_ptr<TWorld> WorldOfCheckpoint(const TJson& Document, const TFrameOpt
     CheckKind(Root);
     const TParams Settings = ReadSettings(Root["settings"]);
     CheckShape(Root, Settings);
+    CheckRunnable(Root["settings"], Settings);
     auto World = std::make_unique<TWorld>(Settings, Root["seed"].Word(), Options);
     RestoreEngine(Root["random"], World->Random.Engine);
     RestoreController(Root, World->Controller);
@@ -217,10 +249,12 @@ void SaveCheckpoint(const TWorld& World, const std::filesystem::path& Path)
 
 std::unique_ptr<TWorld> LoadCheckpoint(const std::filesystem::path& Path, const TFrameOptions& Options)
 {
-    const TJson Document = ReadJsonFile(Path);
+    const TJson Document = ReadJsonFile(Path, CheckpointFileLimit);
     try {
         return WorldOfCheckpoint(Document, Options);
     } catch (const TMinebotsError& Error) {
         throw TMinebotsError(Path.string() + ": " + Error.what());
+    } catch (const std::bad_alloc&) {
+        throw TMinebotsError(Path.string() + ": its world does not fit in the memory this program may take");
     }
 }

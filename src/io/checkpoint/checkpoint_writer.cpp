@@ -3,7 +3,7 @@
 #include "io/checkpoint/checkpoint.h"
 #include "io/files/whole_file.h"
 
-TCheckpointWriter::TCheckpointWriter(std::filesystem::path Path) : FPath(std::move(Path)), FThread([this] { WriteLoop(); })
+TCheckpointWriter::TCheckpointWriter(std::filesystem::path Path) : FPath(std::move(Path)), FOnlyWriter(FPath), FThread([this] { WriteLoop(); })
 {
 }
 

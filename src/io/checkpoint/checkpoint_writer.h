@@ -9,11 +9,13 @@
 #include <thread>
 
 #include "core/simulation/world.h"
+#include "io/files/writer_lock.h"
 
 // Writes the checkpoints of one file beside the run: the world's text is taken
 // at once, and a thread of its own writes it, flushes it to the disk and
 // renames it into place, so that the run does not wait for the disk. When the
-// disk falls behind, only the newest text waits.
+// disk falls behind, only the newest text waits. The file is locked from construction on, so a second
+// run given the same checkpoint is refused at its start (TFileError).
 class TCheckpointWriter {
 public:
     explicit TCheckpointWriter(std::filesystem::path Path);
@@ -31,6 +33,7 @@ private:
     void ThrowFailure();
 
     const std::filesystem::path FPath;
+    TWriterLock FOnlyWriter; // before the thread: a second run is refused before it starts
     std::mutex FLock;
     std::condition_variable FChanged;
     std::optional<std::string> FPending;

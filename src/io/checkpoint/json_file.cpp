@@ -1,5 +1,7 @@
 #include "io/checkpoint/json_file.h"
 
+#include <new>
+
 #include "core/foundation/errors.h"
 #include "io/files/input_file.h"
 #include "io/files/whole_file.h"
@@ -17,12 +19,14 @@ nlohmann::ordered_json ParseJsonText(std::string_view Text)
         throw TMinebotsError("not JSON: a syntax error at byte " + std::to_string(Error.byte));
     } catch (const nlohmann::ordered_json::out_of_range&) {
         throw TMinebotsError("it holds a number beyond the range of a double, not a finite number");
+    } catch (const std::bad_alloc&) {
+        throw TMinebotsError("too large to read in the memory this program may take");
     }
 }
 
-nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& Path)
+nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& Path, uint64_t Limit)
 {
-    const std::string Text = ReadInputFile(Path);
+    const std::string Text = ReadInputFile(Path, Limit);
     try {
         return ParseJsonText(Text);
     } catch (const TMinebotsError& Error) {

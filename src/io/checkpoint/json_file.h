@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,8 +11,8 @@
 nlohmann::ordered_json ParseJsonText(std::string_view Text);
 
 // The JSON document of a file. As ParseJsonText, with the file's name in front
-// of each message; a file that cannot be read throws as ReadInputFile does.
-nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& Path);
+// of each message; a file that cannot be read, or has more than Limit bytes, throws as ReadInputFile does.
+nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& Path, uint64_t Limit);
 
 // The text that WriteJsonFile writes.
 std::string JsonText(const nlohmann::ordered_json& Document);

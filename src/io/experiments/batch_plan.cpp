@@ -30,9 +30,6 @@ uint64_t ParseSeed(std::string_view Text, std::string_view List)
     return Seed;
 }
 
-// A batch is planned in whole before it starts: more runs than this is a typing error, not a batch.
-constexpr uint64_t MostRuns = 1'000'000;
-
 }
 
 std::vector<uint64_t> ParseSeedList(std::string_view Text)
@@ -74,15 +71,20 @@ TGridAxis ParseGridAxis(std::string_view Text)
     return Axis;
 }
 
-TBatchPlan::TBatchPlan(std::vector<TGridAxis> GridAxes, std::vector<uint64_t> SeedList)
-    : Grid(std::move(GridAxes)), Seeds(std::move(SeedList))
+void CheckRunCount(const std::vector<TGridAxis>& Grid, size_t Seeds)
 {
-    double Planned = static_cast<double>(Seeds.size());
+    double Planned = static_cast<double>(Seeds);
     for (const TGridAxis& Axis : Grid)
         Planned *= static_cast<double>(Axis.Values.size());
     if (Planned > static_cast<double>(MostRuns))
         throw TMinebotsError(
             "the batch would have " + std::to_string(static_cast<uint64_t>(Planned)) + " runs, more than a million");
+}
+
+TBatchPlan::TBatchPlan(std::vector<TGridAxis> GridAxes, std::vector<uint64_t> SeedList)
+    : Grid(std::move(GridAxes)), Seeds(std::move(SeedList))
+{
+    CheckRunCount(Grid, Seeds.size());
     // Counts through the grid like an odometer whose last wheel turns fastest.
     std::vector<size_t> Wheel(Grid.size(), 0);
     for (bool More = true; More;) {

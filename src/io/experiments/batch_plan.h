@@ -32,6 +32,12 @@ struct TBatchPlan {
     std::string ConfigurationName(size_t Configuration) const;
 };
 
+// A batch is planned in whole before it starts: more runs than this is a typing error, not a batch.
+inline constexpr uint64_t MostRuns = 1'000'000;
+
+// Raises TMinebotsError when the grid and the seeds make more than MostRuns runs.
+void CheckRunCount(const std::vector<TGridAxis>& Grid, size_t Seeds);
+
 // "1-10,20": decimal seeds and inclusive ranges, each seed once. Raises TMinebotsError.
 std::vector<uint64_t> ParseSeedList(std::string_view Text);
 

@@ -1,5 +1,9 @@
 #include "io/experiments/shell_quote.h"
 
+#include <algorithm>
+
+#include "core/foundation/errors.h"
+
 namespace {
 
 bool IsSafe(char C)
@@ -26,10 +30,20 @@ std::string ShellQuote(std::string_view Word)
     return Quoted + "'";
 }
 
+bool HasControlCharacter(std::string_view Word)
+{
+    return std::ranges::any_of(Word, [](char C) { return static_cast<unsigned char>(C) < 32 || C == '\x7f'; });
+}
+
 std::string ShellCommand(const std::vector<std::string>& Words)
 {
     std::string Line;
     for (const std::string& Word : Words) {
+        if (HasControlCharacter(Word)) {
+            std::string Shown = Word;
+            std::ranges::replace_if(Shown, [](char C) { return HasControlCharacter({&C, 1}); }, '?');
+            throw TMinebotsError(Shown + " holds a control character (shown as ?), which cannot go into one command line");
+        }
         if (!Line.empty())
             Line += ' ';
         Line += ShellQuote(Word);

@@ -8,5 +8,8 @@
 // otherwise in single quotes, with each ' written as '\''.
 std::string ShellQuote(std::string_view Word);
 
-// The words as one command line.
+// A byte below 32 or DEL: a line break or terminal control that no quoting keeps inside one line.
+bool HasControlCharacter(std::string_view Word);
+
+// The words as one command line. Raises TMinebotsError for a word with a control character.
 std::string ShellCommand(const std::vector<std::string>& Words);

@@ -99,7 +99,8 @@ void CheckOutputPaths(const std::vector<TOutputPath>& Outputs, const std::vector
     for (size_t i = 0; i < Outputs.size(); ++i) {
         CheckWritable(Outputs[i]);
         for (const TNamedPath& Input : Inputs)
-            RefuseSameFile(Input, Outputs[i]);
+            if (Input.Option != Outputs[i].MayReplace)
+                RefuseSameFile(Input, Outputs[i]);
         for (size_t j = 0; j < i; ++j)
             RefuseSameFile(Outputs[j], Outputs[i]);
     }

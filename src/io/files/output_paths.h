@@ -10,7 +10,8 @@
 //   link, a hard link or another spelling of the folder, nor two paths of a file not yet made. Standard
 //   output ("-") counts as the file or pipe it goes to. Character devices (/dev/null, a terminal) may be
 //   shared.
-// - No output is one of the run's inputs that must survive it (the settings file).
+// - No output is one of the run's inputs (the settings file, the checkpoint it goes on from), unless the
+//   output names that input as the one it may replace (going on in place).
 // Inside a run, row files are locked while written (see row_file.h) and whole files go through a
 // temporary file of their own (see whole_file.h), so other runs writing the same files cannot mix them.
 
@@ -31,6 +32,7 @@ struct TNamedPath {
 
 struct TOutputPath : TNamedPath {
     TOutputKind Kind;
+    std::string MayReplace = {}; // the option of an input this output may be, such as "--resume"
 };
 
 // Throws TFileError with one line for the first output that breaks a rule.

@@ -9,7 +9,7 @@
 
 TParams ParamsFromFile(const std::filesystem::path& Path, TSettingsWarnings* Warnings)
 {
-    const std::optional<std::string> Text = ReadInputFileIfPresent(Path);
+    const std::optional<std::string> Text = ReadInputFileIfPresent(Path, SettingsFileLimit);
     if (!Text)
         throw TFileError(std::string(MissingIniMessage) + "\n(looked for " + Path.string() + ")", Path.string(), "no such file");
     return TParams::FromText(*Text, Warnings);
