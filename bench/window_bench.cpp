@@ -1,5 +1,6 @@
 // Frames per second of the window in fast mode, on Qt's offscreen platform, against the
-// headless runner's loop; the window's share of the runner's rate should stay at 0.8 or more.
+// headless runner's loop; the window's share of the runner's rate should stay at 0.9 or more,
+// also late in a long run, whose graph has a vertex for every generation.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/main_window.h"
@@ -58,18 +60,35 @@ void HeadlessRunner(benchmark::State& State)
 }
 BENCHMARK(HeadlessRunner)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+constexpr int32_t LongRunGenerations = 20000;
+
+// A world whose history holds a long run's fitness, rising and wavering as a real one does.
+std::unique_ptr<TWorld> LongRunWorld()
+{
+    auto World = std::make_unique<TWorld>(ShippedSettings(), 1, FrameOptionsFromEnvironment());
+    TController& Controller = World->Controller;
+    for (int32_t Generation = 0; Generation < LongRunGenerations; ++Generation) {
+        const double Best = std::min(30.0, 5.0 + Generation / 200.0) + Generation % 7;
+        Controller.BestHistory.Add(Best);
+        Controller.AverageHistory.Add(Best / 2 + Generation % 3);
+    }
+    Controller.Generations = LongRunGenerations;
+    return World;
+}
+
 void WindowFastMode(benchmark::State& State)
 {
     TSilentReporter Reporter;
     TFrameRate Rate;
     for (auto _ : State) {
-        TMainWindow Window(std::make_unique<TWorld>(ShippedSettings(), 1, FrameOptionsFromEnvironment()), Reporter);
+        TMainWindow Window(LongRunWorld(), Reporter);
+        const int64_t Before = FramesRun(Window.GetController());
         QCoreApplication::postEvent(&Window, new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, "f"));
         Window.show();
         QTimer::singleShot(2000, &Window, [&Window] { Window.close(); });
         while (Window.isVisible())
             QCoreApplication::processEvents();
-        Rate.Add(FramesRun(Window.GetController()));
+        Rate.Add(FramesRun(Window.GetController()) - Before);
     }
     State.counters["frames_per_second"] = Rate.PerSecond();
     if (HeadlessFramesPerSecond > 0)

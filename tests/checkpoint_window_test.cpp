@@ -27,7 +27,7 @@ TEST_F(CheckpointWindowTest, ControlSSavesAndTheSavedRunOpensAgain)
     std::vector<double> SavedHistory;
     {
         TMainWindow Window(std::make_unique<TWorld>(Settings, 3), Reporter);
-        TCheckpointActions Actions(Window, Window.GetWorld(), Reporter, "");
+        TCheckpointActions Actions(Window, Reporter, "");
         Window.AfterUpdate = [&] { Actions.AfterUpdate(); };
         Actions.AskPath = [&] {
             SavedHash = StateHash(Window.GetWorld());
@@ -59,7 +59,7 @@ TEST_F(CheckpointWindowTest, TheAutosaveHoldsAGenerationEnd)
     int32_t Generations = 0;
     {
         TMainWindow Window(std::make_unique<TWorld>(Settings, 4), Reporter);
-        TCheckpointActions Actions(Window, Window.GetWorld(), Reporter, (Folder / "auto.json").string());
+        TCheckpointActions Actions(Window, Reporter, (Folder / "auto.json").string());
         Window.AfterUpdate = [&] { Actions.AfterUpdate(); };
         QTest::keyClicks(&Window, "f");
         RunWindowFor(Window, 200);
@@ -74,7 +74,7 @@ TEST_F(CheckpointWindowTest, TheAutosaveHoldsAGenerationEnd)
 TEST_F(CheckpointWindowTest, AFailedSaveIsShownAndTheRunGoesOn)
 {
     TMainWindow Window(std::make_unique<TWorld>(Settings, 5), Reporter);
-    TCheckpointActions Actions(Window, Window.GetWorld(), Reporter, "");
+    TCheckpointActions Actions(Window, Reporter, "");
     Actions.AskPath = [&] { return QString::fromStdString((Folder / "missing" / "saved.json").string()); };
     Actions.SaveAs();
     ASSERT_EQ(Reporter.Messages.size(), 1u);

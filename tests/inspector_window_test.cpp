@@ -1,9 +1,13 @@
 // The inspector beside the window, on the offscreen platform.
 #include <QChartView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+
+#include <tuple>
 
 #include "inspector/network_picture.h"
 #include "inspector/selection.h"
@@ -58,8 +62,8 @@ TEST_F(InspectorWindowTest, IOpensItBesideTheWindowAndClosesIt)
     ASSERT_NE(Window.Inspector(), nullptr);
     const TInspectorWindow* Inspector = Window.Inspector();
     EXPECT_TRUE(Inspector->isVisible());
-    EXPECT_GE(Inspector->x(), Window.x() + 400);
-    EXPECT_EQ(Inspector->y(), Window.y());
+    EXPECT_EQ(Inspector->size(), TInspectorWindow::DefaultSize);
+    EXPECT_TRUE(Inspector->screen()->availableGeometry().intersects(Inspector->frameGeometry()));
     QTest::keyClicks(&Window, "I");
     EXPECT_FALSE(Inspector->isVisible());
     QTest::keyClicks(&Window, "i");
@@ -148,4 +152,50 @@ TEST_F(InspectorWindowTest, ItShowsTheSeedAndTheSettings)
     EXPECT_TRUE(Texts.contains("<b>Seed</b> 987654321")) << Texts.toStdString();
     EXPECT_TRUE(Texts.contains("<td>iNumTicks</td><td align=right>2000</td>")) << Texts.toStdString();
     EXPECT_TRUE(Texts.contains("<td>dMutationRate</td><td align=right>0.1</td>")) << Texts.toStdString();
+}
+
+TEST(InspectorPlacementTest, BesideTheWindowWhereThereIsRoomElseMovedOntoTheScreen)
+{
+    const QRect Main(192, 107, 400, 430);
+    const QRect Screen(0, 0, 1366, 768);
+    const QSize Outer = TInspectorWindow::DefaultSize + QSize(0, 30);
+    const QPoint AtDefault = PlaceBeside(Main, Outer, Screen);
+    EXPECT_TRUE(Screen.contains(QRect(AtDefault, Outer))) << "the default size fits a screen of 1366 x 768";
+    EXPECT_FALSE(Main.intersects(QRect(AtDefault, Outer))) << "beside the main window, not over it";
+    EXPECT_EQ(AtDefault.x(), Main.right() + 10);
+    const std::tuple<QRect, QSize, QPoint> Cases[] = {
+        {Screen, {300, 200}, {601, 107}},       // room enough
+        {Screen, {900, 200}, {466, 107}},       // too wide: moved left
+        {Screen, {300, 700}, {601, 68}},        // too tall: moved up
+        {{0, 0, 800, 600}, {900, 700}, {0, 0}}, // larger than the screen: at its top left
+    };
+    for (const auto& [Room, Size, Expected] : Cases)
+        EXPECT_EQ(PlaceBeside(Main, Size, Room), Expected) << Size.width() << " x " << Size.height();
+}
+
+TEST_F(InspectorWindowTest, LaysOutWithoutOverlapAtEverySizeItAllows)
+{
+    TWorld World(Settings, 1);
+    TInspectorWindow Inspector(World);
+    Inspector.show();
+    for (const QSize Size : {Inspector.minimumSize(), TInspectorWindow::DefaultSize, QSize(1300, 740)}) {
+        Inspector.resize(Size);
+        Inspector.layout()->activate();
+        const QSize Given = Inspector.size();
+        EXPECT_GE(Given.width(), Size.width());
+        std::vector<const QWidget*> Parts;
+        for (const QObject* Child : Inspector.children())
+            if (Child->isWidgetType() && static_cast<const QWidget*>(Child)->isVisible())
+                Parts.push_back(static_cast<const QWidget*>(Child));
+        ASSERT_GE(Parts.size(), 4u);
+        for (size_t i = 0; i < Parts.size(); ++i) {
+            EXPECT_TRUE(Inspector.rect().contains(Parts[i]->geometry()))
+                << i << " at " << Given.width() << " x " << Given.height();
+            EXPECT_GE(Parts[i]->width(), Parts[i]->minimumSizeHint().width()) << i;
+            EXPECT_GE(Parts[i]->height(), Parts[i]->minimumSizeHint().height()) << i;
+            for (size_t j = i + 1; j < Parts.size(); ++j)
+                EXPECT_FALSE(Parts[i]->geometry().intersects(Parts[j]->geometry()))
+                    << i << " and " << j << " at " << Given.width();
+        }
+    }
 }

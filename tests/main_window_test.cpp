@@ -4,6 +4,7 @@
 
 #include "pictures/picture.h"
 #include "support.h"
+#include "window_steps.h"
 #include "window_support.h"
 
 namespace {
@@ -17,18 +18,17 @@ protected:
 
 }
 
-TEST_F(MainWindowTest, HasTheCaptionAndAClientAreaOfTheWholeField)
+TEST_F(MainWindowTest, HasTheCaptionAndOpensWithAClientAreaOfTheWholeField)
 {
     TMainWindow Window(NewWorld(), Reporter);
     EXPECT_EQ(Window.windowTitle(), "Minebots v 1.0");
     EXPECT_EQ(Window.size(), QSize(400, 400));
     EXPECT_EQ(Window.pos(), QPoint(192, 107));
-    EXPECT_EQ(Window.minimumSize(), Window.maximumSize()) << "fixed size";
+    EXPECT_LT(Window.minimumSize().width(), 400) << "resizable";
+    EXPECT_GT(Window.maximumSize().width(), 400);
+    EXPECT_EQ(Window.FieldArea(), QRect(0, 0, 400, 400));
     EXPECT_EQ(Window.GetBackbuffer().size(), QSize(400, 400));
     EXPECT_TRUE(Window.testAttribute(Qt::WA_OpaquePaintEvent));
-    EXPECT_TRUE(Window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_FALSE(Window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_FALSE(Window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 }
 
 TEST_F(MainWindowTest, BothFAndfToggleFastMode)
@@ -60,8 +60,9 @@ TEST_F(MainWindowTest, PaintsWhiteWithGreenMineOutlines)
         const TSVector2D& Mine = Controller.Mines.GetItem(i);
         TSVector2D FromSweeper = Mine;
         FromSweeper.Subtract(Controller.Sweepers[0].Position);
-        if (Mine.Y < 20 || Mine.X < 2 || Mine.Y > 398 || Mine.X > 398 || FromSweeper.Length() < 15)
-            continue; // under the text, on an edge, or under the sweeper
+        if (Mine.Y < 20 || (Mine.Y < 45 && Mine.X > 250) || Mine.X < 2 || Mine.Y > 398 || Mine.X > 398
+            || FromSweeper.Length() < 15)
+            continue; // under the text or the status, on an edge, or under the sweeper
         ++Checked;
         const QPoint Corner(static_cast<int>(std::nearbyint(Mine.X - 2)), static_cast<int>(std::nearbyint(Mine.Y - 2)));
         EXPECT_EQ(Picture.pixelColor(Corner), QColor(0, 128, 0)) << "mine " << i;
@@ -78,10 +79,15 @@ TEST_F(MainWindowTest, TheScreenShowsTheLastFrameInEitherMode)
         TMainWindow Window(NewWorld(), Reporter);
         if (Fast)
             QTest::keyClicks(&Window, "f");
-        RunWindowFor(Window, 300);
-        const TController& Controller = Window.GetController();
-        EXPECT_GT(Controller.Generations * 21 + Controller.Ticks, Fast ? 100 : 5) << (Fast ? "fast" : "normal");
-        EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Controller, Fast ? TView::Graph : TView::Field, 400, 400)) << (Fast ? "fast" : "normal");
+        const auto Shown = [&] {
+            const TController& Controller = Window.GetController();
+            return Window.GetBackbuffer() == RenderPicture(Controller, Fast ? TView::Graph : TView::Field, 400, 400);
+        };
+        // Fast mode shows the last generation at the screen's next picture: once paused, at once.
+        RunWindowThrough(Window,
+            {{[&] { return Window.GetController().Generations * 21 + Window.GetController().Ticks > (Fast ? 100 : 5); },
+                 [&] { QTest::keyClick(&Window, Qt::Key_Space); }},
+                {Shown, [] {}}});
     }
     EXPECT_TRUE(Reporter.Messages.empty());
 }
@@ -105,7 +111,8 @@ TEST_F(MainWindowTest, AFirstFrameErrorIsShownOnceAndTheWindowGoesOn)
     Settings.iNumInputs = 5;
     TMainWindow Window(NewWorld(), Reporter);
     RunWindowFor(Window, 300);
-    EXPECT_EQ(Reporter.Messages, std::vector<std::string>{"Invalid number of inputs passed to TNeuralNet.Update!!!"});
+    EXPECT_EQ(Reporter.Messages,
+        std::vector<std::string>{"Invalid number of inputs passed to TNeuralNet.Update!!! (iNumInputs is 5; a sweeper gives 4)"});
     EXPECT_EQ(Window.GetController().Ticks, 0);
     QTest::keyClicks(&Window, "f");
     Window.grab();

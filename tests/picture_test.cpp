@@ -1,9 +1,13 @@
 // The picture as the window and the PNG files show it.
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+
+#include <cmath>
 
 #include "core/simulation/world.h"
 #include "pictures/picture.h"
+#include "pictures/qt_canvas.h"
 #include "support.h"
 
 class PictureTest : public TSeededTest {};
@@ -23,4 +27,39 @@ TEST_F(PictureTest, TheGraphsBaselineAndItsValuesOfZeroAreOnThePicture)
     for (int X = 1; X < 130; ++X)
         EXPECT_EQ(Picture.pixelColor(X, 399), QColor(0, 0, 255)) << X;
     EXPECT_EQ(Picture.pixelColor(200, 399), QColor(255, 255, 255)) << "the curves end at the last generation";
+}
+
+TEST_F(PictureTest, ALongGraphHasThePixelsOfEveryVertex)
+{
+    TWorld World(Settings, 1);
+    TController& Controller = World.Controller;
+    // More generations than columns, values that jump about within a column and between columns.
+    for (const int32_t Generations : {399, 401, 1234, 20000}) {
+        Controller.BestHistory.Clear();
+        Controller.AverageHistory.Clear();
+        for (int32_t k = 0; k < Generations; ++k) {
+            Controller.BestHistory.Add(std::fmod(k * 0.618034, 1.0));
+            Controller.AverageHistory.Add(std::fmod(k * 0.414214, 0.5) + (k % 97 == 0 ? 0.5 : 0));
+        }
+        Controller.Generations = Generations;
+        QImage Expected = RenderPicture(Controller, TView::Field, 400, 400);
+        Expected.fill(Qt::white);
+        {
+            QPainter Painter(&Expected);
+            TQtCanvas Canvas(Painter);
+            const double Step = 400.0 / (Generations + 1);
+            for (const auto& [Color, History] : {std::pair{Red, &Controller.BestHistory}, {Blue, &Controller.AverageHistory}}) {
+                Canvas.SetPenColor(Color);
+                Canvas.MoveTo(0, 399);
+                double X = 0;
+                for (const double Value : History->Values()) {
+                    // With a best fitness of 0 the scale is 200 pixels a point of fitness.
+                    Canvas.LineTo(static_cast<int>(std::nearbyint(X)), static_cast<int>(std::nearbyint(400 - Value * 200)) - 1);
+                    X = X + Step;
+                }
+            }
+        }
+        const QRect BelowTheTexts(0, 60, 400, 340);
+        EXPECT_EQ(RenderPicture(Controller, TView::Graph, 400, 400).copy(BelowTheTexts), Expected.copy(BelowTheTexts)) << Generations;
+    }
 }

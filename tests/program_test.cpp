@@ -208,6 +208,16 @@ TEST_F(ProgramTest, HelpExplainsEveryOption)
         EXPECT_THAT(Help.Output, HasSubstr(Option));
 }
 
+TEST_F(ProgramTest, TheWindowsHelpListsEveryKeyOnALineOfItsOwn)
+{
+    const TProgramResult Help = RunProgram({Window, "--help"});
+    EXPECT_EQ(Help.Status, 0);
+    for (const char* Line :
+        {"\n  Space +pause or resume\n", "\n  T +trails\n", "\n  L +legend", "\n  R +start again with a new seed\n",
+            "\n  Shift\\+R +start again with the same seed\n", "\n  Ctrl\\+S +save a checkpoint", "\n  F11 +full screen\n"})
+        EXPECT_THAT(Help.Output, ::testing::ContainsRegex(Line));
+}
+
 TEST_F(ProgramTest, PicturesOfTheFieldAndTheGraph)
 {
     const TProgramResult Result = RunHeadless({"--seed", "2", "--generations", "2", "--png-field",

@@ -1,17 +1,15 @@
 #include "app/checkpoint_actions.h"
 
 #include <QFileDialog>
-#include <QWidget>
 
 #include "io/checkpoint/checkpoint.h"
 
-TCheckpointActions::TCheckpointActions(
-    QWidget& Window, const TWorld& World, TErrorReporter& Reporter, const std::string& AutosavePath)
+TCheckpointActions::TCheckpointActions(TMainWindow& Window, TErrorReporter& Reporter, const std::string& AutosavePath)
     : FWindow(Window),
-      FWorld(World),
       FReporter(Reporter),
       FSave(QKeySequence::Save, &Window),
-      FSavedGenerations(World.Controller.Generations)
+      FSavedWorld(&Window.GetWorld()),
+      FSavedGenerations(Window.GetWorld().Controller.Generations)
 {
     AskPath = [this] {
         return QFileDialog::getSaveFileName(&FWindow, "Save a checkpoint", "checkpoint.json", "Checkpoints (*.json)");
@@ -23,11 +21,17 @@ TCheckpointActions::TCheckpointActions(
 
 void TCheckpointActions::AfterUpdate()
 {
-    if (!FAutosave || FWorld.Controller.Generations == FSavedGenerations)
+    const TWorld& World = FWindow.GetWorld();
+    // A run started again is saved from its first generation end on.
+    if (&World != FSavedWorld) {
+        FSavedWorld = &World;
+        FSavedGenerations = World.Controller.Generations;
+    }
+    if (!FAutosave || World.Controller.Generations == FSavedGenerations)
         return;
-    FSavedGenerations = FWorld.Controller.Generations;
+    FSavedGenerations = World.Controller.Generations;
     try {
-        FAutosave->Save(FWorld);
+        FAutosave->Save(World);
     } catch (const std::exception& Error) {
         // Said once; the run goes on without its autosave.
         FAutosave.reset();
@@ -41,7 +45,7 @@ void TCheckpointActions::SaveAs()
     if (Path.isEmpty())
         return;
     try {
-        SaveCheckpoint(FWorld, Path.toStdString());
+        SaveCheckpoint(FWindow.GetWorld(), Path.toStdString());
     } catch (const std::exception& Error) {
         FReporter.Report(Error.what());
     }

@@ -8,17 +8,16 @@
 #include <string>
 
 #include "app/error_reporter.h"
-#include "core/simulation/world.h"
+#include "app/main_window.h"
 #include "io/checkpoint/checkpoint_writer.h"
-
-class QWidget;
 
 // Keeping the window's run: Ctrl+S (the desktop's Save) writes a checkpoint to a file chosen
 // in a save dialog, and a given autosave file takes a checkpoint at every generation end.
 class TCheckpointActions {
 public:
-    // AutosavePath empty: no autosave. Window and World must outlive the actions.
-    TCheckpointActions(QWidget& Window, const TWorld& World, TErrorReporter& Reporter, const std::string& AutosavePath);
+    // AutosavePath empty: no autosave. Window must outlive the actions; they keep the run it shows,
+    // also after it has started again.
+    TCheckpointActions(TMainWindow& Window, TErrorReporter& Reporter, const std::string& AutosavePath);
 
     // Called after every Update of the controller.
     void AfterUpdate();
@@ -29,10 +28,10 @@ public:
     std::function<QString()> AskPath;
 
 private:
-    QWidget& FWindow;
-    const TWorld& FWorld;
+    TMainWindow& FWindow;
     TErrorReporter& FReporter;
     QShortcut FSave;
     std::optional<TCheckpointWriter> FAutosave;
+    const TWorld* FSavedWorld;
     int32_t FSavedGenerations;
 };

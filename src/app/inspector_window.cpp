@@ -3,6 +3,9 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <sstream>
@@ -61,21 +64,46 @@ TInspectorWindow::TInspectorWindow(const TWorld& World)
     // Closing the main window ends the program, whether this one is open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* Layout = new QVBoxLayout(this);
-    Layout->addWidget(FNetwork);
+    Layout->addWidget(FNetwork, 3);
     auto* Sweeper = new QHBoxLayout;
-    FSweeper->setWordWrap(true);
+    // Unwrapped, the text keeps its height at every width the window allows.
+    FSweeper->setWordWrap(false);
     Sweeper->addWidget(FSweeper, 1);
     Sweeper->addWidget(FFollow, 0, Qt::AlignTop);
     Layout->addLayout(Sweeper);
     FChart->setRenderHint(QPainter::Antialiasing);
     // Tall enough for the whole title of the fitness axis.
-    FChart->setMinimumSize(520, 400);
-    Layout->addWidget(FChart);
+    FChart->setMinimumSize(360, 260);
     auto* Run = new QLabel(RunText(World));
     Run->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Layout->addWidget(Run);
+    Run->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* RunArea = new QScrollArea;
+    RunArea->setWidget(Run);
+    RunArea->setFrameShape(QFrame::NoFrame);
+    // The chart and the settings take turns: together they would not fit a small screen.
+    auto* Pages = new QTabWidget;
+    Pages->addTab(FChart, "Fitness");
+    Pages->addTab(RunArea, "Seed and settings");
+    Layout->addWidget(Pages, 5);
     connect(FFollow, &QPushButton::clicked, this, &TInspectorWindow::FollowLeader);
+    resize(DefaultSize);
     ShowFrame();
+}
+
+QPoint PlaceBeside(const QRect& MainFrame, QSize Outer, const QRect& Room)
+{
+    const QPoint Beside = MainFrame.topRight() + QPoint(10, 0);
+    return {std::max(Room.left(), std::min(Beside.x(), Room.right() + 1 - Outer.width())),
+        std::max(Room.top(), std::min(Beside.y(), Room.bottom() + 1 - Outer.height()))};
+}
+
+void TInspectorWindow::ShowBeside(const QRect& MainFrame)
+{
+    show();
+    // The frame is known once shown; a title bar is assumed until the window system has added it.
+    const QRect Outer = frameGeometry() == geometry() ? geometry().adjusted(0, -30, 0, 0) : frameGeometry();
+    if (const QScreen* Shown = screen())
+        move(PlaceBeside(MainFrame, Outer.size(), Shown->availableGeometry()));
 }
 
 int32_t TInspectorWindow::Selected() const

@@ -14,6 +14,10 @@
 
 class QChartView;
 
+// Where a window of Outer size (its frame included) goes: to the right of MainFrame, moved as
+// little as it takes to lie within Room, the screen's available area; to its top left when larger.
+QPoint PlaceBeside(const QRect& MainFrame, QSize Outer, const QRect& Room);
+
 // The second window: the network of one sweeper, live, with its fitness, place and rank,
 // the fitness chart of the run, and the run's seed and settings. It follows the leader of
 // the running generation until a sweeper is chosen.
@@ -22,9 +26,14 @@ public:
     // World must outlive the window.
     explicit TInspectorWindow(const TWorld& World);
 
+    // Its size when first shown: it fits a screen of 1366 x 768, beside a main window of the field's size.
+    static constexpr QSize DefaultSize{540, 660};
+
     // Shows the world as it is now, in fast mode at most four times a second; the chart changes
     // only when a generation has ended.
     void ShowFrame(bool FastMode = false);
+    // Shows the window where PlaceBeside puts it on its screen.
+    void ShowBeside(const QRect& MainFrame);
     void Select(int32_t Sweeper);
     void FollowLeader();
     int32_t Selected() const;

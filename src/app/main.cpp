@@ -2,12 +2,12 @@
 #include <QTimer>
 
 #include <iostream>
-
 #include <memory>
 #include <optional>
 
 #include "app/checkpoint_actions.h"
 #include "app/error_reporter.h"
+#include "app/key_help.h"
 #include "app/main_window.h"
 #include "app/platform_start.h"
 #include "app/window_title.h"
@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     CommandLine.App().add_flag("--inspector", Inspector, "Open the inspector beside the window: the network of a sweeper, live");
     TKeepOptions Keep;
     AddResumeOptions(CommandLine, Keep);
+    CommandLine.App().footer("Keys of the window:\n" + KeyHelpText());
     if (const auto Status = CommandLine.Parse(Arguments.Own))
         return *Status;
 
@@ -71,8 +72,9 @@ int main(int argc, char** argv)
         if (!Keep.CheckpointPath.empty())
             CheckOutputPaths({{{"--checkpoint", Keep.CheckpointPath}, TOutputKind::WholeFile, "--resume"}},
                 {Keep.ResumePath.empty() ? SettingsInput(Options) : TNamedPath{"--resume", Keep.ResumePath}});
-        Window = std::make_unique<TMainWindow>(std::move(World), Reporter);
-        Keeping.emplace(*Window, Window->GetWorld(), Reporter, Keep.CheckpointPath);
+        Window = std::make_unique<TMainWindow>(std::move(World), Reporter, FrameOptionsFromEnvironment());
+        Window->NewSeed = [] { return RunSeed({}, ProgramName); };
+        Keeping.emplace(*Window, Reporter, Keep.CheckpointPath);
         Window->AfterUpdate = [&Keeping] { Keeping->AfterUpdate(); };
     } catch (const std::exception& Error) {
         Reporter.Report(Error.what());

@@ -4,8 +4,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QScreen>
 
-#include "app/overlays.h"
+#include <chrono>
+
+#include "app/setting_errors.h"
 #include "app/window_title.h"
 #include "inspector/selection.h"
 #include "pictures/picture.h"
@@ -16,23 +20,30 @@ constexpr QPoint ScreenPosition(192, 107);
 // The start-up hint stays this long, then fades out over a second.
 constexpr qint64 HintMilliseconds = 4000;
 // Fast mode runs frames this long between two looks at the events.
-constexpr std::chrono::milliseconds FastSlice(2);
+constexpr std::chrono::milliseconds FastSlice(5);
+constexpr int FramesBetweenLooksAtTheClock = 8;
+// News such as a run started again stays this long in the status.
+constexpr qint64 NoticeMilliseconds = 4000;
+// Smaller, the texts of the picture would be too small to read.
+constexpr QSize SmallestWindow(200, 200);
+const QColor Surround(60, 60, 60);
 
 }
 
-TMainWindow::TMainWindow(std::unique_ptr<TWorld> Simulation, TErrorReporter& Reporter)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      FReporter(Reporter)
+TMainWindow::TMainWindow(std::unique_ptr<TWorld> Simulation, TErrorReporter& Reporter, const TFrameOptions& Options)
+    : QWidget(nullptr, Qt::Window), FReporter(Reporter), FFrameOptions(Options)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The client area holds the whole field.
-    setFixedSize(Simulation->Settings.WindowWidth, Simulation->Settings.WindowHeight);
+    // It opens with a client area of the whole field; larger, it shows the field larger.
+    resize(Simulation->Settings.WindowWidth, Simulation->Settings.WindowHeight);
+    setMinimumSize(SmallestWindow);
     move(ScreenPosition);
     setWindowTitle(WindowTitle);
     Timer = std::make_unique<TMSTimer>(static_cast<double>(Simulation->Settings.iFramesPerSecond));
     Timer->Start();
-    Backbuffer = QImage(width(), height(), QImage::Format_RGB32);
     World = std::move(Simulation);
+    Backbuffer = QImage(FieldArea().size(), QImage::Format_RGB32);
+    NewSeed = [] { return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()); };
 
     // Ticks once the application's loop has shown the window.
     GoTimer.setSingleShot(true);
@@ -47,15 +58,25 @@ TMainWindow::TMainWindow(std::unique_ptr<TWorld> Simulation, TErrorReporter& Rep
     FHintFade.start();
 }
 
+QRect TMainWindow::FieldArea() const
+{
+    const QSize Fitted = QSize(World->Controller.FieldWidth, World->Controller.FieldHeight).scaled(size(), Qt::KeepAspectRatio);
+    return QRect(QPoint((width() - Fitted.width()) / 2, (height() - Fitted.height()) / 2), Fitted);
+}
+
 void TMainWindow::GoTimerTimer()
 {
     GoTimer.stop();
-    // An error ends the simulation for good; the window stays open.
+    // An error ends the simulation until it is started again; the window stays open.
+    FRunning = true;
     try {
         RunLoop();
     } catch (const std::exception& Error) {
-        FReporter.Report(Error.what());
+        FError = WithTheSettingsAtFault(Error.what(), World->Controller);
+        update();
+        FReporter.Report(FError);
     }
+    FRunning = false;
 }
 
 void TMainWindow::RunLoop()
@@ -87,17 +108,22 @@ void TMainWindow::RunPass()
 void TMainWindow::RunFastSlice()
 {
     // Looking at the events after every frame would cost a good part of the frame rate.
+    // A frame takes microseconds: the clock is read every few frames, not after each.
     const auto End = std::chrono::steady_clock::now() + FastSlice;
     do {
-        Update();
-        if (PictureChanged())
-            repaint();
+        for (int i = 0; i < FramesBetweenLooksAtTheClock; ++i) {
+            Update();
+            if (PictureChanged() && DisplayFrameDue())
+                repaint();
+        }
     } while (std::chrono::steady_clock::now() < End);
 }
 
 void TMainWindow::Update()
 {
     World->Controller.Update();
+    if (FTrailsOn && !FFastMode)
+        FTrails.Record(World->Controller);
     if (AfterUpdate)
         AfterUpdate();
 }
@@ -118,6 +144,13 @@ bool TMainWindow::PictureChanged() const
     return World->Controller.Generations != PaintedGenerations || FFastMode != PaintedFastMode;
 }
 
+bool TMainWindow::DisplayFrameDue() const
+{
+    const QScreen* Shown = screen();
+    const double Rate = Shown && Shown->refreshRate() > 0 ? Shown->refreshRate() : 60;
+    return !FSincePaint.isValid() || static_cast<double>(FSincePaint.nsecsElapsed()) >= 1e9 / Rate;
+}
+
 double TMainWindow::HintOpacity() const
 {
     if (FHintDismissed)
@@ -136,13 +169,11 @@ void TMainWindow::FadeHint()
 
 void TMainWindow::paintEvent(QPaintEvent*)
 {
+    ++FPaints;
+    FSincePaint.start();
     try {
-        PaintPicture(World->Controller, FFastMode ? TView::Graph : TView::Field, Backbuffer);
-        PaintedGenerations = World->Controller.Generations;
-        PaintedFastMode = FFastMode;
         QPainter Painter(this);
-        Painter.drawImage(0, 0, Backbuffer);
-        PaintOverlays(Painter, {Control.Status(FFastMode), HintOpacity(), FHelp, SelectionRing()}, size());
+        PaintField(Painter);
         if (InspectorOpen())
             FInspector->ShowFrame(FFastMode);
     } catch (const std::exception& Error) {
@@ -150,12 +181,60 @@ void TMainWindow::paintEvent(QPaintEvent*)
     }
 }
 
+void TMainWindow::PaintField(QPainter& Painter)
+{
+    const TController& Controller = World->Controller;
+    const QRect Field = FieldArea();
+    if (Backbuffer.size() != Field.size())
+        Backbuffer = QImage(Field.size(), QImage::Format_RGB32);
+    PaintPicture(Controller, FFastMode ? TView::Graph : TView::Field, Backbuffer);
+    PaintedGenerations = Controller.Generations;
+    PaintedFastMode = FFastMode;
+    for (const QRect& Beside : QRegion(rect()).subtracted(Field))
+        Painter.fillRect(Beside, Surround);
+    Painter.drawImage(Field.topLeft(), Backbuffer);
+    // The rest is drawn in field coordinates, as large as the field.
+    Painter.translate(Field.topLeft());
+    Painter.scale(
+        static_cast<double>(Field.width()) / Controller.FieldWidth, static_cast<double>(Field.height()) / Controller.FieldHeight);
+    if (FTrailsOn && !FFastMode)
+        FTrails.Paint(Painter, Controller);
+    PaintOverlays(Painter, CurrentOverlays(), QSize(Controller.FieldWidth, Controller.FieldHeight));
+}
+
+TOverlays TMainWindow::CurrentOverlays() const
+{
+    const TController& Controller = World->Controller;
+    TOverlays Overlays;
+    Overlays.Status = FError.empty() ? Control.Status(FFastMode) : "Stopped by an error";
+    Overlays.Progress = "frame " + std::to_string(Controller.Ticks) + " / " + std::to_string(Controller.Settings.iNumTicks);
+    Overlays.Fraction
+        = Controller.Settings.iNumTicks > 0 ? static_cast<double>(Controller.Ticks) / Controller.Settings.iNumTicks : 0;
+    Overlays.Error = FError;
+    if (FSinceNotice.isValid() && FSinceNotice.elapsed() < NoticeMilliseconds)
+        Overlays.Notice = FNotice;
+    Overlays.HintOpacity = HintOpacity();
+    Overlays.Help = FHelp;
+    Overlays.Legend = FLegend;
+    Overlays.Graph = FFastMode;
+    Overlays.Ring = SelectionRing();
+    return Overlays;
+}
+
 void TMainWindow::keyPressEvent(QKeyEvent* Event)
 {
     const QString Text = Event->text().toUpper();
     const int Key = Event->key();
     if (Text == "F")
-        FFastMode = !FFastMode;
+        ToggleFastMode();
+    else if (Text == "T")
+        ToggleTrails();
+    else if (Text == "L")
+        ToggleLegend();
+    else if (Key == Qt::Key_R && !(Event->modifiers() & Qt::ControlModifier))
+        StartAgain(Event->modifiers() & Qt::ShiftModifier);
+    else if (Key == Qt::Key_F11)
+        ToggleFullScreen();
     else if (Key == Qt::Key_Space)
         Control.TogglePause();
     else if (Key == Qt::Key_Right)
@@ -171,6 +250,64 @@ void TMainWindow::keyPressEvent(QKeyEvent* Event)
     else
         return;
     // A paused run shows the change too.
+    update();
+}
+
+void TMainWindow::ToggleFastMode()
+{
+    FFastMode = !FFastMode;
+    // Fast mode records no trail: one drawn on would jump.
+    FTrails.Clear();
+}
+
+void TMainWindow::ToggleLegend()
+{
+    FLegend = !FLegend;
+    FHintDismissed = true; // it would cover the legend
+}
+
+void TMainWindow::ToggleTrails()
+{
+    FTrailsOn = !FTrailsOn;
+    FTrails.Clear();
+}
+
+void TMainWindow::ToggleFullScreen()
+{
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+}
+
+void TMainWindow::StartAgain(bool SameSeed)
+{
+    std::unique_ptr<TWorld> Fresh;
+    try {
+        Fresh = std::make_unique<TWorld>(World->Settings, SameSeed ? World->Seed : NewSeed(), FFrameOptions);
+    } catch (const std::exception& Error) {
+        FReporter.Report(Error.what());
+        return;
+    }
+    // The inspector shows the old world: it goes first, and comes back for the new one.
+    const bool Inspecting = InspectorOpen();
+    if (FInspector) {
+        FInspector->OnClosed = nullptr;
+        FInspector->close();
+        FInspector.reset();
+    }
+    World = std::move(Fresh);
+    FError.clear();
+    FTrails.Clear();
+    Timer->Start();
+    FNotice = std::string(SameSeed ? "started again, same seed " : "started again, new seed ") + std::to_string(World->Seed);
+    FSinceNotice.start();
+    QTimer::singleShot(NoticeMilliseconds + 50, this, [this] { update(); });
+    if (Inspecting)
+        ToggleInspector();
+    // After an error the run loop has ended.
+    if (!FRunning)
+        GoTimer.start();
     update();
 }
 
@@ -190,8 +327,7 @@ void TMainWindow::ToggleInspector()
         FInspector = std::make_unique<TInspectorWindow>(*World);
         FInspector->OnClosed = [this] { update(); }; // takes the ring away
     }
-    FInspector->move(frameGeometry().topRight() + QPoint(10, 0));
-    FInspector->show();
+    FInspector->ShowBeside(frameGeometry());
     update();
 }
 
@@ -200,7 +336,9 @@ void TMainWindow::mousePressEvent(QMouseEvent* Event)
     // Fast mode shows the graph, not the sweepers.
     if (!InspectorOpen() || FFastMode)
         return;
-    FInspector->Select(NearestSweeper(World->Controller, Event->position().x(), Event->position().y()));
+    const QRectF Field = FieldArea();
+    const QPointF At = (Event->position() - Field.topLeft()) * (World->Controller.FieldWidth / Field.width());
+    FInspector->Select(NearestSweeper(World->Controller, At.x(), At.y()));
     update();
 }
 

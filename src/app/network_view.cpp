@@ -1,13 +1,16 @@
 #include "app/network_view.h"
 
 #include <QPainter>
+#include <QSizePolicy>
 
 #include "inspector/network_picture.h"
 #include "pictures/qt_canvas.h"
 
 TNetworkView::TNetworkView(QWidget* Parent) : QWidget(Parent)
 {
-    setFixedSize(520, 230);
+    // The picture scales with the window; below this the nodes' values would not be legible.
+    setMinimumSize(360, 160);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 void TNetworkView::Show(const TNeuralNet& Net, std::vector<std::vector<double>> Activations)

@@ -15,6 +15,8 @@ public:
     void Show(const TNeuralNet& Net, std::vector<std::vector<double>> Activations);
     const std::vector<std::vector<double>>& Activations() const { return FActivations; }
 
+    QSize sizeHint() const override { return {520, 230}; }
+
 protected:
     void paintEvent(QPaintEvent* Event) override;
 

@@ -3,32 +3,21 @@
 #include <QPainter>
 
 #include <optional>
-#include <span>
 #include <string>
-
-// A key of the window and what it does, as the help shows it.
-struct TKeyHelp {
-    const char* Keys;
-    const char* Action;
-};
-
-inline constexpr TKeyHelp KeyHelp[] = {
-    {"Space", "pause or resume"},
-    {"Right arrow", "one frame, while paused"},
-    {"+  -", "speed: 1, 2, 4 ... 64 frames a shown frame"},
-    {"F", "fast mode: the fitness graph, full speed"},
-    {"I", "inspector: the network of a sweeper"},
-    {"Click", "choose the sweeper to inspect"},
-    {"H  F1", "this help"},
-};
 
 inline constexpr const char* StartHint = "Press H for the keys";
 
-// What the window draws over the picture; the picture itself stays as the controller drew it.
+// What the window draws over the picture, in field coordinates; the picture itself stays as the controller drew it.
 struct TOverlays {
-    std::string Status;
+    std::string Status;   // "Running · speed 4×", "Stopped by an error"
+    std::string Progress; // "frame 812 / 2000"
+    double Fraction = 0;  // of the running generation, shown as a bar under the status
+    std::string Error;    // the text of the error that stopped the run
+    std::string Notice;   // news of a moment, as "started again, new seed 17"
     double HintOpacity = 0;
     bool Help = false;
+    bool Legend = false;
+    bool Graph = false;          // the legend of the fitness graph instead of the field's
     std::optional<QPointF> Ring; // the selected sweeper, while the inspector is open
 };
 

@@ -8,6 +8,10 @@ void PaintPicture(const TController& Controller, TView View, QImage& Picture)
 {
     Picture.fill(Qt::white);
     QPainter Painter(&Picture);
+    // A picture of another size shows the whole field, lines as wide as the scale.
+    if (Picture.size() != QSize(Controller.FieldWidth, Controller.FieldHeight))
+        Painter.scale(static_cast<double>(Picture.width()) / Controller.FieldWidth,
+            static_cast<double>(Picture.height()) / Controller.FieldHeight);
     TQtCanvas Canvas(Painter);
     Render(Controller, View, Canvas);
 }

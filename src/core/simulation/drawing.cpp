@@ -34,17 +34,60 @@ template <size_t N> void DrawFigure(TCanvas& Canvas, const std::array<TShapePoin
         LineTo(Canvas, Points[static_cast<size_t>(*Index)]);
 }
 
+// A polyline whose vertices share pixel columns once a long history is squeezed into the
+// picture: within a column the lines cover the rows from the lowest vertex to the highest, so
+// the first, the lowest, the highest and the last vertex draw the same pixels as all of them.
+// Where every vertex has a column of its own, every vertex is drawn.
+class TColumnPolyline {
+public:
+    TColumnPolyline(TCanvas& Canvas, int X, int Y) : FCanvas(Canvas), FX(X), FPenY(Y) { Canvas.MoveTo(X, Y); }
+
+    void LineTo(int X, int Y)
+    {
+        if (FInColumn && X == FX) {
+            FLow = std::min(FLow, Y);
+            FHigh = std::max(FHigh, Y);
+            FLast = Y;
+            return;
+        }
+        EndColumn();
+        FCanvas.LineTo(X, Y);
+        FX = X;
+        FPenY = FLow = FHigh = FLast = Y;
+        FInColumn = true;
+    }
+
+    // Draws what the last column still holds.
+    void EndColumn()
+    {
+        for (int Y : {FLow, FHigh, FLast})
+            if (FInColumn && Y != FPenY) {
+                FCanvas.LineTo(FX, Y);
+                FPenY = Y;
+            }
+    }
+
+    TCanvas& FCanvas;
+    int FX;
+    int FPenY;
+    int FLow = 0;
+    int FHigh = 0;
+    int FLast = 0;
+    bool FInColumn = false;
+};
+
 // The curve is drawn one row up: its baseline, y = Height, would lie just below a picture of
 // Height rows, and every value 0 with it. Rounding first keeps every vertex where it was, a row up.
 void DrawCurve(TCanvas& Canvas, TColor Color, const TVector& History, double Step, double Scale, int32_t Height)
 {
     Canvas.SetPenColor(Color);
     double X = 0;
-    Canvas.MoveTo(0, Height - 1);
+    TColumnPolyline Curve(Canvas, 0, Height - 1);
     for (double Value : History.Values()) {
-        Canvas.LineTo(ToPixel(X), ToPixel(Height - Value * Scale) - 1);
+        Curve.LineTo(ToPixel(X), ToPixel(Height - Value * Scale) - 1);
         X = X + Step;
     }
+    Curve.EndColumn();
 }
 
 void DrawField(const TController& Controller, TCanvas& Canvas)
