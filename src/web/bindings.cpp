@@ -1,70 +1,19 @@
-// The browser's view of the interface: a run written as the headless runner writes it, and a world
-// that steps and draws itself for the page.
+// The browser's view of the interface: a run written as the headless runner writes it, and the
+// page's world.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <charconv>
-#include <cstdint>
 #include <exception>
 #include <string>
 
-#include "core/foundation/number_text.h"
 #include "minebots/minebots.h"
-#include "web/command_canvas.h"
+#include "web/page_inputs.h"
+#include "web/page_world.h"
+#include "web/run_files.h"
 
 namespace {
 
 using emscripten::val;
-
-uint64_t SeedOf(const std::string& Text)
-{
-    uint64_t Seed = 0;
-    const auto [End, Failure] = std::from_chars(Text.data(), Text.data() + Text.size(), Seed);
-    if (Text.empty() || Failure != std::errc() || End != Text.data() + Text.size())
-        throw minebots::Error("the seed is \"" + Text + "\"; it must be decimal digits of a number below 2^64");
-    return Seed;
-}
-
-minebots::Settings SettingsOf(const val& Text, val& Warnings)
-{
-    if (Text.isUndefined() || Text.isNull())
-        return {};
-    minebots::LoadedSettings Loaded = minebots::Settings::FromText(Text.as<std::string>());
-    for (const minebots::Warning& Warning : Loaded.Warnings)
-        Warnings.call<void>(
-            "push", Warning.Line > 0 ? "line " + std::to_string(Warning.Line) + ": " + Warning.Text : Warning.Text);
-    return Loaded.Values;
-}
-
-template <typename... TValues> void AppendRow(std::string& Rows, TValues... Values)
-{
-    const char* Separator = "";
-    ((Rows.append(Separator).append(TNumberText(static_cast<double>(Values)).Text()), Separator = ","), ...);
-    Rows += '\n';
-}
-
-// The statistics and agents files of `minebots-headless --csv --agents` for these settings and seed.
-val RunText(const minebots::Settings& Values, uint64_t Seed, int32_t Generations)
-{
-    minebots::World World(Values, Seed);
-    std::string Csv = "generation,best_fitness,average_fitness\n";
-    std::string Agents = "generation,sweeper,x,y,rotation,fitness\n";
-    const auto Ticks = static_cast<int32_t>(Values.Get("iNumTicks"));
-    for (int32_t Generation = 1; Generation <= Generations; ++Generation) {
-        while (World.Frame() < Ticks)
-            World.Step();
-        const minebots::StridedView X = World.PositionsX(), Y = World.PositionsY();
-        const minebots::StridedView Rotation = World.Headings(), Fitness = World.Fitness();
-        for (size_t i = 0; i < World.SweeperCount(); ++i)
-            AppendRow(Agents, Generation, i, X[i], Y[i], Rotation[i], Fitness[i]);
-        World.Step();
-        AppendRow(Csv, Generation, World.BestHistory().back(), World.AverageHistory().back());
-    }
-    val Result = val::object();
-    Result.set("csv", Csv);
-    Result.set("agentsCsv", Agents);
-    return Result;
-}
 
 // Errors reach the page as values: {error} with the programs' text.
 template <typename TWork> val Guarded(TWork&& Work)
@@ -82,70 +31,57 @@ val Run(val Settings, std::string Seed, int32_t Generations)
 {
     return Guarded([&] {
         val Warnings = val::array();
-        const minebots::Settings Values = SettingsOf(Settings, Warnings);
-        val Result = RunText(Values, SeedOf(Seed), Generations);
+        minebots::World World(SettingsOf(Settings, Warnings), SeedOf(Seed));
+        const TRunFiles Files = RunFiles(World, Generations);
+        val Result = val::object();
+        Result.set("csv", Files.Csv);
+        Result.set("agentsCsv", Files.Agents);
         Result.set("warnings", Warnings);
         return Result;
     });
 }
 
-// A world for the page's field, of settings text (undefined: the shipped settings). Raises the
-// programs' text for bad settings or a bad seed.
-// The programs' text of what would keep these settings and seed from making a world, or nothing.
-std::string WorldProblem(val Settings, std::string Seed)
+// {values, warnings} of a settings file's text, as the programs read it.
+val ReadSettings(std::string Text)
 {
-    const val Result = Guarded([&] {
-        val Warnings = val::array();
-        minebots::World(SettingsOf(Settings, Warnings), SeedOf(Seed));
-        return val::object();
-    });
-    return Result["error"].isUndefined() ? std::string() : Result["error"].as<std::string>();
+    val Warnings = val::array();
+    val Result = val::object();
+    Result.set("values", SettingsValues(SettingsOf(val(Text), Warnings)));
+    Result.set("warnings", Warnings);
+    return Result;
 }
 
-class TFieldWorld {
-public:
-    TFieldWorld(const val& Settings, const std::string& Seed) : FWorld(Checked(Settings), SeedOf(Seed)) {}
-    // The programs' text of an error, or nothing.
-    std::string Step(int32_t Frames)
-    {
-        try {
-            FWorld.Step(Frames);
-            return {};
-        } catch (const std::exception& Failure) {
-            return Failure.what();
-        }
-    }
-    int32_t Generation() const { return FWorld.Generation(); }
-    int32_t FramesPerSecond() const { return static_cast<int32_t>(FWorld.GetSettings().Get("iFramesPerSecond")); }
-    val Draw() const
-    {
-        TCommandCanvas Canvas;
-        FWorld.Draw(Canvas);
-        return Canvas.Commands();
-    }
-
-private:
-    static minebots::Settings Checked(const val& Settings)
-    {
-        val Ignored = val::array();
-        return SettingsOf(Settings, Ignored);
-    }
-
-    minebots::World FWorld;
-};
+val SettingKeys()
+{
+    val Keys = val::array();
+    for (const std::string& Key : minebots::Settings::Keys())
+        Keys.call<void>("push", Key);
+    return Keys;
+}
 
 }
 
 EMSCRIPTEN_BINDINGS(minebots)
 {
     emscripten::function("run", &Run);
-    emscripten::function("worldProblem", &WorldProblem);
+    emscripten::function("readSettings", &ReadSettings);
+    emscripten::function("settingKeys", &SettingKeys);
     emscripten::function(
-        "shippedSettings", +[] { return minebots::Settings().Text(); });
-    emscripten::class_<TFieldWorld>("FieldWorld")
+        "shippedValues", +[] { return SettingsValues(minebots::Settings()); });
+    emscripten::class_<TPageWorld>("PageWorld")
         .constructor<val, std::string>()
-        .function("step", &TFieldWorld::Step)
-        .function("generation", &TFieldWorld::Generation)
-        .function("framesPerSecond", &TFieldWorld::FramesPerSecond)
-        .function("draw", &TFieldWorld::Draw);
+        .constructor<std::string>()
+        .function("error", &TPageWorld::Error)
+        .function("seed", &TPageWorld::Seed)
+        .function("values", &TPageWorld::Values)
+        .function("step", &TPageWorld::Step)
+        .function("generation", &TPageWorld::Generation)
+        .function("frame", &TPageWorld::Frame)
+        .function("sweepers", &TPageWorld::Sweepers)
+        .function("history", &TPageWorld::History)
+        .function("inspect", &TPageWorld::Inspect)
+        .function("draw", &TPageWorld::Draw)
+        .function("statisticsCsv", &TPageWorld::StatisticsCsv)
+        .function("agentsCsv", &TPageWorld::AgentsCsv)
+        .function("checkpoint", &TPageWorld::Checkpoint);
 }

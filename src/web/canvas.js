@@ -1,5 +1,6 @@
 // Paints what a world drew (command_canvas.h) on a 2D context, as the window's canvas paints it:
-// whole pixels, no smoothing, text on an opaque white cell.
+// whole pixels, no smoothing, text on an opaque white cell; Scale device pixels a pixel of the
+// picture, lines as wide as the scale.
 const Ops = { Bold: 0, Text: 1, Pen: 2, Move: 3, Line: 4, Width: 5, Circle: 6 };
 const FontSize = 12;
 
@@ -7,10 +8,12 @@ function rgb(r, g, b) {
   return `rgb(${r}, ${g}, ${b})`;
 }
 
-export function paint(context, { ops, texts }) {
+export function paint(context, { ops, texts }, scale = 1) {
   context.save();
+  context.setTransform(1, 0, 0, 1, 0, 0);
   context.fillStyle = 'white';
   context.fillRect(0, 0, context.canvas.width, context.canvas.height);
+  context.setTransform(scale, 0, 0, scale, 0, 0);
   context.imageSmoothingEnabled = false;
   context.textBaseline = 'top';
   let font = `${FontSize}px sans-serif`;

@@ -1,5 +1,6 @@
 #include "web/command_canvas.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -32,7 +33,24 @@ void TCommandCanvas::MoveTo(int X, int Y)
 
 void TCommandCanvas::LineTo(int X, int Y)
 {
-    FOps.insert(FOps.end(), {double{Line}, double(X), double(Y)});
+    constexpr size_t LineSize = 3;
+    const bool SameColumn = FRun.Count > 0 && FRun.X == X && FOps.size() == FRun.Start + LineSize * std::min(FRun.Count, 4);
+    if (!SameColumn) {
+        FRun = {X, Y, Y, 1, FOps.size()};
+        FOps.insert(FOps.end(), {double{Line}, double(X), double(Y)});
+        return;
+    }
+    FRun.Least = std::min(FRun.Least, Y);
+    FRun.Most = std::max(FRun.Most, Y);
+    ++FRun.Count;
+    FOps.resize(FRun.Start + LineSize);
+    if (FRun.Count == 2) {
+        FOps.insert(FOps.end(), {double{Line}, double(X), double(Y)});
+        return;
+    }
+    // From the first point down to the least, up to the most and back to the last: every pixel between.
+    for (const int To : {FRun.Least, FRun.Most, Y})
+        FOps.insert(FOps.end(), {double{Line}, double(X), double(To)});
 }
 
 void TCommandCanvas::SetPenWidth(int PenWidth)

@@ -2,6 +2,7 @@
 
 #include <emscripten/val.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 
 // Records what a world draws as {ops, texts} for the page to paint: ops is a Float64Array of an
 // operation code and its arguments after one another (see canvas.js), texts the strings of TextOut.
+// Lines that follow one another within one pixel column are kept as at most four, which cover the
+// same pixels: a curve of many generations costs no more than the picture's width.
 class TCommandCanvas final : public minebots::Canvas {
 public:
     void SetFontBold() override;
@@ -22,6 +25,16 @@ public:
     emscripten::val Commands() const;
 
 private:
+    // Lines drawn one after another in the column X, the first of them at FOps[Start].
+    struct TColumnRun {
+        int X;
+        int Least;
+        int Most;
+        int Count;
+        size_t Start;
+    };
+
     std::vector<double> FOps;
+    TColumnRun FRun{0, 0, 0, 0, 0};
     std::vector<std::string> FTexts;
 };
