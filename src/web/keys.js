@@ -13,10 +13,10 @@ const Keys = {
 };
 
 // The action a key press asks for, or undefined. Keys typed into a field are the field's, and a
-// button takes Space and Enter itself.
+// button or a file chooser takes Space and Enter itself.
 export function actionOf(event) {
   const target = event.target;
-  if (target.closest?.('input, textarea, select'))
+  if (target.closest?.('input:not([type="file"]), textarea, select'))
     return undefined;
   if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 's')
     return 'save';
@@ -24,7 +24,7 @@ export function actionOf(event) {
     return undefined;
   if (event.key.toLowerCase() === 'r')
     return event.shiftKey ? 'sameSeed' : 'newSeed';
-  if ((event.key === ' ' || event.key === 'Enter') && target.closest?.('button, a'))
+  if ((event.key === ' ' || event.key === 'Enter') && target.closest?.('button, a, input[type="file"]'))
     return undefined;
   return Keys[event.key.length === 1 ? event.key.toLowerCase() : event.key];
 }

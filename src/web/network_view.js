@@ -24,8 +24,15 @@ const signed = (value) => `${value < 0 ? '-' : '+'}${Math.abs(value).toFixed(2)}
 
 // layers: the inputs, then every layer's outputs (World::Activations); weights in flat order.
 export function drawNetwork(context, width, height, { weights, layers, bias }) {
-  const labelRoom = { left: Math.min(150, width * 0.3), right: Math.min(120, width * 0.24) };
   const columns = layers.length;
+  const inputLabel = (index) => `${InputLabels[index] ?? `input ${index + 1}`} ${signed(layers[0][index])}`;
+  const outputLabel = (index) => `${OutputLabels[index] ?? `output ${index + 1}`} ${signed(layers[columns - 1][index])}`;
+  context.font = '12px sans-serif';
+  const widest = (label, count) => Math.max(...Array.from({ length: count }, (_, i) => context.measureText(label(i)).width));
+  const labelRoom = {
+    left: widest(inputLabel, layers[0].length) + 8 + NodeRadius,
+    right: widest(outputLabel, layers[columns - 1].length) + 10 + NodeRadius,
+  };
   // Nodes per column, the bias node included where a later layer reads it.
   const nodes = layers.map((layer, column) => layer.length + (column < columns - 1 ? 1 : 0));
   const at = (column, index) => {
@@ -51,7 +58,6 @@ export function drawNetwork(context, width, height, { weights, layers, bias }) {
       }
 
   context.lineWidth = 1;
-  context.font = '12px sans-serif';
   context.textBaseline = 'middle';
   for (let column = 0; column < columns; ++column)
     for (let index = 0; index < nodes[column]; ++index) {
@@ -66,9 +72,8 @@ export function drawNetwork(context, width, height, { weights, layers, bias }) {
       if (index === layers[column].length)
         context.fillText('bias', x - NodeRadius, y + NodeRadius + 8);
       else if (column === 0)
-        context.fillText(`${InputLabels[index] ?? `input ${index + 1}`} ${signed(valueOf(0, index))}`, 4, y);
+        context.fillText(inputLabel(index), 4, y);
       else if (column === columns - 1)
-        context.fillText(`${OutputLabels[index] ?? `output ${index + 1}`} ${signed(valueOf(column, index))}`,
-          x + NodeRadius + 6, y);
+        context.fillText(outputLabel(index), x + NodeRadius + 6, y);
     }
 }

@@ -1,5 +1,5 @@
 // The site against the headless runner: run() writes the same statistics and agents files under
-// Node and in Debian's chromium, and the first page shows the running field.
+// Node and in Debian's chromium.
 // Run by scripts/test: node --test tests/web/ with MINEBOTS_HEADLESS and MINEBOTS_SITE set.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -8,8 +8,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
-import { serve } from './serve.mjs';
+import { newPage, openBrowser } from './browser.mjs';
 
 const headless = process.env.MINEBOTS_HEADLESS;
 const site = resolve(process.env.MINEBOTS_SITE);
@@ -86,25 +85,11 @@ test('under Node, bad settings and seeds reject with the programs\' text', async
   await assert.rejects(run({ generations: 1 }), /seed is required/);
 });
 
-test('in chromium, run() writes what the headless runner writes and the page shows the field', async (t) => {
-  const server = await serve(site);
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    userDataDir: join(folder, 'profile'),
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', ...(process.getuid() === 0 ? ['--no-sandbox'] : [])],
-  });
-  t.after(async () => {
-    await browser.close();
-    server.close();
-  });
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
-  await page.setViewport({ width: 800, height: 600 });
-  await page.goto(server.url, { waitUntil: 'load' });
+test('in chromium, run() writes what the headless runner writes', async (t) => {
+  const { browser, url, close } = await openBrowser(site, folder);
+  t.after(close);
+  const page = await newPage(browser, 800, 600);
+  await page.goto(url, { waitUntil: 'load' });
 
   const got = await page.evaluate(async (all, count) => {
     const { run } = await import('./minebots.js');
@@ -118,44 +103,5 @@ test('in chromium, run() writes what the headless runner writes and the page sho
     assert.equal(got[i].agentsCsv, wanted[i].agentsCsv, `agents of seed ${seed}`);
   }
 
-  // The worker's frames arrive: mines and sweepers appear on the canvas.
-  await page.waitForFunction(() => /^Seed \d+/.test(document.getElementById('status').textContent));
-  const screenshot = join(folder, 'page.png');
-  await page.waitForFunction(() => {
-    const canvas = document.getElementById('field');
-    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    for (let i = 0; i < pixels.length; i += 4)
-      if (pixels[i] === 0 && pixels[i + 1] === 128 && pixels[i + 2] === 0)
-        return true;
-    return false;
-  });
-  await page.screenshot({ path: screenshot });
-  if (process.env.MINEBOTS_WEB_SCREENSHOT)
-    writeFileSync(process.env.MINEBOTS_WEB_SCREENSHOT, readFileSync(screenshot));
-
-  // Counted in the screenshot itself, below the text lines of the field.
-  const counts = await page.evaluate(async (png) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${png}`;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const field = document.getElementById('field').getBoundingClientRect();
-    const pixels = context.getImageData(field.left, field.top + 70, field.width, field.height - 70).data;
-    let green = 0;
-    let dark = 0;
-    for (let i = 0; i < pixels.length; i += 4) {
-      const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
-      if (r < 60 && g > 100 && b < 60)
-        ++green;
-      else if (r < 60 && g < 60 && b < 60)
-        ++dark;
-    }
-    return { green, dark, inside: field.right <= 800 && field.bottom <= 600 };
-  }, readFileSync(screenshot).toString('base64'));
-  assert.ok(counts.inside, 'the field fits an 800 x 600 viewport');
-  assert.ok(counts.green > 100, `green mines: ${counts.green} pixels`);
-  assert.ok(counts.dark > 100, `dark sweepers: ${counts.dark} pixels`);
-  assert.deepEqual(errors, []);
+  assert.deepEqual(page.errors, []);
 });
