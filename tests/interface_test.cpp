@@ -136,7 +136,8 @@ TEST(InterfaceWorldTest, ActivationsAreTheNetworkOnWhatTheSweeperSenses)
         // The inputs: the unit vector from the closest mine, then the heading (-sin r, cos r).
         size_t Closest = 0;
         const auto Distance = [&](size_t Mine) {
-            return std::hypot(World.PositionsX()[Sweeper] - World.MinesX()[Mine], World.PositionsY()[Sweeper] - World.MinesY()[Mine]);
+            return std::hypot(
+                World.PositionsX()[Sweeper] - World.MinesX()[Mine], World.PositionsY()[Sweeper] - World.MinesY()[Mine]);
         };
         for (size_t Mine = 1; Mine < World.MineCount(); ++Mine)
             Closest = Distance(Mine) < Distance(Closest) ? Mine : Closest;
