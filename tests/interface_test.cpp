@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/foundation/deterministic_math.h"
 #include "core/simulation/state_hash.h"
 #include "core/simulation/world.h"
 #include "io/files/settings_file.h"
@@ -146,7 +147,8 @@ TEST(InterfaceWorldTest, ActivationsAreTheNetworkOnWhatTheSweeperSenses)
         EXPECT_THAT(Layers[0],
             ::testing::Pointwise(::testing::DoubleNear(1e-12),
                 {(World.PositionsX()[Sweeper] - World.MinesX()[Closest]) / Away,
-                    (World.PositionsY()[Sweeper] - World.MinesY()[Closest]) / Away, -std::sin(Heading), std::cos(Heading)}));
+                    (World.PositionsY()[Sweeper] - World.MinesY()[Closest]) / Away, -DeterministicSin(Heading),
+                    DeterministicCos(Heading)}));
         // Each layer from the one before, by the weights in flat order and the bias of -1.
         const std::vector<double> Weights = World.Weights(Sweeper);
         size_t Weight = 0;
@@ -157,7 +159,7 @@ TEST(InterfaceWorldTest, ActivationsAreTheNetworkOnWhatTheSweeperSenses)
                 for (const double Input : Layers[Layer - 1])
                     Net += Input * Weights[Weight++];
                 Net -= Weights[Weight++];
-                EXPECT_NEAR(Output, 1 / (1 + std::exp(-Net)), 1e-12);
+                EXPECT_NEAR(Output, 1 / (1 + DeterministicExp(-Net)), 1e-12);
             }
         }
         EXPECT_EQ(Weight, Weights.size());
