@@ -4,12 +4,19 @@ set -eu
 status=0
 
 # The C library picks its transcendental routines by CPU, and their last bits differ:
-# nothing of ours may call them.
+# nothing of ours may call them, nor SLEEF, which has no WebAssembly build.
 for file in "$@"; do
   calls=$(nm --undefined-only "$file" | grep -E ' U (exp|exp2|expm1|log|log2|log10|log1p|pow|sin|cos|sincos|tan|asin|acos|atan|atan2|sinh|cosh|tanh)[fl]?(@|$)' || true)
   if [ -n "$calls" ]; then
     echo "$file calls the C library's transcendental functions:"
     echo "$calls"
+    status=1
+  fi
+  # Our own functions replaced SLEEF's: only the benchmarks compare with it.
+  sleef=$(nm "$file" | grep -E ' Sleef_' || true)
+  if [ -n "$sleef" ]; then
+    echo "$file uses SLEEF:"
+    echo "$sleef"
     status=1
   fi
 done
@@ -23,5 +30,5 @@ if [ -n "$weak" ]; then
   status=1
 fi
 
-[ $status -eq 0 ] && echo "No C library transcendental calls; no weak symbols in the kernels."
+[ $status -eq 0 ] && echo "No C library transcendental calls, no SLEEF; no weak symbols in the kernels."
 exit $status

@@ -171,6 +171,16 @@ TEST_F(CheckpointTest, ADocumentThatCannotBeTakenWholeIsRefusedSayingWhy)
     }
 }
 
+// Written by the program of computation version 2, whose exp, sin and cos were SLEEF's: this
+// program's numbers differ in the last bits, so that run cannot be continued exactly.
+TEST_F(CheckpointTest, ACheckpointOfTheSleefMathIsRefusedNamingTheVersionThatMadeIt)
+{
+    const std::filesystem::path File = std::filesystem::path(MINEBOTS_OLD_CHECKPOINTS) / "computation_version_2.json";
+    EXPECT_ERROR(LoadCheckpoint(File),
+        File.string() + ": written by minebots 1.0, which computes differently (computation version 2, this program's is "
+            + std::to_string(ComputationVersion) + "): the run cannot go on as it would have");
+}
+
 // A value too large for a double is not a number that a run could go on from.
 TEST_F(CheckpointTest, NonFiniteNumbersAreRefused)
 {

@@ -26,39 +26,39 @@ struct TGoldenRun {
 
 const std::vector<TGoldenRun> Runs = {
     {"shipped", [](TParams&) {},
-        {0xb86ae65da5d7151, 0xe6b92cfa4de4e372, 0x377c07d53332b6b2, 0x85e9084e79f96992, 0x56ddb91eb00c58ac, 0x29e351f2975e7a80,
-            0x23cd4957fafa3b4e, 0x68498c62f2bb754d, 0x5bcb1e3631842399, 0xc40a6b67959aa046, 0x12ea4e5e766b790e,
-            0x36f6a08fac048d1a, 0xecec1e2993029e78}},
+        {0xb86ae65da5d7151, 0x905b29bcf0eae01f, 0xaaf3a798fb82124f, 0x90f00a8343f90a31, 0xc5799e22ac39edcd, 0x156c88b891d95c82,
+            0xae2e2d51e3c48c00, 0x2a6a52bf640df605, 0x7393bbcffbd1a237, 0x2396bb5faa695c68, 0xcd08ab5d00d5992d,
+            0xf50d71f0e71c9ca7, 0x3b343efc46ef562d}},
     {"no hidden layer", [](TParams& Settings) { Settings.iNumHidden = 0; },
-        {0xca7f024c63621ce, 0x7f13906a75bd3bac, 0x6102d51c5312d5fc, 0x91fcae8c32b677f9, 0x786f00fe397c0859, 0xfff27728defd4e03,
-            0xff22ea63661f30a3, 0x3a808fa47cea13d1, 0xac1aea6a518c2c51, 0x6c25257078e1f253, 0x3d9872ffce548f2b,
-            0xcec93b481be0c737, 0xda6d600bff373c55}},
+        {0xca7f024c63621ce, 0x64353d85cd990870, 0xd4ecab115b205578, 0x3cc81003212ddae3, 0x9a358a66ac7e7669, 0x8387ebeee52693c0,
+            0xb30d3214aa4aac9c, 0x2d2611673fb61cfe, 0xd47cf64e158a938d, 0x7be13dc01bc46cb5, 0xa96800fc0f80502f,
+            0xcc2c710b3956b1fd, 0x5d855fcbab8f8d52}},
     {"odd population with elite 3 x 2",
         [](TParams& Settings) {
             Settings.iNumSweepers = 7;
             Settings.iNumElite = 3;
             Settings.iNumCopiesElite = 2;
         },
-        {0x2bd4fb37390d2c1a, 0x4f6d5122d10ce800, 0x51b1ed0444001c49, 0xf2bbb14e281fdf42, 0x9e62db3fa7e9d0b2, 0xc5bcfcdbcbfd6230,
-            0xfe494c8959cdbbae, 0x476f5fbdeabd1, 0x6eab0a1771c79aeb, 0x45b9f4d09d1df942, 0x1af0e20bebba4787, 0x86738b9c0f61fe9f,
-            0x6c03d624482c8c3c}},
+        {0x2bd4fb37390d2c1a, 0x199b7943d050dfd0, 0x6b0915455db28390, 0xc8e3928cdc160355, 0x1b0ab209af07d97d, 0x62b2c5b86339ff43,
+            0xb60b60bff612430f, 0xfd383cad7aa47f67, 0x8d94e083fa05d78, 0xf1131728b9b6647e, 0xe84055d4a2c6d217, 0xf03e8a6114c5a940,
+            0x9156e945906125ac}},
     // The large worlds run short generations, to keep the suite fast.
     {"4000 mines",
         [](TParams& Settings) {
             Settings.iNumMines = 4000;
             Settings.iNumTicks = 100;
         },
-        {0x954da0c5483187df, 0x5b2c53220940f47e, 0x1628651f17f6271, 0xf7d170b70e6ad1fd, 0xe1c76f1ddc1dfd14, 0xde9d7fdfc310710a,
-            0x89fd1e75b96056dd, 0xf8b08cc83714cd88, 0xf87e51703cb99abb, 0x80a4a11357eb008f, 0x8cc58fde1d81e3bb,
-            0x28b1fc4e098bb7e6, 0xe538cf9ec9528926}},
+        {0x954da0c5483187df, 0x9bb4f5dc011b32d2, 0x55738a26c1c1ee88, 0xa92ec5530fe828fa, 0x47ec0e832be198cd, 0x7964be2f3c92c8f,
+            0xeff4efff205395c1, 0x94bd0f1d8a666ada, 0x26fa4d14c54a99ef, 0x37ae3536250734d1, 0xfcbe6391804dedfd,
+            0xc485accfc919e7b4, 0x14649b7e8e4cfd10}},
     {"3000 sweepers",
         [](TParams& Settings) {
             Settings.iNumSweepers = 3000;
             Settings.iNumTicks = 100;
         },
-        {0x28bc4cd0ba548af4, 0xb8efdcbcf6c874b3, 0x9cf36a3d1b5262ce, 0x73d9d026c77a2296, 0xf462c74075e77489, 0xa5f832d62b413c7c,
-            0x7cc4cbf1aa023a7c, 0xec2546eea719c93a, 0x2e3c1b5b440bfa3, 0x53067733bb66a466, 0xfd995d5d3a794d7b, 0x8020feec7d8b8da7,
-            0x67fd838de31b63e}},
+        {0x28bc4cd0ba548af4, 0x47decc8ad9cf739a, 0x62f31a20ccb3762a, 0xccf4a6d3dcaf1aa6, 0xcdc639c6cc7803ad, 0xa967a6479c5debe6,
+            0xcd16d5de882f6248, 0x60cafb9f7cf80df3, 0xddd7bf9e09c5e96a, 0xac50d906be281c0a, 0xdf84f8dc2ac3ba6a,
+            0x69a112e887fdec91, 0x402565a59fea6d0f}},
 };
 
 std::string Pasteable(const std::vector<uint64_t>& Hashes)

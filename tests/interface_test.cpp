@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
+#include "core/math/deterministic_math.h"
 #include "core/simulation/state_hash.h"
 #include "core/simulation/world.h"
 #include "io/files/settings_file.h"
@@ -122,6 +124,49 @@ TEST(InterfaceWorldTest, ViewsReadTheSweepersInPlaceForTheWorldsLife)
     EXPECT_EQ(World.MinesY()[39], Copy.MinesY()[39]);
     EXPECT_EQ(World.EliteCount(), 4u);
     EXPECT_EQ(Copy.StateHash(), World.StateHash());
+}
+
+TEST(InterfaceWorldTest, ActivationsAreTheNetworkOnWhatTheSweeperSenses)
+{
+    const minebots::Settings Shape = Small().With("iNumHidden", "2").With("iNeuronsPerHiddenLayer", "3");
+    minebots::World World(Shape, 5);
+    World.Step(40);
+    for (size_t Sweeper : {size_t{0}, size_t{5}}) {
+        const std::vector<std::vector<double>> Layers = World.Activations(Sweeper);
+        ASSERT_EQ(Layers.size(), 4u);
+        // The inputs: the unit vector from the closest mine, then the heading (-sin r, cos r).
+        size_t Closest = 0;
+        const auto Distance = [&](size_t Mine) {
+            return std::hypot(
+                World.PositionsX()[Sweeper] - World.MinesX()[Mine], World.PositionsY()[Sweeper] - World.MinesY()[Mine]);
+        };
+        for (size_t Mine = 1; Mine < World.MineCount(); ++Mine)
+            Closest = Distance(Mine) < Distance(Closest) ? Mine : Closest;
+        const double Away = Distance(Closest);
+        const double Heading = World.Headings()[Sweeper];
+        EXPECT_THAT(Layers[0],
+            ::testing::Pointwise(::testing::DoubleNear(1e-12),
+                {(World.PositionsX()[Sweeper] - World.MinesX()[Closest]) / Away,
+                    (World.PositionsY()[Sweeper] - World.MinesY()[Closest]) / Away, -DeterministicSin(Heading),
+                    DeterministicCos(Heading)}));
+        // Each layer from the one before, by the weights in flat order and the bias of -1.
+        const std::vector<double> Weights = World.Weights(Sweeper);
+        size_t Weight = 0;
+        for (size_t Layer = 1; Layer < Layers.size(); ++Layer) {
+            ASSERT_EQ(Layers[Layer].size(), Layer + 1 < Layers.size() ? 3u : 2u);
+            for (const double Output : Layers[Layer]) {
+                double Net = 0;
+                for (const double Input : Layers[Layer - 1])
+                    Net += Input * Weights[Weight++];
+                Net -= Weights[Weight++];
+                EXPECT_NEAR(Output, 1 / (1 + DeterministicExp(-Net)), 1e-12);
+            }
+        }
+        EXPECT_EQ(Weight, Weights.size());
+    }
+    EXPECT_THROW((void)World.Activations(6), std::out_of_range);
+    minebots::World Misfit(Small().With("iNumInputs", "5"), 5);
+    EXPECT_THAT([&] { (void)Misfit.Activations(0); }, ::testing::Throws<minebots::Error>());
 }
 
 TEST(InterfaceWorldTest, EvaluateIsRepeatableAndBreedsOnlyWhenAsked)

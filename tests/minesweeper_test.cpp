@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/foundation/deterministic_math.h"
+#include "core/math/deterministic_math.h"
 #include "support.h"
 
 using std::numbers::pi;

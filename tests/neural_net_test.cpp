@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "core/foundation/deterministic_math.h"
+#include "core/math/deterministic_math.h"
 #include "support.h"
 
 namespace {

@@ -197,7 +197,7 @@ TEST(SettingsLoaderTest, TheSectionIsFoundBehindAByteOrderMarkAndWithBlanksInIts
 
 TEST(SettingsLoaderTest, AnOverLongLineIsIgnoredWhole)
 {
-    // The library's line buffer is 200 bytes: 198 characters, the line break and the terminating NUL.
+    // A line may hold 198 characters, and 199 with a carriage return before its break.
     const std::string Tail = " iNumMines=7";
     const std::string LongComment = "; " + std::string(198 - 2 - Tail.size() + 1, 'x') + Tail;
     ASSERT_EQ(LongComment.size(), 199u);
@@ -210,4 +210,24 @@ TEST(SettingsLoaderTest, AnOverLongLineIsIgnoredWhole)
     ASSERT_EQ(LongestKey.size(), 198u);
     EXPECT_EQ(TParams::FromText("[Settings]\n" + LongestKey + "\r\n").iNumSweepers, 30) << "198 characters fit";
     EXPECT_EQ(TParams::FromText("[Settings]\n " + LongestKey).iNumSweepers, 0) << "199 do not, even at the end";
+}
+
+TEST(SettingsLoaderTest, CommentsNulsAndSeparatorsEndWhereTheyDid)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, std::vector<std::string>> Cases[] = {
+        {"[Settings]\niNumMines=3\0garbage\n"s, {}},
+        {"[Settings]\n\0iNumMines=3\n"s, {"line 2: not a key = value, a [section] or a comment; the line is ignored"}},
+        {"[Settings ;x]\niNumMines=3\n", {"line 2: iNumMines stands outside [Settings] and is not read"}},
+        {"  \xEF\xBB\xBF [Settings]\niNumMines=3\n", {}},
+        {"[Settings]\niNumMines ;=3\n", {"line 2: not a key = value, a [section] or a comment; the line is ignored"}},
+        {"[Settings]\n=3\n", {"line 2: \"\" is not a setting; did you mean dBias?"}},
+        {"[Settings]\niNumMines=\t;3\n", {"line 2: iNumMines has no value; it reads as 0"}},
+    };
+    for (const auto& [Text, Expected] : Cases) {
+        EXPECT_EQ(WarningsOf(Text), Expected) << Text;
+        if (Expected.empty()) {
+            EXPECT_EQ(TParams::FromText(Text).iNumMines, 3) << Text;
+        }
+    }
 }

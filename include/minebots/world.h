@@ -82,6 +82,10 @@ public:
     StridedView MinesY() const;
     // Sweeper i's network weights in flat order: layer by layer, neuron by neuron, bias last.
     std::vector<double> Weights(size_t Sweeper) const;
+    // What sweeper i's network makes of what it senses now, by the network's own arithmetic: the
+    // inputs first, then every layer's outputs, the last being the tracks'. Raises Error when the
+    // inputs do not fit the network.
+    std::vector<std::vector<double>> Activations(size_t Sweeper) const;
     // Sweepers 0 to EliteCount() - 1 carry unchanged copies of the last generation's best.
     size_t EliteCount() const;
 

@@ -217,6 +217,17 @@ std::vector<double> World::Weights(size_t Sweeper) const
     return {Flat.begin(), Flat.end()};
 }
 
+std::vector<std::vector<double>> World::Activations(size_t Sweeper) const
+{
+    return Translated([&] {
+        const TMinesweeper& Chosen = FWorld->Controller.Sweepers.at(Sweeper);
+        const TVector Inputs = Chosen.SensedInputs(FWorld->Controller.Mines);
+        std::vector<std::vector<double>> Layers = Chosen.Brain.LayerOutputs(Inputs);
+        Layers.emplace(Layers.begin(), Inputs.Values().begin(), Inputs.Values().end());
+        return Layers;
+    });
+}
+
 size_t World::EliteCount() const
 {
     return static_cast<size_t>(FWorld->Controller.EliteSweepers());

@@ -1,7 +1,7 @@
 #include "core/agent/minesweeper.h"
 
-#include "core/foundation/deterministic_math.h"
 #include "core/foundation/errors.h"
+#include "core/math/deterministic_math.h"
 
 TMinesweeper::TMinesweeper(const TParams& Settings, TRandom& Random)
     : Brain(Settings, Random), Scale(Settings.iSweeperScale), FSettings(Settings)
@@ -64,7 +64,10 @@ void TMinesweeper::Update(const TMineField& Mines)
     ClampValue(Turn, -FSettings.dMaxTurnRate, FSettings.dMaxTurnRate);
     Rotation = Rotation + Turn;
     Speed = LeftTrack + RightTrack;
-    LookAt = TSVector2D(-DeterministicSin(Rotation), DeterministicCos(Rotation));
+    double Sin;
+    double Cos;
+    DeterministicSinCos(Rotation, Sin, Cos);
+    LookAt = TSVector2D(-Sin, Cos);
 
     TSVector2D Step = LookAt;
     Step.Scale(Speed);

@@ -1,20 +1,24 @@
 #pragma once
 
-#include <charconv>
 #include <ostream>
+#include <string>
 #include <string_view>
 
-// The shortest text that reads back as the same double.
+// The shortest text that reads back as the same double, in the fixed or the exponent form,
+// whichever is shorter (fixed on a tie); every NaN is "nan".
 class TNumberText {
 public:
-    explicit TNumberText(double Value) : FEnd(std::to_chars(FText, FText + sizeof(FText), Value).ptr) {}
-    std::string_view Text() const { return {FText, FEnd}; }
+    explicit TNumberText(double Value);
+    std::string_view Text() const { return {FText, FLength}; }
     friend std::ostream& operator<<(std::ostream& Stream, const TNumberText& Number)
     {
-        return Stream.write(Number.FText, Number.FEnd - Number.FText);
+        return Stream.write(Number.FText, static_cast<std::streamsize>(Number.FLength));
     }
 
 private:
     char FText[32];
-    char* FEnd;
+    size_t FLength = 0;
 };
+
+// The general form with at most Digits significant digits and no trailing zeros; every NaN is "nan".
+std::string GeneralNumberText(double Value, int Digits);

@@ -1,10 +1,7 @@
 #include "core/foundation/params.h"
 
-#include <ini.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,7 +14,7 @@ namespace {
 std::string Lowercase(std::string_view Text)
 {
     std::string Result(Text);
-    std::ranges::transform(Result, Result.begin(), [](unsigned char C) { return std::tolower(C); });
+    std::transform(Result.begin(), Result.end(), Result.begin(), [](unsigned char C) { return std::tolower(C); });
     return Result;
 }
 
@@ -36,6 +33,11 @@ std::string_view Trimmed(std::string_view Text)
     return Text;
 }
 
+std::string_view WithoutByteOrderMark(std::string_view Text)
+{
+    return Text.starts_with("\xEF\xBB\xBF") ? Text.substr(3) : Text;
+}
+
 std::string ValueProblem(const TSettingKey& Setting, std::string_view Value)
 {
     const std::string Quoted = std::string(Setting.Name) + " = \"" + std::string(Value) + "\" ";
@@ -49,80 +51,80 @@ std::string ValueProblem(const TSettingKey& Setting, std::string_view Value)
     return Problem + "; it reads as 0";
 }
 
-// Editors on some systems begin a UTF-8 file with a byte-order mark, which is no part of its first line.
-std::string_view WithoutByteOrderMark(std::string_view Text)
-{
-    return Text.starts_with("\xEF\xBB\xBF") ? Text.substr(3) : Text;
-}
-
-// Feeds INI text to the library line by line, as fgets would feed a file, and keeps
-// what the library reports. Two habits of the library are kept out: it takes an
-// indented line for the continuation of the previous value, so leading blanks are
-// removed first; and it splits a line longer than its buffer and reads the tail as
-// a line of its own, so such a line is replaced by an empty one.
+// Reads INI text line by line: a key = value (or key: value) line, a [section], a comment from
+// ; or # at the start, or from a ; after a blank. A line is read up to a NUL, as a C string would be.
 class TLoader {
 public:
+    // Editors on some systems begin a UTF-8 file with a byte-order mark, which is no part of its first line.
     TLoader(std::string_view Text, TSettingsWarnings& Warnings) : FRest(WithoutByteOrderMark(Text)), FWarnings(Warnings) {}
 
     TParams Load()
     {
-        ini_parse_stream(&TLoader::ReadLine, this, &TLoader::Handle, this);
-        CheckLineWasRead();
+        while (!FRest.empty()) {
+            const size_t End = std::min(FRest.find('\n'), FRest.size());
+            std::string_view Line = FRest.substr(0, End);
+            FRest.remove_prefix(std::min(End + 1, FRest.size()));
+            ++FLine;
+            ReadLine(Line);
+        }
         return FResult;
     }
 
 private:
-    static char* ReadLine(char* Line, int Size, void* Self) { return static_cast<TLoader*>(Self)->NextLine(Line, Size); }
+    static constexpr size_t LongestLine = 198;
+    static constexpr size_t LongestSection = 49;
 
-    static int Handle(void* Self, const char* Section, const char* Name, const char* Value)
+    void ReadLine(std::string_view Line)
     {
-        static_cast<TLoader*>(Self)->Take(Section, Name, Value);
-        return 1;
-    }
-
-    char* NextLine(char* Line, int Size)
-    {
-        CheckLineWasRead();
-        if (FRest.empty())
-            return nullptr;
-        const size_t End = std::min(FRest.find('\n'), FRest.size());
-        std::string_view Content = FRest.substr(0, End);
-        FRest.remove_prefix(std::min(End + 1, FRest.size()));
-        ++FLine;
-        if (Content.ends_with('\r'))
-            Content.remove_suffix(1);
-
-        const size_t Room = static_cast<size_t>(Size) - 2; // the line break and the terminating NUL
-        if (Content.size() > Room) {
-            Warn("longer than " + std::to_string(Room) + " characters; the whole line is ignored");
-            Content = {};
+        if (Line.ends_with('\r'))
+            Line.remove_suffix(1);
+        if (Line.size() > LongestLine) {
+            Warn("longer than " + std::to_string(LongestLine) + " characters; the whole line is ignored");
+            return;
         }
-        while (!Content.empty() && IsBlank(Content.front()))
-            Content.remove_prefix(1);
-        if (Content.starts_with('[') && Content.find(']') == std::string_view::npos)
+        Line = Trimmed(Line);
+        // Also behind blanks.
+        if (FLine == 1)
+            Line = Trimmed(WithoutByteOrderMark(Line));
+        if (Line.starts_with('[') && Line.find(']') == std::string_view::npos)
             Warn("a section name needs its closing ]; the line is ignored");
-        FAwaitingSetting = !Content.empty() && std::string_view(";#[").find(Content.front()) == std::string_view::npos;
-
-        if (!Content.empty())
-            std::memcpy(Line, Content.data(), Content.size());
-        Line[Content.size()] = '\n';
-        Line[Content.size() + 1] = '\0';
-        return Line;
+        const bool Setting = !Line.empty() && std::string_view(";#[").find(Line.front()) == std::string_view::npos;
+        if (!ReadStatement(Trimmed(Line.substr(0, Line.find('\0')))) && Setting)
+            Warn("not a key = value, a [section] or a comment; the line is ignored");
     }
 
-    // A line that was neither blank, a comment nor a section should have given a key.
-    void CheckLineWasRead()
+    // Reads a comment, a section or a setting; says whether the line gave a setting.
+    bool ReadStatement(std::string_view Line)
     {
-        if (FAwaitingSetting)
-            Warn("not a key = value, a [section] or a comment; the line is ignored");
-        FAwaitingSetting = false;
+        if (Line.empty() || Line.front() == ';' || Line.front() == '#')
+            return false;
+        if (Line.front() == '[') {
+            const size_t Close = CommentOrOneOf(Line.substr(1), "]");
+            if (Close < Line.size() - 1 && Line[Close + 1] == ']')
+                FSection = Trimmed(Line.substr(1, std::min(Close, LongestSection)));
+            return false;
+        }
+        const size_t Separator = CommentOrOneOf(Line, "=:");
+        if (Separator == Line.size() || Line[Separator] == ';')
+            return false;
+        const std::string_view Value = Line.substr(Separator + 1);
+        Take(FSection, Trimmed(Line.substr(0, Separator)), Trimmed(Value.substr(0, CommentOrOneOf(Value, ""))));
+        return true;
+    }
+
+    // The first of Wanted, or of a ; after a blank; the size when there is neither.
+    static size_t CommentOrOneOf(std::string_view Text, std::string_view Wanted)
+    {
+        for (size_t i = 0; i < Text.size(); ++i)
+            if (Wanted.find(Text[i]) != std::string_view::npos || (Text[i] == ';' && i > 0 && IsBlank(Text[i - 1])))
+                return i;
+        return Text.size();
     }
 
     void Take(std::string_view Section, std::string_view Name, std::string_view Value)
     {
-        FAwaitingSetting = false;
         const TSettingKey* Setting = FindSettingKey(Name);
-        if (Lowercase(Trimmed(Section)) != "settings") {
+        if (Lowercase(Section) != "settings") {
             if (Setting)
                 Warn(std::string(Setting->Name) + " stands outside [Settings] and is not read");
             return;
@@ -151,7 +153,7 @@ private:
     std::string_view FRest;
     TSettingsWarnings& FWarnings;
     int64_t FLine = 0;
-    bool FAwaitingSetting = false;
+    std::string FSection;
     std::map<const TSettingKey*, int64_t> FFirstLine; // the line of each key's first value
     TParams FResult;
 };

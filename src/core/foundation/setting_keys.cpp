@@ -62,14 +62,19 @@ std::span<const TSettingKey> SettingKeys()
 
 const TSettingKey* FindSettingKey(std::string_view Name)
 {
-    const auto Found = std::ranges::find_if(
-        Keys, [&](const TSettingKey& Key) { return std::ranges::equal(std::string_view(Key.Name), Name, {}, Lower, Lower); });
+    const auto SameLetter = [](char First, char Second) { return Lower(First) == Lower(Second); };
+    const auto Found = std::find_if(std::begin(Keys), std::end(Keys), [&](const TSettingKey& Key) {
+        const std::string_view KeyName(Key.Name);
+        return std::equal(KeyName.begin(), KeyName.end(), Name.begin(), Name.end(), SameLetter);
+    });
     return Found == std::end(Keys) ? nullptr : Found;
 }
 
 const TSettingKey& NearestSettingKey(std::string_view Name)
 {
-    return *std::ranges::min_element(Keys, {}, [&](const TSettingKey& Key) { return EditsBetween(Key.Name, Name); });
+    return *std::min_element(std::begin(Keys), std::end(Keys), [&](const TSettingKey& First, const TSettingKey& Second) {
+        return EditsBetween(First.Name, Name) < EditsBetween(Second.Name, Name);
+    });
 }
 
 bool ReadSetting(TParams& Settings, const TSettingKey& Key, std::string_view Text)

@@ -67,7 +67,7 @@ const TGenome& TGeneticAlgorithm::SelectRoulette() const
     const double Slice = FRandom.RandomUnit() * TotalFitness;
     if (FRunningFitnessRises && Slice == Slice) {
         // The first genome whose running sum reaches the slice, as the scan below finds it.
-        const auto Found = std::ranges::lower_bound(FRunningFitness, Slice);
+        const auto Found = std::lower_bound(FRunningFitness.begin(), FRunningFitness.end(), Slice);
         if (Found != FRunningFitness.end())
             return Population.GetGenome(static_cast<int32_t>(Found - FRunningFitness.begin()));
         return Population.GetGenome(PopulationSize - 1);

@@ -49,6 +49,6 @@ const TGenome& TPopulation::GetGenome(int32_t Index) const
 
 void TPopulation::SortByFitness()
 {
-    std::ranges::stable_sort(
-        Genomes, [](const TGenome& First, const TGenome& Second) { return CompareFitness(First, Second) < 0; });
+    std::stable_sort(Genomes.begin(), Genomes.end(),
+        [](const TGenome& First, const TGenome& Second) { return CompareFitness(First, Second) < 0; });
 }

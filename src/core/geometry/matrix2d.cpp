@@ -1,6 +1,6 @@
 #include "core/geometry/matrix2d.h"
 
-#include "core/foundation/deterministic_math.h"
+#include "core/math/deterministic_math.h"
 
 void T2DMatrix::Identity()
 {
@@ -32,8 +32,9 @@ void T2DMatrix::Scale(double XFactor, double YFactor)
 
 void T2DMatrix::Rotate(double Angle)
 {
-    const double Sin = DeterministicSin(Angle);
-    const double Cos = DeterministicCos(Angle);
+    double Sin;
+    double Cos;
+    DeterministicSinCos(Angle, Sin, Cos);
     Multiply({Cos, Sin, 0, -Sin, Cos, 0, 0, 0, 1});
 }
 

@@ -1,6 +1,5 @@
 // The frame kernel for AVX-512F: 8 sweepers per call. This file alone is compiled for that target.
 #include <immintrin.h>
-#include <sleef.h>
 
 #include "core/kernels/lane_kernel.h"
 
@@ -14,4 +13,4 @@ __m512d SquareRoot(__m512d X)
 
 }
 
-MINEBOTS_FRAME_KERNEL(Avx512Kernel, "avx512", __m512d, 8, avx512fnofma, SquareRoot)
+MINEBOTS_FRAME_KERNEL(Avx512Kernel, "avx512", __m512d, 8, SquareRoot)

@@ -1,7 +1,6 @@
 // The frame kernel for AVX: 4 sweepers per call. This file alone is compiled for that target.
 #include <immintrin.h>
-#include <sleef.h>
 
 #include "core/kernels/lane_kernel.h"
 
-MINEBOTS_FRAME_KERNEL(AvxKernel, "avx", __m256d, 4, avx, _mm256_sqrt_pd)
+MINEBOTS_FRAME_KERNEL(AvxKernel, "avx", __m256d, 4, _mm256_sqrt_pd)

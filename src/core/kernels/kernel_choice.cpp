@@ -5,14 +5,41 @@
 
 #include "core/foundation/errors.h"
 
+#if defined(__x86_64__)
 extern const TFrameKernel Sse2Kernel;
 extern const TFrameKernel Sse4Kernel;
 extern const TFrameKernel AvxKernel;
 extern const TFrameKernel Avx512Kernel;
+#endif
 
 namespace {
 
+#if defined(__x86_64__)
 constexpr std::array<const TFrameKernel*, 4> Kernels = {&Sse2Kernel, &Sse4Kernel, &AvxKernel, &Avx512Kernel};
+
+// Asked here, in code built for the baseline CPU: a kernel's own code may not run at all.
+bool CpuRuns(const TFrameKernel& Kernel)
+{
+    __builtin_cpu_init();
+    if (&Kernel == &Sse4Kernel)
+        return __builtin_cpu_supports("sse4.1");
+    if (&Kernel == &AvxKernel)
+        return __builtin_cpu_supports("avx");
+    if (&Kernel == &Avx512Kernel)
+        return __builtin_cpu_supports("avx512f");
+    return true;
+}
+
+#else
+// Elsewhere the build's target decides: it has only the kernels its target runs.
+constexpr std::array<const TFrameKernel*, 0> Kernels = {};
+
+bool CpuRuns(const TFrameKernel&)
+{
+    return true;
+}
+
+#endif
 
 std::string KnownNames()
 {
@@ -31,15 +58,7 @@ std::span<const TFrameKernel* const> FrameKernels()
 
 bool KernelRunsHere(const TFrameKernel& Kernel)
 {
-    // Asked here, in code built for the baseline CPU: a kernel's own code may not run at all.
-    __builtin_cpu_init();
-    if (&Kernel == &Sse4Kernel)
-        return __builtin_cpu_supports("sse4.1");
-    if (&Kernel == &AvxKernel)
-        return __builtin_cpu_supports("avx");
-    if (&Kernel == &Avx512Kernel)
-        return __builtin_cpu_supports("avx512f");
-    return true;
+    return CpuRuns(Kernel);
 }
 
 TKernelChoice WidestKernel()

@@ -59,4 +59,7 @@ struct TFrameKernel {
     void (*FindClosestMines)(const double* Mines, int32_t Count, TLanes& Lanes);
     // Normalises the vector to the mine, runs the networks, turns, moves and wraps.
     void (*Step)(const TKernelSettings& Settings, TLanes& Lanes);
+    // The kernel's exp, sin and cos of Count values, a multiple of Lanes, for the tests that
+    // check them against the one-value functions.
+    void (*Math)(const double* X, int32_t Count, double* Exp, double* Sin, double* Cos);
 };

@@ -4,6 +4,7 @@
 // own target with MINEBOTS_FRAME_KERNEL. Everything here has internal linkage, so no function
 // compiled for one CPU can stand in for another's at link time.
 #include "core/kernels/kernel_lanes.h"
+#include "core/math/lane_math.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void RunLayer(const TKernelSettings& Settings, const TLanes& Lanes, int32_t Laye
         Fault = Fault | (Net != Net);
         // Dividing by a response of exactly 1 changes no bit.
         const V Exponent = Settings.Response == 1 ? -Net : -Net / Response;
-        Outputs[n] = One / (One + TMath::Exp(Exponent));
+        Outputs[n] = One / (One + lane_math::Exp(Exponent));
     }
 }
 
@@ -122,8 +123,11 @@ template <typename TMath> void Step(const TKernelSettings& Settings, TLanes& Lan
     Turn = Turn > MaxTurn ? MaxTurn : Turn;
     const V Rotation = Load<TMath>(Lanes.Rotation) + Turn;
     const V Speed = Left + Right;
-    const V LookAtX = -TMath::Sin(Rotation);
-    const V LookAtY = TMath::Cos(Rotation);
+    V Sin;
+    V Cos;
+    lane_math::SinCos(Rotation, Sin, Cos);
+    const V LookAtX = -Sin;
+    const V LookAtY = Cos;
 
     const V Width = Broadcast<TMath>(Settings.FieldWidth);
     const V Height = Broadcast<TMath>(Settings.FieldHeight);
@@ -146,19 +150,28 @@ template <typename TMath> void Step(const TKernelSettings& Settings, TLanes& Lan
         Lanes.Fault[i] = Fault[i] != 0 || Settings.Response == 0;
 }
 
+template <typename TMath> void Math(const double* X, int32_t Count, double* Exp, double* Sin, double* Cos)
+{
+    using V = TVec<TMath>;
+    for (int32_t i = 0; i + TMath::Width <= Count; i += TMath::Width) {
+        V SinX;
+        V CosX;
+        lane_math::SinCos(Load<TMath>(X + i), SinX, CosX);
+        Store<TMath>(Exp + i, lane_math::Exp(Load<TMath>(X + i)));
+        Store<TMath>(Sin + i, SinX);
+        Store<TMath>(Cos + i, CosX);
+    }
 }
 
-// Defines the kernel Object, named Name, over WIDTH lanes of the vector type Vector, with
-// SLEEF's deterministic functions of that width and Suffix.
-#define MINEBOTS_FRAME_KERNEL(Object, Name, Vector, WIDTH, Suffix, SquareRoot)                                                   \
+}
+
+// Defines the kernel Object, named Name, over WIDTH lanes of the vector type Vector.
+#define MINEBOTS_FRAME_KERNEL(Object, Name, Vector, WIDTH, SquareRoot)                                                           \
     namespace {                                                                                                                  \
     struct TMath {                                                                                                               \
         using TVec = Vector;                                                                                                     \
         static constexpr int Width = WIDTH;                                                                                      \
-        static TVec Exp(TVec X) { return Sleef_cinz_expd##WIDTH##_u10##Suffix(X); }                                              \
-        static TVec Sin(TVec X) { return Sleef_cinz_sind##WIDTH##_u10##Suffix(X); }                                              \
-        static TVec Cos(TVec X) { return Sleef_cinz_cosd##WIDTH##_u10##Suffix(X); }                                              \
         static TVec Sqrt(TVec X) { return SquareRoot(X); }                                                                       \
     };                                                                                                                           \
     }                                                                                                                            \
-    extern const TFrameKernel Object{Name, TMath::Width, &FindClosestMines<TMath>, &Step<TMath>};
+    extern const TFrameKernel Object{Name, TMath::Width, &FindClosestMines<TMath>, &Step<TMath>, &Math<TMath>};

@@ -1,7 +1,6 @@
 // The frame kernel for SSE4.1: 2 sweepers per call. This file alone is compiled for that target.
 #include <immintrin.h>
-#include <sleef.h>
 
 #include "core/kernels/lane_kernel.h"
 
-MINEBOTS_FRAME_KERNEL(Sse4Kernel, "sse4", __m128d, 2, sse4, _mm_sqrt_pd)
+MINEBOTS_FRAME_KERNEL(Sse4Kernel, "sse4", __m128d, 2, _mm_sqrt_pd)

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "core/foundation/deterministic_math.h"
 #include "core/foundation/errors.h"
+#include "core/math/deterministic_math.h"
 
 namespace {
 
@@ -92,7 +92,9 @@ void TNeuralNet::BuildLayers(int32_t Total, TRandom& Random)
         Layers.push_back({Shape.NeuronCount, Shape.InputsPerNeuron, std::span(FWeights).subspan(Offset, Size)});
         Offset += Size;
     }
-    const auto Widest = std::ranges::max(Shapes, {}, &TLayerShape::NeuronCount).NeuronCount;
+    const auto Widest = std::max_element(Shapes.begin(), Shapes.end(), [](const TLayerShape& First, const TLayerShape& Second) {
+        return First.NeuronCount < Second.NeuronCount;
+    })->NeuronCount;
     for (std::vector<double>& Scratch : FScratch)
         Scratch.resize(static_cast<size_t>(Widest));
 }

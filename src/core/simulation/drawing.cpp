@@ -1,11 +1,11 @@
 #include "core/simulation/drawing.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <string>
 
+#include "core/foundation/number_text.h"
 #include "core/geometry/matrix2d.h"
 
 namespace {
@@ -32,14 +32,6 @@ template <size_t N> void DrawFigure(TCanvas& Canvas, const std::array<TShapePoin
     MoveTo(Canvas, Points[static_cast<size_t>(*Indices.begin())]);
     for (auto Index = Indices.begin() + 1; Index != Indices.end(); ++Index)
         LineTo(Canvas, Points[static_cast<size_t>(*Index)]);
-}
-
-// The general format: at most 15 significant digits, no trailing zeros, '.' as the point.
-std::string NumberText(double Value)
-{
-    char Text[32];
-    const auto Result = std::to_chars(Text, Text + sizeof(Text), Value, std::chars_format::general, 15);
-    return std::string(Text, Result.ptr);
 }
 
 // A polyline whose vertices share pixel columns once a long history is squeezed into the
@@ -124,8 +116,8 @@ void DrawField(const TController& Controller, TCanvas& Canvas)
 void DrawGraph(const TController& Controller, TCanvas& Canvas)
 {
     const double Best = Controller.GA.BestFitness;
-    Canvas.TextOut(5, 20, "Best Fitness:        " + NumberText(Best));
-    Canvas.TextOut(5, 40, "Average Fitness:     " + NumberText(Controller.GA.MeanFitness()));
+    Canvas.TextOut(5, 20, "Best Fitness:        " + GeneralNumberText(Best, 15));
+    Canvas.TextOut(5, 40, "Average Fitness:     " + GeneralNumberText(Controller.GA.MeanFitness(), 15));
 
     const int32_t Height = Controller.FieldHeight;
     const double Step = static_cast<double>(Controller.FieldWidth) / (Controller.Generations + 1);

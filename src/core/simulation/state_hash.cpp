@@ -1,12 +1,14 @@
 #include "core/simulation/state_hash.h"
 
-#include <bit>
+#include <cstring>
+#include <limits>
 
 #include "core/simulation/world.h"
 
 namespace {
 
-// FNV-1a over the bit patterns, so that -0 and 0 or two NaNs never pass for each other.
+// FNV-1a over the bit patterns, so that -0 and 0 never pass for each other. Every NaN counts as one:
+// their bits differ between machines (WebAssembly leaves them open).
 class THasher {
 public:
     void Add(uint64_t Word)
@@ -16,7 +18,13 @@ public:
             FHash *= 0x100000001B3;
         }
     }
-    void Add(double Value) { Add(std::bit_cast<uint64_t>(Value)); }
+    void Add(double Value)
+    {
+        const double Canonical = Value == Value ? Value : std::numeric_limits<double>::quiet_NaN();
+        uint64_t Bits = 0;
+        std::memcpy(&Bits, &Canonical, sizeof Bits);
+        Add(Bits);
+    }
     void Add(int32_t Value) { Add(static_cast<uint64_t>(static_cast<int64_t>(Value))); }
     void Add(const TVector& Values)
     {

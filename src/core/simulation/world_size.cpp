@@ -27,7 +27,8 @@ constexpr std::array<int32_t TParams::*, 6> SizeSettings = {&TParams::iNumSweepe
 std::string KeyOf(int32_t TParams::*Field)
 {
     const auto Keys = SettingKeys();
-    return std::ranges::find(Keys, decltype(TSettingKey::Field)(Field), &TSettingKey::Field)->Name;
+    const decltype(TSettingKey::Field) Wanted(Field);
+    return std::find_if(Keys.begin(), Keys.end(), [&](const TSettingKey& Key) { return Key.Field == Wanted; })->Name;
 }
 
 std::string Gigabytes(double Bytes)

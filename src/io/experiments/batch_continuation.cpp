@@ -55,7 +55,7 @@ void CheckSameBatch(const TBatchManifest& Held, const TBatchManifest& Wanted)
         throw TMinebotsError("it was run by minebots " + Held.Version + ", which computes differently (computation version "
             + std::to_string(Held.Computation) + "): its runs cannot go on as they would have");
     const auto SameAxis = [](const TGridAxis& A, const TGridAxis& B) { return A.Key == B.Key && A.Values == B.Values; };
-    if (!std::ranges::equal(Held.Plan.Grid, Wanted.Plan.Grid, SameAxis))
+    if (!std::equal(Held.Plan.Grid.begin(), Held.Plan.Grid.end(), Wanted.Plan.Grid.begin(), Wanted.Plan.Grid.end(), SameAxis))
         throw TMinebotsError("its grid is " + GridText(Held.Plan.Grid) + ", this command's is " + GridText(Wanted.Plan.Grid));
     for (size_t c = 0; c < Held.Settings.size(); ++c)
         if (const std::string Difference = SettingDifference(Held.Settings[c], Wanted.Settings[c]); !Difference.empty())
@@ -65,7 +65,7 @@ void CheckSameBatch(const TBatchManifest& Held, const TBatchManifest& Wanted)
         throw TMinebotsError("it runs " + std::to_string(Held.Generations) + " generations; a shorter run ("
             + std::to_string(Wanted.Generations) + ") is refused");
     for (uint64_t Seed : Held.Plan.Seeds)
-        if (std::ranges::find(Wanted.Plan.Seeds, Seed) == Wanted.Plan.Seeds.end())
+        if (std::find(Wanted.Plan.Seeds.begin(), Wanted.Plan.Seeds.end(), Seed) == Wanted.Plan.Seeds.end())
             throw TMinebotsError("its seed " + std::to_string(Seed) + " is not in --seeds");
 }
 

@@ -64,7 +64,7 @@ TGridAxis ParseGridAxis(std::string_view Text)
     for (std::string_view Value : SplitAt(Text.substr(Equals + 1), ',')) {
         if (Value.empty())
             throw TMinebotsError("grid " + std::string(Text) + ": an empty value");
-        if (std::ranges::find(Axis.Values, Value) != Axis.Values.end())
+        if (std::find(Axis.Values.begin(), Axis.Values.end(), Value) != Axis.Values.end())
             throw TMinebotsError("grid " + std::string(Text) + ": the value " + std::string(Value) + " comes twice");
         Axis.Values.emplace_back(Value);
     }

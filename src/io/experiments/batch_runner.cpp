@@ -8,6 +8,19 @@
 
 namespace {
 
+// Threads that are joined however the scope is left, also when starting one fails.
+struct TJoinedThreads {
+    std::vector<std::thread> Threads;
+    TJoinedThreads() = default;
+    TJoinedThreads(const TJoinedThreads&) = delete;
+    TJoinedThreads& operator=(const TJoinedThreads&) = delete;
+    ~TJoinedThreads()
+    {
+        for (std::thread& Thread : Threads)
+            Thread.join();
+    }
+};
+
 class TBatch {
 public:
     TBatch(size_t Runs, const std::function<void(size_t)>& RunOne, const std::function<bool()>& StopRequested,
@@ -69,9 +82,9 @@ TBatchOutcome RunBatch(size_t Runs, size_t Jobs, const std::function<void(size_t
 {
     TBatch Batch(Runs, RunOne, StopRequested, Observer);
     {
-        std::vector<std::jthread> Workers;
+        TJoinedThreads Workers;
         for (size_t j = 0; j < std::clamp<size_t>(Jobs, 1, std::max<size_t>(Runs, 1)); ++j)
-            Workers.emplace_back([&] { Batch.Work(); });
+            Workers.Threads.emplace_back([&] { Batch.Work(); });
     }
     return Batch.Outcome();
 }

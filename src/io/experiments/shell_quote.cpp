@@ -32,7 +32,7 @@ std::string ShellQuote(std::string_view Word)
 
 bool HasControlCharacter(std::string_view Word)
 {
-    return std::ranges::any_of(Word, [](char C) { return static_cast<unsigned char>(C) < 32 || C == '\x7f'; });
+    return std::any_of(Word.begin(), Word.end(), [](char C) { return static_cast<unsigned char>(C) < 32 || C == '\x7f'; });
 }
 
 std::string ShellCommand(const std::vector<std::string>& Words)
@@ -41,7 +41,12 @@ std::string ShellCommand(const std::vector<std::string>& Words)
     for (const std::string& Word : Words) {
         if (HasControlCharacter(Word)) {
             std::string Shown = Word;
-            std::ranges::replace_if(Shown, [](char C) { return HasControlCharacter({&C, 1}); }, '?');
+            std::replace_if(
+                Shown.begin(), Shown.end(),
+                [](char C) {
+                    return HasControlCharacter({&C, 1});
+                },
+                '?');
             throw TMinebotsError(Shown + " holds a control character (shown as ?), which cannot go into one command line");
         }
         if (!Line.empty())

@@ -1,11 +1,11 @@
 #include "io/experiments/summary.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "core/foundation/errors.h"
+#include "core/foundation/ini_values.h"
 #include "core/foundation/number_text.h"
 
 namespace {
@@ -15,11 +15,10 @@ const char* const RunHeader = "generation,best_fitness,average_fitness";
 // A field of a row written by the runner, read back to the same double.
 double ReadNumber(std::string_view Field, size_t Row)
 {
-    double Value = 0;
-    const auto [End, Error] = std::from_chars(Field.data(), Field.data() + Field.size(), Value);
-    if (Field.empty() || Error != std::errc() || End != Field.data() + Field.size())
+    const std::optional<double> Value = ReadIniReal(Field);
+    if (!Value)
         throw TMinebotsError("row " + std::to_string(Row) + ": \"" + std::string(Field) + "\" is not a number");
-    return Value;
+    return *Value;
 }
 
 }
@@ -61,8 +60,8 @@ TSpread SpreadOf(const std::vector<double>& Values)
     for (double Value : Values)
         Squares += (Value - Spread.Mean) * (Value - Spread.Mean);
     Spread.Sd = Values.size() > 1 ? std::sqrt(Squares / static_cast<double>(Values.size() - 1)) : 0;
-    Spread.Min = *std::ranges::min_element(Values);
-    Spread.Max = *std::ranges::max_element(Values);
+    Spread.Min = *std::min_element(Values.begin(), Values.end());
+    Spread.Max = *std::max_element(Values.begin(), Values.end());
     return Spread;
 }
 

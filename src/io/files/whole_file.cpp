@@ -79,5 +79,5 @@ void WriteWholeFile(const std::filesystem::path& Target, const std::function<voi
 {
     std::ostringstream Content;
     Write(Content);
-    WriteWholeFile(Target, Content.view());
+    WriteWholeFile(Target, Content.str());
 }

@@ -1,0 +1,10 @@
+#pragma once
+
+// The simulation's transcendental functions, made of IEEE-754 basic operations only: the same
+// bits on every CPU, in every lane width of the frame kernels and in the browser build.
+// docs/deterministic-math.md gives every step; largest errors measured 0.52 ulp (exp) and 0.78 ulp (sin, cos).
+double DeterministicExp(double X);
+double DeterministicSin(double X);
+double DeterministicCos(double X);
+// Both at once, with the same bits as the two calls.
+void DeterministicSinCos(double X, double& Sin, double& Cos);

@@ -1,0 +1,87 @@
+// The browser's view of the interface: a run written as the headless runner writes it, and the
+// page's world.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <exception>
+#include <string>
+
+#include "minebots/minebots.h"
+#include "web/page_inputs.h"
+#include "web/page_world.h"
+#include "web/run_files.h"
+
+namespace {
+
+using emscripten::val;
+
+// Errors reach the page as values: {error} with the programs' text.
+template <typename TWork> val Guarded(TWork&& Work)
+{
+    try {
+        return Work();
+    } catch (const std::exception& Failure) {
+        val Result = val::object();
+        Result.set("error", std::string(Failure.what()));
+        return Result;
+    }
+}
+
+val Run(val Settings, std::string Seed, int32_t Generations)
+{
+    return Guarded([&] {
+        val Warnings = val::array();
+        minebots::World World(SettingsOf(Settings, Warnings), SeedOf(Seed));
+        const TRunFiles Files = RunFiles(World, Generations);
+        val Result = val::object();
+        Result.set("csv", Files.Csv);
+        Result.set("agentsCsv", Files.Agents);
+        Result.set("warnings", Warnings);
+        return Result;
+    });
+}
+
+// {values, warnings} of a settings file's text, as the programs read it.
+val ReadSettings(std::string Text)
+{
+    val Warnings = val::array();
+    val Result = val::object();
+    Result.set("values", SettingsValues(SettingsOf(val(Text), Warnings)));
+    Result.set("warnings", Warnings);
+    return Result;
+}
+
+val SettingKeys()
+{
+    val Keys = val::array();
+    for (const std::string& Key : minebots::Settings::Keys())
+        Keys.call<void>("push", Key);
+    return Keys;
+}
+
+}
+
+EMSCRIPTEN_BINDINGS(minebots)
+{
+    emscripten::function("run", &Run);
+    emscripten::function("readSettings", &ReadSettings);
+    emscripten::function("settingKeys", &SettingKeys);
+    emscripten::function(
+        "shippedValues", +[] { return SettingsValues(minebots::Settings()); });
+    emscripten::class_<TPageWorld>("PageWorld")
+        .constructor<val, std::string>()
+        .constructor<std::string>()
+        .function("error", &TPageWorld::Error)
+        .function("seed", &TPageWorld::Seed)
+        .function("values", &TPageWorld::Values)
+        .function("step", &TPageWorld::Step)
+        .function("generation", &TPageWorld::Generation)
+        .function("frame", &TPageWorld::Frame)
+        .function("sweepers", &TPageWorld::Sweepers)
+        .function("history", &TPageWorld::History)
+        .function("inspect", &TPageWorld::Inspect)
+        .function("draw", &TPageWorld::Draw)
+        .function("statisticsCsv", &TPageWorld::StatisticsCsv)
+        .function("agentsCsv", &TPageWorld::AgentsCsv)
+        .function("checkpoint", &TPageWorld::Checkpoint);
+}

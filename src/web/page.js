@@ -1,0 +1,219 @@
+// The page: the field and its keys, the inspector, the settings with a link to the run, and the
+// programs' files. The world runs in worker.js; this thread only shows what it sends.
+import { chosenText, download } from './files.js';
+import { FieldView } from './field_view.js';
+import { Inspector } from './inspector.js';
+import { actionOf } from './keys.js';
+import { loadEngine } from './minebots.js';
+import { linkOf, readLink } from './run_link.js';
+import { nearestSweeper } from './selection.js';
+import { SettingsPanel } from './settings_panel.js';
+
+// News such as a run started again stays this long.
+const NoticeMilliseconds = 4000;
+const FileNames = {
+  statistics: ['minebots-statistics.csv', 'text/csv'],
+  agents: ['minebots-agents.csv', 'text/csv'],
+  checkpoint: ['minebots-checkpoint.json', 'application/json'],
+};
+
+const $ = (id) => document.getElementById(id);
+const worker = new Worker('./worker.js', { type: 'module' });
+const field = new FieldView($('field'));
+const view = { latest: undefined, fast: false, chosen: null, resumed: false };
+const panels = { inspector: $('inspector'), settings: $('settings'), help: $('help'), legend: $('legend') };
+
+const engine = await loadEngine();
+const shipped = engine.shippedValues();
+const settings = new SettingsPanel({
+  form: $('settings-form'), fields: $('settings-fields'), seed: $('seed'), newSeed: $('new-seed'),
+  shipped: $('shipped'), file: $('settings-file'), messages: $('settings-messages'),
+}, engine.settingKeys(), shipped, {
+  apply: (changes, seed) => start(changes, seed),
+  readFile: async (input) => {
+    const text = await chosenText(input);
+    if (text === undefined)
+      return;
+    const { values, warnings } = engine.readSettings(text);
+    settings.fill(values);
+    settings.say(warnings.length ? warnings : ['Read; Apply starts the run with these settings.'], warnings.length > 0);
+  },
+});
+const inspector = new Inspector({
+  title: $('inspector-title'), text: $('sweeper-text'), follow: $('follow'), number: $('sweeper-number'),
+  network: $('network'), chart: $('chart'), problem: $('network-problem'),
+}, (sweeper) => choose(sweeper));
+$('help-colours').append($('field-legend').cloneNode(true), $('graph-legend').cloneNode(true));
+
+function start(changes, seed) {
+  settings.fill(changes, seed);
+  worker.postMessage({ type: 'start', changes, seed });
+}
+
+function send(action) {
+  worker.postMessage({ type: 'control', action });
+}
+
+function toggle(name) {
+  const panel = panels[name];
+  panel.hidden = !panel.hidden;
+  document.querySelector(`[data-action="${name}"]`).setAttribute('aria-pressed', String(!panel.hidden));
+  if (name === 'inspector')
+    inspect();
+}
+
+function inspect() {
+  worker.postMessage({ type: 'inspect', open: !panels.inspector.hidden, sweeper: view.chosen });
+}
+
+function choose(sweeper) {
+  view.chosen = sweeper;
+  if (panels.inspector.hidden)
+    toggle('inspector');
+  else
+    inspect();
+}
+
+function notice(text) {
+  $('notice').textContent = text;
+  clearTimeout(notice.timer);
+  notice.timer = setTimeout(() => { $('notice').textContent = ''; }, NoticeMilliseconds);
+}
+
+function saveFile(kind) {
+  worker.postMessage({ type: 'file', kind });
+}
+
+const actions = {
+  pause: () => send('pause'),
+  step: () => send('step'),
+  faster: () => send('faster'),
+  slower: () => send('slower'),
+  fast: () => send('fast'),
+  trails: () => send('trails'),
+  legend: () => toggle('legend'),
+  inspector: () => toggle('inspector'),
+  settings: () => toggle('settings'),
+  help: () => toggle('help'),
+  newSeed: () => worker.postMessage({ type: 'again', sameSeed: false }),
+  sameSeed: () => worker.postMessage({ type: 'again', sameSeed: true }),
+  save: () => saveFile('checkpoint'),
+};
+
+document.addEventListener('keydown', (event) => {
+  const action = actionOf(event);
+  if (action === undefined)
+    return;
+  event.preventDefault();
+  actions[action]();
+});
+for (const button of document.querySelectorAll('[data-action]'))
+  button.addEventListener('click', () => actions[button.dataset.action]());
+for (const button of document.querySelectorAll('[data-file]'))
+  button.addEventListener('click', () => saveFile(button.dataset.file));
+$('field').addEventListener('click', (event) => {
+  // Fast mode shows the graph, not the sweepers.
+  if (view.shown === undefined || view.fast)
+    return;
+  choose(nearestSweeper(view.shown.sweepers, ...field.pointOf(event)));
+});
+$('checkpoint-file').addEventListener('change', async (event) => {
+  const text = await chosenText(event.target);
+  if (text !== undefined)
+    worker.postMessage({ type: 'resume', checkpoint: text });
+});
+$('copy-link').addEventListener('click', async () => {
+  try {
+    await navigator.clipboard.writeText($('link').href);
+    notice('link copied');
+  } catch {
+    notice('the browser keeps the clipboard closed: copy the link from the address bar');
+  }
+});
+
+function showLink(seed, values) {
+  const link = $('link');
+  if (view.resumed) {
+    link.removeAttribute('href');
+    link.textContent = 'A run resumed from a checkpoint has no link';
+    history.replaceState(null, '', location.pathname);
+    return;
+  }
+  link.href = linkOf(location, seed, values, shipped);
+  link.textContent = 'Link to this run';
+  history.replaceState(null, '', link.href);
+}
+
+const messages = {
+  started({ seed, values, notice: news, resumed }) {
+    view.resumed = resumed;
+    view.chosen = null;
+    settings.fill(values, seed);
+    settings.say([]);
+    $('file-messages').textContent = '';
+    $('error').textContent = '';
+    showLink(seed, values);
+    if (news)
+      notice(news);
+    inspect();
+  },
+  failed({ error, checkpoint }) {
+    if (checkpoint) {
+      $('file-messages').textContent = error;
+      return;
+    }
+    settings.say([error], true);
+    if (view.shown === undefined) {
+      $('status').textContent = 'Not started';
+      $('error').textContent = error;
+    }
+    if (panels.settings.hidden)
+      toggle('settings');
+  },
+  stopped({ error }) {
+    $('error').textContent = error;
+  },
+  frame(data) {
+    view.latest = data;
+  },
+  file({ kind, text }) {
+    const [name, type] = FileNames[kind];
+    download(text, name, type);
+  },
+};
+worker.onmessage = ({ data }) => messages[data.type](data);
+worker.onerror = (event) => { $('error').textContent = event.message; };
+
+function showFrame(data) {
+  view.shown = data;
+  view.fast = data.fast;
+  const ring = data.inspected && !data.fast ? data.inspected.index : undefined;
+  field.show(data, ring);
+  $('status').textContent = `${data.status} · generation ${data.generation} · frame ${data.frame} / ${data.ticks}`;
+  $('progress').value = data.ticks > 0 ? data.frame / data.ticks : 0;
+  $('field-legend').hidden = data.fast;
+  $('graph-legend').hidden = !data.fast;
+  const pause = document.querySelector('[data-action="pause"]');
+  pause.textContent = data.paused ? 'Resume' : 'Pause';
+  document.querySelector('[data-action="step"]').disabled = !data.paused;
+  document.querySelector('[data-action="fast"]').setAttribute('aria-pressed', String(data.fast));
+  document.querySelector('[data-action="trails"]').setAttribute('aria-pressed', String(data.trails !== null && !data.fast));
+  if (data.inspected && !panels.inspector.hidden)
+    inspector.show(data.inspected, data.generation);
+  if (data.history)
+    inspector.showHistory(data.history);
+}
+
+// One picture a display frame, and the next asked for once this one is shown.
+function frame() {
+  if (view.latest !== undefined) {
+    showFrame(view.latest);
+    view.latest = undefined;
+  }
+  worker.postMessage({ type: 'want' });
+  requestAnimationFrame(frame);
+}
+
+const link = readLink(location.search);
+start(link.changes, link.seed);
+requestAnimationFrame(frame);

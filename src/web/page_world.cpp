@@ -1,0 +1,144 @@
+#include "web/page_world.h"
+
+#include <exception>
+
+#include "web/command_canvas.h"
+#include "web/page_inputs.h"
+#include "web/run_files.h"
+
+using emscripten::val;
+
+namespace {
+
+val Doubles(const minebots::StridedView& View)
+{
+    val Values = val::global("Float64Array").new_(View.Count);
+    for (size_t i = 0; i < View.Count; ++i)
+        Values.set(i, View[i]);
+    return Values;
+}
+
+template <typename TValues> val DoublesOf(const TValues& Values)
+{
+    return val::global("Float64Array").new_(emscripten::typed_memory_view(Values.size(), Values.data()));
+}
+
+template <typename TWork> std::string ErrorOf(TWork&& Work)
+{
+    try {
+        Work();
+        return {};
+    } catch (const std::exception& Failure) {
+        return Failure.what();
+    }
+}
+
+}
+
+TPageWorld::TPageWorld(const val& Changes, const std::string& Seed)
+{
+    FError = ErrorOf([&] {
+        const minebots::Settings Values = SettingsWith(Changes);
+        // Settings that would fail in the first frame are refused now, as those that make no world.
+        Values.Validate();
+        FWorld.emplace(Values, SeedOf(Seed));
+    });
+}
+
+TPageWorld::TPageWorld(const std::string& Checkpoint) : FCheckpoint(Checkpoint)
+{
+    FError = ErrorOf([&] {
+        FWorld.emplace(minebots::World::FromCheckpoint(Checkpoint));
+        FStartGeneration = FWorld->Generation();
+    });
+}
+
+std::string TPageWorld::Seed() const
+{
+    return std::to_string(FWorld->Seed());
+}
+
+val TPageWorld::Values() const
+{
+    return SettingsValues(FWorld->GetSettings());
+}
+
+std::string TPageWorld::Step(int32_t Frames)
+{
+    return ErrorOf([&] { FWorld->Step(Frames); });
+}
+
+int32_t TPageWorld::Generation() const
+{
+    return FWorld->Generation();
+}
+
+int32_t TPageWorld::Frame() const
+{
+    return FWorld->Frame();
+}
+
+val TPageWorld::Sweepers() const
+{
+    val Result = val::object();
+    Result.set("x", Doubles(FWorld->PositionsX()));
+    Result.set("y", Doubles(FWorld->PositionsY()));
+    Result.set("heading", Doubles(FWorld->Headings()));
+    Result.set("fitness", Doubles(FWorld->Fitness()));
+    Result.set("eliteCount", FWorld->EliteCount());
+    return Result;
+}
+
+val TPageWorld::History() const
+{
+    val Result = val::object();
+    Result.set("best", DoublesOf(FWorld->BestHistory()));
+    Result.set("average", DoublesOf(FWorld->AverageHistory()));
+    return Result;
+}
+
+val TPageWorld::Inspect(int32_t Sweeper) const
+{
+    val Result = val::object();
+    const std::string Error = ErrorOf([&] {
+        const std::vector<double> Weights = FWorld->Weights(static_cast<size_t>(Sweeper));
+        val Layers = val::array();
+        for (const std::vector<double>& Layer : FWorld->Activations(static_cast<size_t>(Sweeper)))
+            Layers.call<void>("push", DoublesOf(Layer));
+        Result.set("weights", DoublesOf(Weights));
+        Result.set("layers", Layers);
+    });
+    if (!Error.empty())
+        Result.set("error", Error);
+    return Result;
+}
+
+val TPageWorld::Draw(bool Graph) const
+{
+    TCommandCanvas Canvas;
+    FWorld->Draw(Canvas, Graph ? minebots::View::Graph : minebots::View::Field);
+    return Canvas.Commands();
+}
+
+std::string TPageWorld::StatisticsCsv() const
+{
+    return ::StatisticsCsv(*FWorld, FStartGeneration);
+}
+
+std::string TPageWorld::AgentsCsv() const
+{
+    minebots::World Again = Origin();
+    return RunFiles(Again, FWorld->Generation() - FStartGeneration).Agents;
+}
+
+std::string TPageWorld::Checkpoint() const
+{
+    return FWorld->CheckpointText();
+}
+
+minebots::World TPageWorld::Origin() const
+{
+    if (!FCheckpoint.empty())
+        return minebots::World::FromCheckpoint(FCheckpoint);
+    return minebots::World(FWorld->GetSettings(), FWorld->Seed());
+}

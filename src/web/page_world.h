@@ -1,0 +1,49 @@
+#pragma once
+
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "minebots/world.h"
+
+// The page's world, run by its worker: made from settings and a seed or from a checkpoint, it steps,
+// draws itself, shows a sweeper's network and writes the programs' files. It never raises: what
+// keeps it from being made is error(), the programs' text, and a failed step returns its text.
+class TPageWorld {
+public:
+    // Changes: {key: value} over the shipped settings, each read as --set reads it.
+    TPageWorld(const emscripten::val& Changes, const std::string& Seed);
+    explicit TPageWorld(const std::string& Checkpoint);
+
+    std::string Error() const { return FError; }
+    std::string Seed() const;
+    emscripten::val Values() const;
+    // The programs' text of an error, or nothing.
+    std::string Step(int32_t Frames);
+    int32_t Generation() const;
+    int32_t Frame() const;
+    // {x, y, heading, fitness} of every sweeper, and eliteCount.
+    emscripten::val Sweepers() const;
+    // {best, average} of every completed generation.
+    emscripten::val History() const;
+    // {weights, layers} of a sweeper's network (see minebots::World::Activations), or {error}.
+    emscripten::val Inspect(int32_t Sweeper) const;
+    // What the world draws (see command_canvas.h): the field, or the fitness graph.
+    emscripten::val Draw(bool Graph) const;
+    // The files of the generations completed since the world was made, as `minebots-headless
+    // --csv --agents` (with --resume for a checkpoint's world) writes them.
+    std::string StatisticsCsv() const;
+    std::string AgentsCsv() const;
+    std::string Checkpoint() const;
+
+private:
+    // The world as it was made, for the agents file, which is written anew rather than kept.
+    minebots::World Origin() const;
+
+    std::optional<minebots::World> FWorld;
+    std::string FError;
+    std::string FCheckpoint; // where a world from a checkpoint started
+    int32_t FStartGeneration = 0;
+};

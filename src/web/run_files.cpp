@@ -1,0 +1,46 @@
+#include "web/run_files.h"
+
+#include "core/foundation/number_text.h"
+
+namespace {
+
+template <typename... TValues> void AppendRow(std::string& Rows, TValues... Values)
+{
+    const char* Separator = "";
+    ((Rows.append(Separator).append(TNumberText(static_cast<double>(Values)).Text()), Separator = ","), ...);
+    Rows += '\n';
+}
+
+void AppendStatistics(std::string& Rows, const minebots::World& World, int32_t Generation)
+{
+    const auto Entry = static_cast<size_t>(Generation - 1);
+    AppendRow(Rows, Generation, World.BestHistory()[Entry], World.AverageHistory()[Entry]);
+}
+
+}
+
+TRunFiles RunFiles(minebots::World& World, int32_t Generations)
+{
+    TRunFiles Files;
+    const auto Ticks = static_cast<int32_t>(World.GetSettings().Get("iNumTicks"));
+    for (int32_t Run = 0; Run < Generations; ++Run) {
+        if (World.Frame() < Ticks)
+            World.Step(Ticks - World.Frame());
+        const int32_t Generation = World.Generation() + 1;
+        const minebots::StridedView X = World.PositionsX(), Y = World.PositionsY();
+        const minebots::StridedView Rotation = World.Headings(), Fitness = World.Fitness();
+        for (size_t i = 0; i < World.SweeperCount(); ++i)
+            AppendRow(Files.Agents, Generation, i, X[i], Y[i], Rotation[i], Fitness[i]);
+        World.Step();
+        AppendStatistics(Files.Csv, World, Generation);
+    }
+    return Files;
+}
+
+std::string StatisticsCsv(const minebots::World& World, int32_t From)
+{
+    std::string Rows = TRunFiles().Csv;
+    for (int32_t Generation = From + 1; Generation <= World.Generation(); ++Generation)
+        AppendStatistics(Rows, World, Generation);
+    return Rows;
+}

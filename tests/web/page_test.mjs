@@ -1,0 +1,320 @@
+// The page as a user meets it, in Debian's chromium: keys and buttons, the link, outside input shown
+// as text, the programs' files in both directions, bad settings, and what the pictures show.
+// Run by scripts/test with MINEBOTS_HEADLESS and MINEBOTS_SITE set; MINEBOTS_WEB_SCREENSHOTS names a
+// folder to keep the screenshots in.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import { newPage, openBrowser } from './browser.mjs';
+
+const headless = process.env.MINEBOTS_HEADLESS;
+const site = resolve(process.env.MINEBOTS_SITE);
+const kept = process.env.MINEBOTS_WEB_SCREENSHOTS;
+// Short generations of few sweepers, so that fast mode passes several in a moment.
+const small = { seed: '9', iNumTicks: '100', iNumSweepers: '7', dMutationRate: '0.2' };
+
+let folder;
+let downloads;
+let browser;
+let url;
+let close;
+
+before(async () => {
+  folder = mkdtempSync(join(tmpdir(), 'minebots-page-'));
+  downloads = join(folder, 'downloads');
+  ({ browser, url, close } = await openBrowser(site, folder));
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+});
+after(async () => {
+  await close();
+  rmSync(folder, { recursive: true, force: true });
+});
+
+const queryOf = (values) => `?${new URLSearchParams(values)}`;
+
+async function open(query, width = 1366, height = 768) {
+  const page = await newPage(browser, width, height);
+  await page.goto(url + query, { waitUntil: 'load' });
+  return page;
+}
+
+const statusOf = (page) => page.$eval('#status', (status) => status.textContent);
+
+async function waitForStatus(page, pattern) {
+  await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('status').textContent),
+    {}, pattern.source);
+  return statusOf(page);
+}
+
+function numbersOf(status) {
+  const [, generation, frame] = /generation (\d+) · frame (\d+)/.exec(status);
+  return { generation: Number(generation), frame: Number(frame) };
+}
+
+// Runs in fast mode until the status counts at least this many generations, then pauses.
+async function runGenerations(page, count) {
+  await page.click('[data-action="fast"]');
+  await page.waitForFunction((least) => Number(/generation (\d+)/.exec(document.getElementById('status').textContent)?.[1]) >= least,
+    {}, count);
+  await page.click('[data-action="pause"]');
+  await page.click('[data-action="fast"]');
+  return numbersOf(await waitForStatus(page, /^Paused · speed/));
+}
+
+async function waitForFile(path) {
+  while (!existsSync(path))
+    await new Promise((done) => setTimeout(done, 20));
+  const text = readFileSync(path, 'utf8');
+  rmSync(path);
+  return text;
+}
+
+async function downloadText(page, kind) {
+  const names = { statistics: 'minebots-statistics.csv', agents: 'minebots-agents.csv', checkpoint: 'minebots-checkpoint.json' };
+  if (await page.$eval('#settings', (panel) => panel.hidden))
+    await page.click('[data-action="settings"]');
+  await page.click(`[data-file="${kind}"]`);
+  return waitForFile(join(downloads, names[kind]));
+}
+
+function runHeadless(args) {
+  return execFileSync(headless, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+}
+
+// Pixels of an element's screenshot that each test picks, counted in the page.
+async function countColours(page, selector, tests, name) {
+  const element = await page.$(selector);
+  const png = await element.screenshot(kept ? { path: join(kept, `${name}.png`) } : {});
+  return page.evaluate(async (base64, sources) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${base64}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const predicates = Object.entries(sources).map(([key, source]) => [key, new Function('r', 'g', 'b', `return ${source};`)]);
+    const counts = Object.fromEntries(predicates.map(([key]) => [key, 0]));
+    for (let i = 0; i < pixels.length; i += 4)
+      for (const [key, predicate] of predicates)
+        if (predicate(pixels[i], pixels[i + 1], pixels[i + 2]))
+          ++counts[key];
+    return counts;
+  }, Buffer.from(png).toString('base64'), tests);
+}
+
+const Green = 'r < 60 && g > 100 && b < 60';
+const Dark = 'r < 60 && g < 60 && b < 60';
+const Red = 'r > 200 && g < 60 && b < 60';
+const Blue = 'r < 60 && g < 60 && b > 200';
+const WeightBlue = 'Math.abs(r - 33) < 20 && Math.abs(g - 102) < 20 && Math.abs(b - 172) < 20';
+const WeightOrange = 'Math.abs(r - 230) < 20 && Math.abs(g - 97) < 20 && b < 30';
+const Ring = 'r > 230 && Math.abs(g - 140) < 25 && b < 40';
+
+test('keys and buttons pause, step, change the speed and fast mode, and the pictures show it', async () => {
+  const page = await open(queryOf({ seed: '1', iNumTicks: '300' }));
+  await waitForStatus(page, /^Running · speed 1×/);
+  const field = await countColours(page, '#field', { green: Green, dark: Dark }, 'page-field');
+  assert.ok(field.green > 200 && field.dark > 200, `mines and sweepers on the field: ${JSON.stringify(field)}`);
+
+  await page.keyboard.press('Space');
+  const paused = numbersOf(await waitForStatus(page, /^Paused · speed 1×/));
+  await page.keyboard.press('ArrowRight');
+  await waitForStatus(page, new RegExp(`frame ${paused.frame + 1} /`));
+  await page.click('[data-action="step"]');
+  await waitForStatus(page, new RegExp(`frame ${paused.frame + 2} /`));
+  for (const [press, speed] of [['+', 2], ['+', 4], ['-', 2]]) {
+    await page.keyboard.press(press);
+    await waitForStatus(page, new RegExp(`^Paused · speed ${speed}×`));
+  }
+  for (const speed of [4, 8, 16, 32, 64, 64]) {
+    await page.click('[data-action="faster"]');
+    await waitForStatus(page, new RegExp(`^Paused · speed ${speed}×`));
+  }
+  await page.click('[data-action="slower"]');
+  await waitForStatus(page, /^Paused · speed 32×/);
+
+  // Typed into a field, a key is the field's.
+  await page.click('[data-action="settings"]');
+  await page.type('#seed', 'f ');
+  await page.click('[data-action="pause"]');
+  const running = await waitForStatus(page, /^Running · speed 32×/);
+  assert.equal(await page.$eval('#seed', (seed) => seed.value.endsWith('f ')), true);
+  await page.keyboard.press('f');
+  await waitForStatus(page, /^Running · fast mode/);
+  await page.waitForFunction((before) => Number(/generation (\d+)/.exec(document.getElementById('status').textContent)[1]) > before + 2,
+    {}, numbersOf(running).generation);
+  const graph = await countColours(page, '#field', { green: Green, red: Red, blue: Blue }, 'page-fast-mode');
+  assert.ok(graph.red > 100 && graph.blue > 100, `both curves: ${JSON.stringify(graph)}`);
+  assert.equal(graph.green, 0, 'fast mode draws no mine');
+
+  await page.click('[data-action="fast"]');
+  await waitForStatus(page, /^Running · speed 32×/);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the inspector shows the network at work, the chosen sweeper and the fitness chart', async () => {
+  const page = await open(queryOf({ seed: '2', iNumTicks: '200' }));
+  await waitForStatus(page, /^Running/);
+  await runGenerations(page, 3);
+  await page.keyboard.press('i');
+  await page.waitForFunction(() => /rank \d+ of 30 in generation/.test(document.getElementById('sweeper-text').textContent));
+  // A click on the field chooses the sweeper nearest to it.
+  const box = await (await page.$('#field')).boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  await page.waitForFunction(() => /^chosen/.test(document.getElementById('sweeper-text').textContent));
+  assert.equal(await page.$eval('#follow', (button) => button.disabled), false);
+  const network = await countColours(page, '#network', { blue: WeightBlue, orange: WeightOrange }, 'page-network');
+  assert.ok(network.blue > 100 && network.orange > 100, `weights of both signs: ${JSON.stringify(network)}`);
+  const ring = await countColours(page, '#field', { ring: Ring }, 'page-ring');
+  assert.ok(ring.ring > 20, `the ring around the chosen sweeper: ${ring.ring}`);
+  const chart = await countColours(page, '#chart', { red: Red, blue: Blue }, 'page-chart');
+  assert.ok(chart.red > 30 && chart.blue > 30, `the chart's curves: ${JSON.stringify(chart)}`);
+  assert.match(await page.$eval('#chart', (chart) => chart.textContent), /^Fitness per generation.*best.*average/);
+  await page.click('#follow');
+  await page.waitForFunction(() => /^the leader/.test(document.getElementById('sweeper-text').textContent));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a link reproduces its run: the settings that differ and the seed, to the headless runner\'s files', async () => {
+  const page = await open(queryOf(small));
+  await waitForStatus(page, /^Running/);
+  const link = await page.$eval('#link', (anchor) => anchor.href);
+  assert.equal(link, page.url(), 'the address is the link');
+  assert.deepEqual([...new URL(link).searchParams].sort(), Object.entries(small).sort());
+  const { generation } = await runGenerations(page, 4);
+  const statistics = await downloadText(page, 'statistics');
+  const agents = await downloadText(page, 'agents');
+  const args = ['--seed', small.seed, '--generations', String(generation)];
+  for (const key of ['iNumTicks', 'iNumSweepers', 'dMutationRate'])
+    args.push('--set', `${key}=${small[key]}`);
+  const agentsFile = join(folder, 'link-agents.csv');
+  assert.equal(statistics, runHeadless([...args, '--agents', agentsFile]));
+  assert.equal(agents, readFileSync(agentsFile, 'utf8'));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('values of a link are shown as text and never run', async () => {
+  const attack = '<img src=x onerror="window.attacked=1">';
+  for (const [values, message] of [
+    [{ seed: '1', iNumMines: attack }, `iNumMines=${attack}: "${attack}" is not an integer by the settings file's rules`],
+    [{ seed: attack }, `the seed is "${attack}"; it must be decimal digits of a number below 2^64`],
+    [{ seed: '1', [attack]: '1' }, /^unknown setting "<img src=x onerror="window.attacked=1">"/],
+  ]) {
+    const page = await open(queryOf(values));
+    await page.waitForFunction(() => document.getElementById('error').textContent !== '');
+    const shown = await page.evaluate(() => ({
+      error: document.getElementById('error').textContent,
+      messages: document.getElementById('settings-messages').textContent,
+      images: document.querySelectorAll('img').length,
+      attacked: window.attacked,
+    }));
+    assert.match(shown.error, message instanceof RegExp ? message : new RegExp(`^${RegExp.escape?.(message) ?? message.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`));
+    assert.equal(shown.messages, shown.error);
+    assert.deepEqual([shown.images, shown.attacked], [0, undefined]);
+    assert.equal(await statusOf(page), 'Not started');
+    await page.close();
+  }
+});
+
+test('a checkpoint goes from the page to the headless runner and back, to the same files', async () => {
+  const page = await open(queryOf({ ...small, seed: '5' }));
+  await waitForStatus(page, /^Running/);
+  const saved = await runGenerations(page, 2);
+  // Part-way through a generation.
+  for (let i = 0; i < 3; ++i)
+    await page.click('[data-action="step"]');
+  await waitForStatus(page, new RegExp(`frame ${saved.frame + 3} /`));
+  const checkpoint = join(folder, 'page-checkpoint.json');
+  writeFileSync(checkpoint, await downloadText(page, 'checkpoint'));
+  const further = join(folder, 'headless-checkpoint.json');
+  const agentsFile = join(folder, 'resumed-agents.csv');
+  const statistics = runHeadless(['--resume', checkpoint, '--generations', '3', '--agents', agentsFile, '--checkpoint', further]);
+
+  // The page resumes the same checkpoint to the same rows...
+  await (await page.$('#checkpoint-file')).uploadFile(checkpoint);
+  await page.waitForFunction(() => /^resumed at generation/.test(document.getElementById('notice').textContent));
+  await page.click('[data-action="pause"]');
+  const resumed = await runGenerations(page, saved.generation + 4);
+  const rows = (text, count) => text.split('\n').slice(0, count + 1).join('\n');
+  const pageStatistics = await downloadText(page, 'statistics');
+  const pageAgents = await downloadText(page, 'agents');
+  assert.ok(resumed.generation > saved.generation + 3);
+  assert.equal(rows(pageStatistics, 3), rows(statistics, 3));
+  assert.equal(rows(pageAgents, 3 * 7), rows(readFileSync(agentsFile, 'utf8'), 3 * 7));
+
+  // ...and takes up the runner's checkpoint where it ended, to write it again unchanged.
+  await (await page.$('#checkpoint-file')).uploadFile(further);
+  await waitForStatus(page, new RegExp(`^Paused · speed 1× · generation ${saved.generation + 3} · frame 0 /`));
+  assert.equal(await downloadText(page, 'checkpoint'), readFileSync(further, 'utf8'));
+
+  // A file that is no checkpoint is refused in words.
+  const bad = join(folder, 'bad.json');
+  writeFileSync(bad, '{"format": "<b>no</b>"}');
+  await (await page.$('#checkpoint-file')).uploadFile(bad);
+  await page.waitForFunction(() => document.getElementById('file-messages').textContent !== '');
+  assert.equal(await page.$$eval('#file-messages *', (children) => children.length), 0);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a bad setting shows the programs\' message and leaves the run as it was', async () => {
+  const page = await open(queryOf({ seed: '3' }));
+  await waitForStatus(page, /^Running/);
+  await page.keyboard.press('Space');
+  await page.click('[data-action="settings"]');
+  for (const [key, value, message] of [
+    ['iNumSweepers', '0', 'iNumSweepers is 0: at least one sweeper is needed'],
+    ['iNumMines', 'many', 'iNumMines=many: "many" is not an integer by the settings file\'s rules'],
+    ['iNumInputs', '5', /Invalid number of inputs/],
+    ['iNumSweepers', '2000000000', /iNumSweepers/],
+  ]) {
+    await page.$eval(`[name="${key}"]`, (field, text) => { field.value = text; }, value);
+    await page.click('#settings-form button[type="submit"]');
+    await page.waitForFunction(() => document.getElementById('settings-messages').textContent !== '');
+    const shown = await page.$eval('#settings-messages', (list) => list.textContent);
+    if (message instanceof RegExp)
+      assert.match(shown, message, key);
+    else
+      assert.equal(shown, message, key);
+    assert.match(await statusOf(page), /^Paused/, 'the run goes on');
+    await page.click('#shipped');
+    await page.$eval('#settings-messages', (list) => list.replaceChildren());
+  }
+  // Good settings start again with the seed in the field.
+  await page.$eval('[name="iNumTicks"]', (field) => { field.value = '0x32'; });
+  await page.click('#settings-form button[type="submit"]');
+  await page.waitForFunction(() => /iNumTicks=50/.test(document.getElementById('link').href));
+  assert.equal(new URL(page.url()).searchParams.get('seed'), '3');
+  await waitForStatus(page, /frame \d+ \/ 50$/);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the page fits a laptop and a phone, panels open', async () => {
+  for (const [width, height] of [[1366, 768], [390, 844]]) {
+    const page = await open(queryOf({ seed: '4' }), width, height);
+    await waitForStatus(page, /^Running/);
+    await page.keyboard.press('i');
+    await page.click('[data-action="settings"]');
+    const layout = await page.evaluate(() => {
+      const { right, bottom, width } = document.getElementById('field').getBoundingClientRect();
+      return { scroll: document.documentElement.scrollWidth, field: { right, bottom, width } };
+    });
+    assert.ok(layout.scroll <= width, `no sideways scrolling at ${width}: ${layout.scroll}`);
+    assert.ok(layout.field.right <= width && layout.field.width >= Math.min(width, height) * 0.8 - 120,
+      `the field fills the screen at ${width} x ${height}: ${JSON.stringify(layout.field)}`);
+    if (width > height)
+      assert.ok(layout.field.bottom <= height, 'the whole field on a laptop screen');
+    await page.screenshot(kept ? { path: join(kept, `page-${width}x${height}.png`), fullPage: width < height } : {});
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
