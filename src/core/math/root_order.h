@@ -30,19 +30,27 @@ template <typename TMask> void SetMaskLane(TMask& Mask, int i, bool Value)
         Mask[i] = Value ? -1 : 0;
 }
 
+// The lanes whose squares are near: their rounded roots decide.
+template <typename V, typename TMask>
+[[gnu::noinline]] TMask RootIsLessNear(V Square, V Best, TMask Lower, TMask Near, TMask Less)
+{
+    for (int i = 0; i < Width<V>; ++i)
+        if (MaskLane(Near, i)) {
+            const double Root = __builtin_sqrt(Lane(Square, i));
+            const double BestRoot = __builtin_sqrt(Lane(Best, i));
+            SetMaskLane(Less, i, Root < BestRoot || (MaskLane(Lower, i) && Root == BestRoot));
+        }
+    return Less;
+}
+
 // Per lane: sqrt(Square) < sqrt(Best), or <= where Lower is set, for the rounded roots. Only
 // squares within the band of each other take their roots; elsewhere the squares' order is theirs.
 template <typename V, typename TMask> TMask RootIsLess(V Square, V Best, TMask Lower)
 {
-    TMask Less = Square < Best;
+    const TMask Less = Square < Best;
     const TMask Near = Abs(Square - Best) <= Best * RootTieBand + SmallestNormal;
-    if (AnyLane(Near))
-        for (int i = 0; i < Width<V>; ++i)
-            if (MaskLane(Near, i)) {
-                const double Root = __builtin_sqrt(Lane(Square, i));
-                const double BestRoot = __builtin_sqrt(Lane(Best, i));
-                SetMaskLane(Less, i, Root < BestRoot || (MaskLane(Lower, i) && Root == BestRoot));
-            }
+    if (AnyLane(Near)) [[unlikely]]
+        return RootIsLessNear(Square, Best, Lower, Near, Less);
     return Less;
 }
 
