@@ -89,7 +89,9 @@ void TMinesweeper::Update(const TMineField& Mines)
         Position.SetY(Height);
 }
 
-TTouchReach::TTouchReach(double Size) : FLeastSquareOut(lane_math::LeastSquareReaching(Size + 5)) {}
+TTouchReach::TTouchReach(double Size) : FLeastSquareOut(lane_math::LeastSquareReaching(Size + 5))
+{
+}
 
 int32_t TMinesweeper::TouchedMine(const TMineField& Mines, const TTouchReach& Reach) const
 {

@@ -7,7 +7,6 @@
 
 #include "core/math/root_order.h"
 
-
 namespace {
 
 // The squared distance of a mine, the same for every search, so that they agree bit for bit.
