@@ -146,11 +146,11 @@ TEST_F(MinesweeperTest, ATouchNeedsADistanceBelowSizePlusFive)
     const TMineField Mines = MinesAt({{0, 0}, {100, 100}});
     Sweeper.ClosestMine = 1;
     Sweeper.Position = TSVector2D(107, 100);
-    EXPECT_EQ(Sweeper.TouchedMine(Mines, 2), -1);
+    EXPECT_EQ(Sweeper.TouchedMine(Mines, TTouchReach(2)), -1);
     Sweeper.Position = TSVector2D(std::nextafter(107.0, 0.0), 100);
-    EXPECT_EQ(Sweeper.TouchedMine(Mines, 2), 1);
+    EXPECT_EQ(Sweeper.TouchedMine(Mines, TTouchReach(2)), 1);
     Sweeper.Position = TSVector2D(100, 100);
-    EXPECT_EQ(Sweeper.TouchedMine(Mines, 2), 1);
+    EXPECT_EQ(Sweeper.TouchedMine(Mines, TTouchReach(2)), 1);
 }
 
 TEST_F(MinesweeperTest, WrapsAtTheEdgesOfTheField)

@@ -2,6 +2,7 @@
 
 #include "core/foundation/errors.h"
 #include "core/math/deterministic_math.h"
+#include "core/math/root_order.h"
 
 TMinesweeper::TMinesweeper(const TParams& Settings, TRandom& Random)
     : Brain(Settings, Random), Scale(Settings.iSweeperScale), FSettings(Settings)
@@ -27,16 +28,19 @@ TMinesweeper::TSensedMine TMinesweeper::FindClosestMine(const TMineField& Mines)
     if (Closest.Index >= 0) {
         Sensed.FromMine.Assign(Position);
         Sensed.FromMine.Subtract(Mines.GetItem(Closest.Index));
+        Sensed.Length = Closest.Distance;
     }
     return Sensed;
 }
 
-void TMinesweeper::Sense(TSVector2D FromMine, TVector& Inputs) const
+void TMinesweeper::Sense(const TSensedMine& Closest, TVector& Inputs) const
 {
-    FromMine.Normalize();
+    // Normalised by the distance the search took, which is the vector's length bit for bit.
+    if (Closest.Length == 0)
+        RaiseDivisionError(Closest.FromMine.X);
     Inputs.Clear();
-    Inputs.Add(FromMine.X);
-    Inputs.Add(FromMine.Y);
+    Inputs.Add(Closest.FromMine.X / Closest.Length);
+    Inputs.Add(Closest.FromMine.Y / Closest.Length);
     Inputs.Add(LookAt.X);
     Inputs.Add(LookAt.Y);
 }
@@ -44,7 +48,7 @@ void TMinesweeper::Sense(TSVector2D FromMine, TVector& Inputs) const
 TVector TMinesweeper::SensedInputs(const TMineField& Mines) const
 {
     TVector Inputs;
-    Sense(FindClosestMine(Mines).FromMine, Inputs);
+    Sense(FindClosestMine(Mines), Inputs);
     return Inputs;
 }
 
@@ -53,7 +57,7 @@ void TMinesweeper::Update(const TMineField& Mines)
     const TSensedMine Closest = FindClosestMine(Mines);
     if (Closest.Index >= 0)
         ClosestMine = Closest.Index;
-    Sense(Closest.FromMine, FInputs);
+    Sense(Closest, FInputs);
     Brain.Update(FInputs, FOutputs);
     if (FOutputs.Count() < FSettings.iNumOutputs)
         throw TMinebotsError(InvalidOutputCountMessage);
@@ -85,11 +89,15 @@ void TMinesweeper::Update(const TMineField& Mines)
         Position.SetY(Height);
 }
 
-int32_t TMinesweeper::TouchedMine(const TMineField& Mines, double Size) const
+TTouchReach::TTouchReach(double Size) : FLeastSquareOut(lane_math::LeastSquareReaching(Size + 5))
+{
+}
+
+int32_t TMinesweeper::TouchedMine(const TMineField& Mines, const TTouchReach& Reach) const
 {
     TSVector2D Offset = Position;
     Offset.Subtract(Mines.GetItem(ClosestMine));
-    return Offset.Length() < Size + 5 ? ClosestMine : -1;
+    return Reach.Reaches(Offset.SquaredLength()) ? ClosestMine : -1;
 }
 
 void TMinesweeper::ShapeToWorld(std::span<TShapePoint> Points) const

@@ -13,6 +13,16 @@
 
 inline constexpr const char* InvalidOutputCountMessage = "Invalid output count returned from brain.update";
 
+// How near a sweeper touches a mine of a size: closer than Size + 5, told from the squared distance.
+class TTouchReach {
+public:
+    explicit TTouchReach(double Size);
+    bool Reaches(double SquaredDistance) const { return SquaredDistance < FLeastSquareOut; }
+
+private:
+    double FLeastSquareOut; // the least square whose root is Size + 5 or more
+};
+
 // One vehicle: it senses the closest mine and its own heading, lets its
 // network drive its two tracks, and wraps around the edges of the field.
 class TMinesweeper {
@@ -25,7 +35,7 @@ public:
     // One frame; allocates nothing.
     void Update(const TMineField& Mines);
     // The index of the mine touched at the current position, or -1.
-    int32_t TouchedMine(const TMineField& Mines, double Size) const;
+    int32_t TouchedMine(const TMineField& Mines, const TTouchReach& Reach) const;
     void AddFitness() { Fitness = Fitness + 1; }
     int32_t WeightCount() const { return Brain.WeightCount(); }
     void LoadWeights(const TVector& Weights) { Brain.LoadWeights(Weights); }
@@ -51,9 +61,10 @@ private:
     struct TSensedMine {
         int32_t Index = -1;  // none when there is no mine
         TSVector2D FromMine; // from the closest mine to the vehicle; (0, 0) when there is none
+        double Length = 0;   // of FromMine: the closest mine's distance
     };
     TSensedMine FindClosestMine(const TMineField& Mines) const;
-    void Sense(TSVector2D FromMine, TVector& Inputs) const;
+    void Sense(const TSensedMine& Closest, TVector& Inputs) const;
 
     const TParams& FSettings;
     TVector FInputs;

@@ -57,7 +57,7 @@ struct TFrameKernel {
     // The closest of Count mines to each lane's position, the first of equal distances.
     // Mines is a TSVector2D array: Y, then X, of each mine.
     void (*FindClosestMines)(const double* Mines, int32_t Count, TLanes& Lanes);
-    // Normalises the vector to the mine, runs the networks, turns, moves and wraps.
+    // Normalises the vector to the mine (of length Distance), runs the networks, turns, moves and wraps.
     void (*Step)(const TKernelSettings& Settings, TLanes& Lanes);
     // The kernel's exp, sin and cos of Count values, a multiple of Lanes, for the tests that
     // check them against the one-value functions.

@@ -5,6 +5,7 @@
 // compiled for one CPU can stand in for another's at link time.
 #include "core/kernels/kernel_lanes.h"
 #include "core/math/lane_math.h"
+#include "core/math/root_order.h"
 
 namespace {
 
@@ -36,24 +37,30 @@ template <typename TMath> TVec<TMath> Gather(const TLanes& Lanes, int32_t Offset
     return Load<TMath>(Lanes.Weights + int64_t{Offset} * TMath::Width);
 }
 
+// Farther than the closest mine can be, and that squared: its square root is exactly 99999.
+inline constexpr double FarthestRoot = 99999;
+inline constexpr double FarthestSquare = FarthestRoot * FarthestRoot;
+
 template <typename TMath> void FindClosestMines(const double* Mines, int32_t Count, TLanes& Lanes)
 {
     using V = TVec<TMath>;
     const V X = Load<TMath>(Lanes.PositionX);
     const V Y = Load<TMath>(Lanes.PositionY);
-    V Best = Broadcast<TMath>(99999);
+    V Best = Broadcast<TMath>(FarthestSquare);
     V Closest = Broadcast<TMath>(-1);
     V Index = Broadcast<TMath>(0);
     const V One = Broadcast<TMath>(1);
-    // Every distance is compared, so a sweeper costs the same whichever mine is closest.
+    // Every distance is compared, so a sweeper costs the same whichever mine is closest; squares
+    // are compared, as their roots order them, and only the closest one's root is taken.
     for (const double* Mine = Mines; Mine != Mines + 2 * int64_t{Count}; Mine += 2, Index = Index + One) {
         const V ToMineX = Broadcast<TMath>(Mine[1]) - X;
         const V ToMineY = Broadcast<TMath>(Mine[0]) - Y;
-        const V Distance = TMath::Sqrt(ToMineX * ToMineX + ToMineY * ToMineY);
-        const auto Closer = Distance < Best;
-        Best = Closer ? Distance : Best;
+        const V Square = ToMineX * ToMineX + ToMineY * ToMineY;
+        const auto Closer = lane_math::RootIsLess(Square, Best, decltype(Square < Best){});
+        Best = Closer ? Square : Best;
         Closest = Closer ? Index : Closest;
     }
+    Best = TMath::Sqrt(Best);
     double Found[MaxLanes];
     Store<TMath>(Found, Closest);
     Store<TMath>(Lanes.Distance, Best);
@@ -100,7 +107,9 @@ template <typename TMath> void Step(const TKernelSettings& Settings, TLanes& Lan
     const V Zero = Broadcast<TMath>(0);
     V ToSweeperX = Load<TMath>(Lanes.ToSweeperX);
     V ToSweeperY = Load<TMath>(Lanes.ToSweeperY);
-    const V Length = TMath::Sqrt(ToSweeperX * ToSweeperX + ToSweeperY * ToSweeperY);
+    // The closest mine's distance is the length of the vector from it; a lane without one has (0, 0).
+    const V Distance = Load<TMath>(Lanes.Distance);
+    const V Length = Distance < Broadcast<TMath>(FarthestRoot) ? Distance : Zero;
     auto Fault = Length == Zero;
 
     // The layers take turns in the two halves of the scratch room.

@@ -5,16 +5,20 @@
 #include <limits>
 #include <string>
 
+#include "core/math/root_order.h"
 
 namespace {
 
-// The distance of a mine exactly as the full scan computes it, so that both searches agree bit for bit.
-double DistanceTo(double MineX, double MineY, const TSVector2D& Position)
+// The squared distance of a mine, the same for every search, so that they agree bit for bit.
+double SquareTo(const TSVector2D& Mine, const TSVector2D& Position)
 {
-    const double ToMineX = MineX - Position.X;
-    const double ToMineY = MineY - Position.Y;
-    return std::sqrt(ToMineX * ToMineX + ToMineY * ToMineY);
+    const double ToMineX = Mine.X - Position.X;
+    const double ToMineY = Mine.Y - Position.Y;
+    return ToMineX * ToMineX + ToMineY * ToMineY;
 }
+
+// The farthest a closest mine can be, squared: its square root is exactly 99999.
+constexpr double FarthestSquare = 99999.0 * 99999.0;
 
 // Far above the rounding of any distance on the field, so that a ring is never skipped
 // whose mine could still round to the best distance.
@@ -91,29 +95,30 @@ void TMineField::Place(int32_t Index, const TSVector2D& Mine)
 
 TClosestMine TMineField::ScanClosest(const TSVector2D& Position) const
 {
-    TClosestMine Best{-1, 99999};
+    // Squares are compared as their roots order them; only the closest one's root is taken.
+    int32_t Index = -1;
+    double Best = FarthestSquare;
     for (int32_t i = 0; i < Count(); ++i) {
-        const TSVector2D& Mine = FItems[static_cast<size_t>(i)];
-        const double Distance = DistanceTo(Mine.X, Mine.Y, Position);
-        const bool Closer = Distance < Best.Distance;
-        Best.Distance = Closer ? Distance : Best.Distance;
-        Best.Index = Closer ? i : Best.Index;
+        const double Square = SquareTo(FItems[static_cast<size_t>(i)], Position);
+        const bool Closer = lane_math::RootIsLess(Square, Best, false);
+        Best = Closer ? Square : Best;
+        Index = Closer ? i : Index;
     }
-    return Best;
+    return {Index, std::sqrt(Best)};
 }
 
 TClosestMine TMineField::GridClosest(const TSVector2D& Position) const
 {
-    TClosestMine Best{-1, 99999};
+    int32_t BestIndex = -1;
+    double Best = FarthestSquare;
     const auto Visit = [&](int32_t Column, int32_t Row) {
         int32_t Index = FFirst[static_cast<size_t>(Row) * static_cast<size_t>(FSide) + static_cast<size_t>(Column)];
         for (; Index >= 0; Index = FNext[static_cast<size_t>(Index)]) {
-            const TSVector2D& Mine = FItems[static_cast<size_t>(Index)];
-            const double Distance = DistanceTo(Mine.X, Mine.Y, Position);
+            const double Square = SquareTo(FItems[static_cast<size_t>(Index)], Position);
             // Cells are visited out of index order, so a tie goes to the lower index.
-            const bool Closer = Distance < Best.Distance || (Distance == Best.Distance && Index < Best.Index);
-            Best.Distance = Closer ? Distance : Best.Distance;
-            Best.Index = Closer ? Index : Best.Index;
+            const bool Closer = lane_math::RootIsLess(Square, Best, Index < BestIndex);
+            Best = Closer ? Square : Best;
+            BestIndex = Closer ? Index : BestIndex;
         }
     };
     const int32_t Column0 = Column(Position.X);
@@ -142,7 +147,8 @@ TClosestMine TMineField::GridClosest(const TSVector2D& Position) const
             Unseen = std::min(Unseen, Position.Y - Top * FCellHeight);
         if (Bottom < FSide - 1)
             Unseen = std::min(Unseen, (Bottom + 1) * FCellHeight - Position.Y);
-        if (Unseen == std::numeric_limits<double>::infinity() || Best.Distance + BoundMargin < Unseen)
-            return Best;
+        const double Distance = std::sqrt(Best);
+        if (Unseen == std::numeric_limits<double>::infinity() || Distance + BoundMargin < Unseen)
+            return {BestIndex, Distance};
     }
 }

@@ -113,6 +113,7 @@ void TBatchedFrame::Run(
     const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, const TMineField& Mines, const TTouched& Touched)
 {
     const auto* MineData = reinterpret_cast<const double*>(Mines.Items().data());
+    const TTouchReach Reach(FSettings.dMineScale);
     for (size_t First = 0; First < Sweepers.size(); First += static_cast<size_t>(Kernel.Lanes)) {
         Prefetch(Sweepers, First + PrefetchAhead * static_cast<size_t>(Kernel.Lanes), Kernel.Lanes);
         Gather(Sweepers, First, Kernel.Lanes);
@@ -143,7 +144,7 @@ void TBatchedFrame::Run(
                 Sweeper.Update(Mines);
             else
                 Commit(Lane, Sweeper);
-            const int32_t Hit = Sweeper.TouchedMine(Mines, FSettings.dMineScale);
+            const int32_t Hit = Sweeper.TouchedMine(Mines, Reach);
             if (Hit < 0)
                 continue;
             Touched(static_cast<int32_t>(First) + Lane, Hit);

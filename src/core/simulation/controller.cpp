@@ -77,10 +77,11 @@ void TController::RunFrame()
     if (Kernel && FBatch.Steps()) {
         FBatch.Run(*Kernel, Sweepers, Mines, [this](int32_t Sweeper, int32_t Mine) { Touched(Sweeper, Mine); });
     } else {
+        const TTouchReach Reach(Settings.dMineScale);
         for (int32_t i = 0; i < SweeperCount; ++i) {
             TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
             Sweeper.Update(Mines);
-            const int32_t Hit = Sweeper.TouchedMine(Mines, Settings.dMineScale);
+            const int32_t Hit = Sweeper.TouchedMine(Mines, Reach);
             if (Hit >= 0)
                 Touched(i, Hit);
         }

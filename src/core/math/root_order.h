@@ -1,0 +1,73 @@
+#pragma once
+
+// The order of square roots read from the squares, for one value or any lane width: a search
+// for the closest point compares squared distances and takes one root at the end, with the
+// results of comparing every root.
+#include "core/math/lane_math.h"
+
+namespace {
+namespace lane_math {
+
+// Squares this far apart, relative to the larger, have roots in the same order even after
+// rounding (which needs about 2^-51); nearer squares may share a rounded root.
+inline constexpr double RootTieBand = 0x1p-48;
+// Keeps the band from vanishing below the normal numbers, where it would round to 0.
+inline constexpr double SmallestNormal = 0x1p-1022;
+
+template <typename TMask> bool MaskLane(TMask Mask, int i)
+{
+    if constexpr (sizeof(TMask) == 1)
+        return Mask;
+    else
+        return Mask[i] != 0;
+}
+
+template <typename TMask> void SetMaskLane(TMask& Mask, int i, bool Value)
+{
+    if constexpr (sizeof(TMask) == 1)
+        Mask = Value;
+    else
+        Mask[i] = Value ? -1 : 0;
+}
+
+// The lanes whose squares are near: their rounded roots decide.
+template <typename V, typename TMask>
+[[gnu::noinline]] TMask RootIsLessNear(V Square, V Best, TMask Lower, TMask Near, TMask Less)
+{
+    for (int i = 0; i < Width<V>; ++i)
+        if (MaskLane(Near, i)) {
+            const double Root = __builtin_sqrt(Lane(Square, i));
+            const double BestRoot = __builtin_sqrt(Lane(Best, i));
+            SetMaskLane(Less, i, Root < BestRoot || (MaskLane(Lower, i) && Root == BestRoot));
+        }
+    return Less;
+}
+
+// Per lane: sqrt(Square) < sqrt(Best), or <= where Lower is set, for the rounded roots. Only
+// squares within the band of each other take their roots; elsewhere the squares' order is theirs.
+template <typename V, typename TMask> TMask RootIsLess(V Square, V Best, TMask Lower)
+{
+    const TMask Less = Square < Best;
+    const TMask Near = Abs(Square - Best) <= Best * RootTieBand + SmallestNormal;
+    if (AnyLane(Near)) [[unlikely]]
+        return RootIsLessNear(Square, Best, Lower, Near, Less);
+    return Less;
+}
+
+// The least X whose root is Root or more, so that sqrt(Square) < Root is Square < the result for
+// any square (NaN included): a distance checked against a fixed reach without taking its root.
+inline double LeastSquareReaching(double Root)
+{
+    if (!(Root > 0) || Root == __builtin_inf())
+        return Root > 0 ? Root : Root * 0;
+    // Root * Root lies a few steps from the answer at most.
+    double X = Root * Root;
+    while (X > 0 && __builtin_sqrt(__builtin_nextafter(X, 0)) >= Root)
+        X = __builtin_nextafter(X, 0);
+    while (__builtin_sqrt(X) < Root)
+        X = __builtin_nextafter(X, __builtin_inf());
+    return X;
+}
+
+}
+}
