@@ -50,6 +50,19 @@ async function waitForStatus(page, pattern) {
   return statusOf(page);
 }
 
+// The status that single frames lead to, where the generation's end takes one of them.
+function stepped({ generation, frame }, steps, ticks) {
+  for (let i = 0; i < steps; ++i) {
+    if (frame === ticks) {
+      ++generation;
+      frame = 0;
+    } else {
+      ++frame;
+    }
+  }
+  return new RegExp(`generation ${generation} · frame ${frame} /`);
+}
+
 function numbersOf(status) {
   const [, generation, frame] = /generation (\d+) · frame (\d+)/.exec(status);
   return { generation: Number(generation), frame: Number(frame) };
@@ -124,9 +137,9 @@ test('keys and buttons pause, step, change the speed and fast mode, and the pict
   await page.keyboard.press('Space');
   const paused = numbersOf(await waitForStatus(page, /^Paused · speed 1×/));
   await page.keyboard.press('ArrowRight');
-  await waitForStatus(page, new RegExp(`frame ${paused.frame + 1} /`));
+  await waitForStatus(page, stepped(paused, 1, 300));
   await page.click('[data-action="step"]');
-  await waitForStatus(page, new RegExp(`frame ${paused.frame + 2} /`));
+  await waitForStatus(page, stepped(paused, 2, 300));
   for (const [press, speed] of [['+', 2], ['+', 4], ['-', 2]]) {
     await page.keyboard.press(press);
     await waitForStatus(page, new RegExp(`^Paused · speed ${speed}×`));
@@ -228,10 +241,11 @@ test('a checkpoint goes from the page to the headless runner and back, to the sa
   const page = await open(queryOf({ ...small, seed: '5' }));
   await waitForStatus(page, /^Running/);
   const saved = await runGenerations(page, 2);
-  // Part-way through a generation.
-  for (let i = 0; i < 3; ++i)
+  // Part-way through a generation: a few single frames, short of the generation's end.
+  const steps = Math.max(0, Math.min(3, Number(small.iNumTicks) - 1 - saved.frame));
+  for (let i = 0; i < steps; ++i)
     await page.click('[data-action="step"]');
-  await waitForStatus(page, new RegExp(`frame ${saved.frame + 3} /`));
+  await waitForStatus(page, new RegExp(`generation ${saved.generation} · frame ${saved.frame + steps} /`));
   const checkpoint = join(folder, 'page-checkpoint.json');
   writeFileSync(checkpoint, await downloadText(page, 'checkpoint'));
   const further = join(folder, 'headless-checkpoint.json');
