@@ -9,6 +9,8 @@
 #include <random>
 #include <thread>
 
+#include <gtest/gtest-spi.h>
+
 #include "cli/stop_request.h"
 #include "program_support.h"
 
@@ -87,6 +89,16 @@ int StoppedAfter(const std::string& Errors, int Signal)
 
 using FaultTest = TProgramFolderTest;
 
+}
+
+// Time waiting for a CPU stretches a deadline, but a run that never ends is still killed, and the test fails.
+TEST_F(FaultTest, ARunPastItsDeadlineIsKilled)
+{
+    TProgramResult Result;
+    EXPECT_NONFATAL_FAILURE(
+        Result = RunHeadless({"--seed", "1", "--generations", "100000000"}, {.Deadline = std::chrono::milliseconds(300)}),
+        "killed at its deadline of 300 ms");
+    EXPECT_EQ(Result.Status, 128 + SIGKILL);
 }
 
 // Rule 1: no input hangs. Whatever stands at the settings path, both programs answer at once.

@@ -126,9 +126,11 @@ TEST_F(KeepingTest, ACheckpointSurvivesKillsAtRandomMoments)
 {
     WriteFile(Folder / "Params.ini", ShippedSettingsWith({{"iNumSweepers", "8"}, {"iNumMines", "10"}, {"iNumTicks", "50"}}));
     const std::string Checkpoint = Path("run.json");
-    const TProgramResult Straight = Run({"--params", Path("Params.ini"), "--seed", "4", "--generations", "3000"});
-    ASSERT_EQ(Straight.Status, 0) << Straight.Errors;
-
+    struct TSurvivor {
+        int32_t Generations;
+        std::string Rows;
+    };
+    std::vector<TSurvivor> Survivors;
     std::mt19937 Moments(20261222);
     for (int Kill = 0; Kill < 20; ++Kill) {
         {
@@ -137,8 +139,7 @@ TEST_F(KeepingTest, ACheckpointSurvivesKillsAtRandomMoments)
                         "100000", "--csv", "/dev/null"}
                     : std::vector<std::string>{Headless, "--params", Path("Params.ini"), "--seed", "4", "--checkpoint",
                         Checkpoint, "--generations", "100000", "--csv", "/dev/null"});
-            const auto Started = std::chrono::steady_clock::now();
-            while (!std::filesystem::exists(Checkpoint) && std::chrono::steady_clock::now() - Started < std::chrono::seconds(30))
+            while (!std::filesystem::exists(Checkpoint) && !Child.Ended())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 30000)(Moments)));
             Child.Signal(SIGKILL);
@@ -147,13 +148,20 @@ TEST_F(KeepingTest, ACheckpointSurvivesKillsAtRandomMoments)
         SCOPED_TRACE("kill " + std::to_string(Kill + 1));
         std::unique_ptr<TWorld> Survivor;
         ASSERT_NO_THROW(Survivor = LoadCheckpoint(Checkpoint));
-        const int32_t Generations = Survivor->Controller.Generations;
-        ASSERT_LT(Generations + 2, 3000);
         const TProgramResult Resumed = Run({"--resume", Checkpoint, "--generations", "2"});
         ASSERT_EQ(Resumed.Status, 0) << Resumed.Errors;
-        EXPECT_EQ(
-            Body(Resumed.Output), Row(Straight.Output, Generations + 1) + '\n' + Row(Straight.Output, Generations + 2) + '\n');
+        Survivors.push_back({Survivor->Controller.Generations, Body(Resumed.Output)});
     }
+    // The straight run goes as far as the furthest survivor: on a starved machine that is not far.
+    const int32_t Furthest = std::ranges::max(Survivors, {}, &TSurvivor::Generations).Generations;
+    const TProgramResult Straight
+        = Run({"--params", Path("Params.ini"), "--seed", "4", "--generations", std::to_string(Furthest + 2)});
+    ASSERT_EQ(Straight.Status, 0) << Straight.Errors;
+    for (size_t Kill = 0; Kill < Survivors.size(); ++Kill)
+        EXPECT_EQ(Survivors[Kill].Rows,
+            Row(Straight.Output, Survivors[Kill].Generations + 1) + '\n' + Row(Straight.Output, Survivors[Kill].Generations + 2)
+                + '\n')
+            << "kill " << Kill + 1 << ", generation " << Survivors[Kill].Generations;
 }
 
 TEST_F(KeepingTest, TheBestNetworkIsTheFirstOfTheHighestFitnessBeforeBreeding)
@@ -230,8 +238,7 @@ TEST_F(KeepingTest, TwoRunsCannotShareACheckpoint)
 {
     TRunningProgram First({Headless, "--seed", "1", "--generations", "100000", "--set", "iNumTicks=20", "--checkpoint",
         Path("run.json"), "--csv", Path("first.csv")});
-    const auto Started = std::chrono::steady_clock::now();
-    while (!std::filesystem::exists(Folder / "run.json") && std::chrono::steady_clock::now() - Started < std::chrono::seconds(8))
+    while (!std::filesystem::exists(Folder / "run.json") && !First.Ended())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     WriteFile(Folder / "second.csv", "kept");
     const TProgramResult Second
@@ -322,9 +329,7 @@ TEST_F(KeepingTest, ARunStoppedByASignalGoesOnFromWhereItStood)
     // Only the stop writes the checkpoint. The run is far longer than a starved test could take to stop it.
     TRunningProgram Child({Headless, "--params", Path("Params.ini"), "--seed", "6", "--generations", "100000000", "--checkpoint",
         Path("run.json"), "--checkpoint-every", "1000000000", "--csv", Path("first.csv")});
-    const auto Started = std::chrono::steady_clock::now();
-    while (std::ranges::count(ReadFile(Folder / "first.csv"), '\n') < 3
-        && std::chrono::steady_clock::now() - Started < std::chrono::seconds(5))
+    while (std::ranges::count(ReadFile(Folder / "first.csv"), '\n') < 3 && !Child.Ended())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Child.Signal(SIGTERM);
     const TProgramResult Stopped = Child.Wait();
@@ -352,9 +357,7 @@ TEST_F(KeepingTest, TheWindowGoesOnFromTheRunnersCheckpointAndBack)
         Run({"--params", Path("Params.ini"), "--seed", "8", "--generations", "2", "--checkpoint", Path("runner.json")}));
     {
         TRunningProgram Window({MINEBOTS_WINDOW, "--resume", Path("runner.json"), "--checkpoint", Path("window.json")});
-        const auto Started = std::chrono::steady_clock::now();
-        while (!std::filesystem::exists(Folder / "window.json")
-            && std::chrono::steady_clock::now() - Started < std::chrono::seconds(8))
+        while (!std::filesystem::exists(Folder / "window.json") && !Window.Ended())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Window.Signal(SIGKILL);
         Window.Wait();
@@ -374,8 +377,7 @@ TEST_F(KeepingTest, TheWindowStopsCleanlyOnASignal)
     for (const int Signal : {SIGINT, SIGTERM}) {
         const std::string Checkpoint = Path("window" + std::to_string(Signal) + ".json");
         TRunningProgram Window({MINEBOTS_WINDOW, "--params", Path("Params.ini"), "--seed", "3", "--checkpoint", Checkpoint});
-        const auto Started = std::chrono::steady_clock::now();
-        while (!std::filesystem::exists(Checkpoint) && std::chrono::steady_clock::now() - Started < std::chrono::seconds(8))
+        while (!std::filesystem::exists(Checkpoint) && !Window.Ended())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Window.Signal(Signal);
         const TProgramResult Stopped = Window.Wait();
@@ -444,8 +446,7 @@ TEST_F(KeepingTest, TheWindowWatchesAChampionWithoutBreeding)
     {
         TRunningProgram Window(
             {MINEBOTS_WINDOW, "--params", Path("Params.ini"), "--watch", Path("best.json"), "--checkpoint", Path("watch.json")});
-        const auto Started = std::chrono::steady_clock::now();
-        while (!Window.Ended() && std::chrono::steady_clock::now() - Started < std::chrono::seconds(8 * Slowdown)) {
+        while (!Window.Ended()) {
             if (std::filesystem::exists(Folder / "watch.json")) {
                 Watched = LoadCheckpoint(Folder / "watch.json");
                 if (Watched->Controller.Generations >= 3)

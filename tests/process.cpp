@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -57,6 +58,21 @@ namespace {
     _exit(127);
 }
 
+// How long the program's most held-back thread has waited, runnable, for a CPU (0 where the kernel does not say).
+std::chrono::nanoseconds KeptWaiting(pid_t Program)
+{
+    long long Most = 0;
+    std::error_code Error;
+    for (const auto& Thread : std::filesystem::directory_iterator("/proc/" + std::to_string(Program) + "/task", Error)) {
+        std::ifstream Stat(Thread.path() / "schedstat");
+        long long Running = 0;
+        long long Waiting = 0;
+        if (Stat >> Running >> Waiting)
+            Most = std::max(Most, Waiting);
+    }
+    return std::chrono::nanoseconds(Most);
+}
+
 }
 
 // This process's environment on Qt's offscreen platform, with the changes made.
@@ -86,7 +102,7 @@ std::vector<std::string> EnvironmentOf(const TProgramSetup& Setup)
 }
 
 TRunningProgram::TRunningProgram(const std::vector<std::string>& Arguments, TProgramSetup Setup)
-    : FSetup(std::move(Setup)), FDeadline(std::chrono::steady_clock::now() + FSetup.Deadline)
+    : FSetup(std::move(Setup)), FStarted(std::chrono::steady_clock::now()), FDeadline(FStarted + FSetup.Deadline)
 {
     std::vector<char*> Argv;
     for (const std::string& Argument : Arguments) {
@@ -130,12 +146,21 @@ bool TRunningProgram::Ended()
         FStatus = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
         return true;
     }
-    if (std::chrono::steady_clock::now() < FDeadline)
+    const auto Now = std::chrono::steady_clock::now();
+    if (Now < FDeadline)
+        return false;
+    // Threads end and take their count along: the most seen is kept.
+    FKeptWaiting = std::max(FKeptWaiting, KeptWaiting(FChild));
+    FDeadline
+        = FStarted + std::min<std::chrono::nanoseconds>(FSetup.Deadline + FKeptWaiting, FSetup.Deadline * StarvedDeadlineFactor);
+    if (Now < FDeadline)
         return false;
     kill(-FChild, SIGKILL);
     waitpid(FChild, nullptr, 0);
     FStatus = 128 + SIGKILL;
-    ADD_FAILURE() << "killed at its deadline of " << FSetup.Deadline.count() << " ms: " << FCommand;
+    ADD_FAILURE() << "killed at its deadline of " << FSetup.Deadline.count() << " ms, after "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(FKeptWaiting).count()
+                  << " ms more waiting for a CPU: " << FCommand;
     return true;
 }
 

@@ -31,8 +31,13 @@ struct TProgramResult {
 // How many times longer every deadline is in this build: sanitized programs run slower.
 inline constexpr int Slowdown = MINEBOTS_SLOWDOWN;
 
+// However starved, a program is killed after this many times its deadline.
+inline constexpr int StarvedDeadlineFactor = 30;
+
 // How a program is started. Every program a test starts is killed at its deadline, with its whole process
-// group, and the test fails: no regression can hang the suite.
+// group, and the test fails: no regression can hang the suite. Time the program spent waiting for a CPU that
+// other programs held does not count, up to StarvedDeadlineFactor times the deadline: on busy cores a starved
+// program is slow, not stuck.
 struct TProgramSetup {
     std::filesystem::path WorkingDirectory = {};
     std::filesystem::path Output = {};         // a file for standard output instead of the capture
@@ -67,7 +72,9 @@ private:
     TTemporaryDirectory FCapture;
     TProgramSetup FSetup;
     std::string FCommand;
+    std::chrono::steady_clock::time_point FStarted;
     std::chrono::steady_clock::time_point FDeadline;
+    std::chrono::nanoseconds FKeptWaiting{0};
     pid_t FChild = -1;
     int FStatus = -1;
 };
