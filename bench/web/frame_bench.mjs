@@ -8,12 +8,10 @@ import { pathToFileURL } from 'node:url';
 const site = resolve(process.argv[2] ?? 'build-web/site');
 const { loadEngine } = await import(pathToFileURL(`${site}/minebots.js`));
 const engine = await loadEngine();
-const shipped = engine.shippedSettings();
 
 for (const [sweepers, mines] of [[30, 40], [30, 4000], [30000, 40]]) {
-  const settings = shipped.replace(/^iNumSweepers=.*$/m, `iNumSweepers=${sweepers}`)
-    .replace(/^iNumMines=.*$/m, `iNumMines=${mines}`).replace(/^iNumTicks=.*$/m, 'iNumTicks=1073741824');
-  const world = new engine.FieldWorld(settings, '1');
+  const changes = { iNumSweepers: String(sweepers), iNumMines: String(mines), iNumTicks: '1073741824' };
+  const world = new engine.PageWorld(changes, '1');
   const frames = Math.max(10, Math.round(3e6 / (sweepers * Math.sqrt(mines))));
   world.step(frames); // warm up
   let best = Infinity;
