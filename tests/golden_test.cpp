@@ -1,5 +1,5 @@
 // Seeded runs checked number for number: a change that alters any value of a
-// run, however slightly, fails here. Re-record only when an issue changes the
+// run, however slightly, fails here. Re-record only when a change alters the
 // numbers on purpose; a failure prints the new values ready to paste.
 #include <algorithm>
 #include <cstdlib>
