@@ -60,8 +60,7 @@ std::map<std::string, std::string> ResultFiles(const fs::path& Out)
 void WaitForRows(TRunningProgram& Batch, const fs::path& Out)
 {
     const fs::path First = Out / "runs/seed=1.csv";
-    while (!Batch.Ended() && (!fs::exists(First) || LineCount(ReadFile(First)) < 3))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WaitFor(Batch, [&] { return fs::exists(First) && LineCount(ReadFile(First)) >= 3; });
 }
 
 const std::vector<std::string> RunNames = {"dMutationRate=0.05,seed=1", "dMutationRate=0.05,seed=2", "dMutationRate=0.05,seed=9",
@@ -317,9 +316,7 @@ TEST_F(BatchProgramTest, ASignalStopsEveryRunWithWholeRowsAndNoSummary)
         const fs::path Out = Folder / Name;
         TRunningProgram Batch(HeadlessCommand({"--seeds", "1-40", "--generations", "1000", "--jobs", "3", "--out", Out}));
         // Once rows are coming, stop.
-        const fs::path First = Out / "runs/seed=1.csv";
-        while (!Batch.Ended() && (!fs::exists(First) || LineCount(ReadFile(First)) < 3))
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitForRows(Batch, Out);
         Batch.Signal(Signal);
         const TProgramResult Result = Batch.Wait();
         EXPECT_EQ(Result.Status, Status) << Result.Errors;

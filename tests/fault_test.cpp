@@ -35,13 +35,6 @@ std::string SettingsWith(const std::string& Key, const std::string& Value)
     return Text.replace(Start, Text.find('\n', Start) - Start, Value);
 }
 
-// Waits while Condition is false and the program runs (its deadline bounds the wait).
-void WaitFor(TRunningProgram& Program, const std::function<bool()>& Condition)
-{
-    while (!Condition() && !Program.Ended())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 std::vector<std::string> FileNames(const fs::path& Folder)
 {
     std::vector<std::string> Names;

@@ -238,8 +238,7 @@ TEST_F(KeepingTest, TwoRunsCannotShareACheckpoint)
 {
     TRunningProgram First({Headless, "--seed", "1", "--generations", "100000", "--set", "iNumTicks=20", "--checkpoint",
         Path("run.json"), "--csv", Path("first.csv")});
-    while (!std::filesystem::exists(Folder / "run.json") && !First.Ended())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WaitFor(First, [&] { return std::filesystem::exists(Folder / "run.json"); });
     WriteFile(Folder / "second.csv", "kept");
     const TProgramResult Second
         = Run({"--seed", "2", "--generations", "1", "--checkpoint", Path("run.json"), "--csv", Path("second.csv")});
@@ -357,8 +356,7 @@ TEST_F(KeepingTest, TheWindowGoesOnFromTheRunnersCheckpointAndBack)
         Run({"--params", Path("Params.ini"), "--seed", "8", "--generations", "2", "--checkpoint", Path("runner.json")}));
     {
         TRunningProgram Window({MINEBOTS_WINDOW, "--resume", Path("runner.json"), "--checkpoint", Path("window.json")});
-        while (!std::filesystem::exists(Folder / "window.json") && !Window.Ended())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitFor(Window, [&] { return std::filesystem::exists(Folder / "window.json"); });
         Window.Signal(SIGKILL);
         Window.Wait();
     }
@@ -377,8 +375,7 @@ TEST_F(KeepingTest, TheWindowStopsCleanlyOnASignal)
     for (const int Signal : {SIGINT, SIGTERM}) {
         const std::string Checkpoint = Path("window" + std::to_string(Signal) + ".json");
         TRunningProgram Window({MINEBOTS_WINDOW, "--params", Path("Params.ini"), "--seed", "3", "--checkpoint", Checkpoint});
-        while (!std::filesystem::exists(Checkpoint) && !Window.Ended())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitFor(Window, [&] { return std::filesystem::exists(Checkpoint); });
         Window.Signal(Signal);
         const TProgramResult Stopped = Window.Wait();
         EXPECT_EQ(Stopped.Status, 128 + Signal) << Stopped.Errors;

@@ -194,3 +194,9 @@ void WriteFile(const std::filesystem::path& Path, const std::string& Text)
 {
     std::ofstream(Path, std::ios::binary) << Text;
 }
+
+void WaitFor(TRunningProgram& Program, const std::function<bool()>& Condition)
+{
+    while (!Condition() && !Program.Ended())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}

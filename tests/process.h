@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,3 +86,6 @@ TProgramResult RunProgram(const std::vector<std::string>& Arguments, const std::
 
 std::string ReadFile(const std::filesystem::path& Path);
 void WriteFile(const std::filesystem::path& Path, const std::string& Text);
+
+// Waits while Condition is false and the program runs (its deadline bounds the wait).
+void WaitFor(TRunningProgram& Program, const std::function<bool()>& Condition);
