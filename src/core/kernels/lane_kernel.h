@@ -41,25 +41,48 @@ template <typename TMath> TVec<TMath> Gather(const TLanes& Lanes, int32_t Offset
 inline constexpr double FarthestRoot = 99999;
 inline constexpr double FarthestSquare = FarthestRoot * FarthestRoot;
 
+template <typename TMath> using TMask = decltype(TVec<TMath>{} < TVec<TMath>{});
+
+// Every distance is compared, so a sweeper costs the same whichever mine is closest; squares
+// are compared, as their roots order them. ByRoots settles near squares by their roots, mine by
+// mine; without it the squares alone decide, and the result tells whether any were near.
+template <typename TMath, bool ByRoots>
+bool ScanMines(const double* Mines, int32_t Count, TVec<TMath> X, TVec<TMath> Y, TVec<TMath>& Best, TVec<TMath>& Closest)
+{
+    using V = TVec<TMath>;
+    Best = Broadcast<TMath>(FarthestSquare);
+    Closest = Broadcast<TMath>(-1);
+    V Index = Broadcast<TMath>(0);
+    const V One = Broadcast<TMath>(1);
+    TMask<TMath> Near{};
+    for (const double* Mine = Mines; Mine != Mines + 2 * int64_t{Count}; Mine += 2, Index = Index + One) {
+        const V ToMineX = Broadcast<TMath>(Mine[1]) - X;
+        const V ToMineY = Broadcast<TMath>(Mine[0]) - Y;
+        const V Square = ToMineX * ToMineX + ToMineY * ToMineY;
+        TMask<TMath> Closer;
+        if constexpr (ByRoots) {
+            Closer = lane_math::RootIsLess(Square, Best, TMask<TMath>{});
+        } else {
+            Near = Near | lane_math::RootsMayTie(Square, Best);
+            Closer = Square < Best;
+        }
+        Best = Closer ? Square : Best;
+        Closest = Closer ? Index : Closest;
+    }
+    return lane_math::AnyLane(Near);
+}
+
 template <typename TMath> void FindClosestMines(const double* Mines, int32_t Count, TLanes& Lanes)
 {
     using V = TVec<TMath>;
     const V X = Load<TMath>(Lanes.PositionX);
     const V Y = Load<TMath>(Lanes.PositionY);
-    V Best = Broadcast<TMath>(FarthestSquare);
-    V Closest = Broadcast<TMath>(-1);
-    V Index = Broadcast<TMath>(0);
-    const V One = Broadcast<TMath>(1);
-    // Every distance is compared, so a sweeper costs the same whichever mine is closest; squares
-    // are compared, as their roots order them, and only the closest one's root is taken.
-    for (const double* Mine = Mines; Mine != Mines + 2 * int64_t{Count}; Mine += 2, Index = Index + One) {
-        const V ToMineX = Broadcast<TMath>(Mine[1]) - X;
-        const V ToMineY = Broadcast<TMath>(Mine[0]) - Y;
-        const V Square = ToMineX * ToMineX + ToMineY * ToMineY;
-        const auto Closer = lane_math::RootIsLess(Square, Best, decltype(Square < Best){});
-        Best = Closer ? Square : Best;
-        Closest = Closer ? Index : Closest;
-    }
+    V Best;
+    V Closest;
+    // Near squares are rare: the plain comparison runs without a branch, and only a block that
+    // met them is searched again.
+    if (ScanMines<TMath, false>(Mines, Count, X, Y, Best, Closest)) [[unlikely]]
+        ScanMines<TMath, true>(Mines, Count, X, Y, Best, Closest);
     Best = TMath::Sqrt(Best);
     double Found[MaxLanes];
     Store<TMath>(Found, Closest);
@@ -81,22 +104,28 @@ template <typename TMath> void FindClosestMines(const double* Mines, int32_t Cou
 // One layer for every lane: Inputs and Outputs hold one vector per neuron.
 template <typename TMath>
 void RunLayer(const TKernelSettings& Settings, const TLanes& Lanes, int32_t Layer, int32_t& Offset, const TVec<TMath>* Inputs,
-    TVec<TMath>* Outputs, decltype(TVec<TMath>{} != TVec<TMath>{}) & Fault)
+    TVec<TMath>* Outputs, TMask<TMath>& Fault)
 {
     using V = TVec<TMath>;
     const V Bias = Broadcast<TMath>(Settings.Bias);
     const V Response = Broadcast<TMath>(Settings.Response);
     const V One = Broadcast<TMath>(1);
     const int32_t InputCount = Settings.LayerInputs[Layer];
-    for (int32_t n = 0; n < Settings.LayerNeurons[Layer]; ++n) {
+    const int32_t NeuronCount = Settings.LayerNeurons[Layer];
+    // All the net inputs first, then all the sigmoids: the neurons' long chains of dependent
+    // operations then overlap, and each neuron's operations stay the same.
+    for (int32_t n = 0; n < NeuronCount; ++n) {
         V Net = Broadcast<TMath>(0);
         for (int32_t k = 0; k < InputCount; ++k)
             Net = Net + Inputs[k] * Gather<TMath>(Lanes, Offset + k);
         Net = Net + Gather<TMath>(Lanes, Offset + InputCount) * Bias;
         Offset += InputCount + 1;
         Fault = Fault | (Net != Net);
+        Outputs[n] = Net;
+    }
+    for (int32_t n = 0; n < NeuronCount; ++n) {
         // Dividing by a response of exactly 1 changes no bit.
-        const V Exponent = Settings.Response == 1 ? -Net : -Net / Response;
+        const V Exponent = Settings.Response == 1 ? -Outputs[n] : -Outputs[n] / Response;
         Outputs[n] = One / (One + lane_math::Exp(Exponent));
     }
 }

@@ -9,6 +9,9 @@
 // Everything here has internal linkage: the kernels compile it for their own CPUs, and no copy
 // of it may stand in for another at link time.
 #include <cstdint>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace {
 namespace lane_math {
@@ -63,10 +66,24 @@ template <typename V> void SetLane(V& X, int i, double Value)
         X[i] = Value;
 }
 
+// Masks are comparisons' results, every bit of a lane set or none: the sign bits tell, in one
+// instruction where the CPU has it.
 template <typename TMask> bool AnyLane(TMask Mask)
 {
     if constexpr (sizeof(TMask) == 1)
         return Mask;
+#if defined(__AVX512F__)
+    else if constexpr (sizeof(TMask) == 64)
+        return _mm512_test_epi64_mask(__builtin_bit_cast(__m512i, Mask), __builtin_bit_cast(__m512i, Mask)) != 0;
+#endif
+#if defined(__AVX__)
+    else if constexpr (sizeof(TMask) == 32)
+        return _mm256_movemask_pd(__builtin_bit_cast(__m256d, Mask)) != 0;
+#endif
+#if defined(__SSE2__)
+    else if constexpr (sizeof(TMask) == 16)
+        return _mm_movemask_pd(__builtin_bit_cast(__m128d, Mask)) != 0;
+#endif
     else {
         bool Any = false;
         for (int i = 0; i < static_cast<int>(sizeof(TMask) / 8); ++i)
@@ -131,7 +148,7 @@ inline constexpr double ExpTableLo[64] = {0x0.0p+0, -0x1.19083535b085dp-56, 0x1.
     0x1.503cbd1e949dbp-56, -0x1.cbc3743797a9cp-54, 0x1.2ed02d75b3707p-55, 0x1.c2300696db532p-54, -0x1.1a5cd4f184b5cp-54,
     0x1.39e8980a9cc8fp-55, -0x1.e9c23179c2893p-54, 0x1.dc7f486a4b6b0p-54, 0x1.9d3e12dd8a18bp-54, 0x1.74853f3a5931ep-55};
 
-template <typename V> V Lookup(const double* Table, TBits<V> Index)
+template <typename V> [[gnu::always_inline]] inline V Lookup(const double* Table, TBits<V> Index)
 {
     if constexpr (Width<V> == 1)
         return Table[Index];
@@ -153,7 +170,7 @@ template <typename V> struct TExpParts {
 };
 
 // For |X| <= 746.
-template <typename V> TExpParts<V> ExpParts(V X)
+template <typename V> [[gnu::always_inline]] inline TExpParts<V> ExpParts(V X)
 {
     const V Shifted = X * SixtyFourOverLn2 + RoundingShift;
     const V K = Shifted - RoundingShift;
@@ -170,13 +187,13 @@ template <typename V> TExpParts<V> ExpParts(V X)
 }
 
 // T exp(r) for T = Hi + Lo: only the last addition rounds at the result's scale.
-template <typename V> V TimesExpR(V Hi, V Lo, const TExpParts<V>& Parts)
+template <typename V> [[gnu::always_inline]] inline V TimesExpR(V Hi, V Lo, const TExpParts<V>& Parts)
 {
     return Hi + ((Hi * Parts.R + Lo) + (Hi * Parts.R2) * Parts.P);
 }
 
 // 2^m for an integer m from -1022 to 1023.
-template <typename V> V PowerOfTwo(TBits<V> Exponent)
+template <typename V> [[gnu::always_inline]] inline V PowerOfTwo(TBits<V> Exponent)
 {
     return FromBits<V>(((Exponent + 1023) & 0x7FF) << 52);
 }
@@ -184,7 +201,7 @@ template <typename V> V PowerOfTwo(TBits<V> Exponent)
 inline constexpr uint64_t ShiftedM = 0x4338000000000000 >> 6; // RoundingShift's bits over 64
 
 // Results that overflow or are subnormal, and infinite or NaN arguments.
-template <typename V> V ExpAtTheEdges(V X)
+template <typename V> [[gnu::noinline]] V ExpAtTheEdges(V X)
 {
     V Clamped = X > 710.0 ? Splat<V>(710) : X;
     Clamped = Clamped < -746.0 ? Splat<V>(-746) : Clamped;
@@ -208,7 +225,7 @@ template <typename V> V ExpAtTheEdges(V X)
     return X != X ? FromBits<V>(BitsOf(Splat<V>(0)) | QuietNaNBits) : Result;
 }
 
-template <typename V> V Exp(V X)
+template <typename V> [[gnu::always_inline]] inline V Exp(V X)
 {
     const TExpParts<V> Parts = ExpParts(X);
     // Up to 700 the result and 2^(J/64) 2^M are normal: the scaling is exact.
@@ -295,7 +312,7 @@ inline double ScaledBy(double X, int Exponent)
 
 // Payne and Hanek's reduction, for finite |X| >= CodyWaiteLimit: X * 2/pi with enough of
 // 2/pi's bits that the remainder keeps 53 bits whatever its size.
-inline TReduced ReduceLarge(double X)
+[[gnu::noinline]] inline TReduced ReduceLarge(double X)
 {
     const uint64_t Bits = __builtin_bit_cast(uint64_t, X);
     const int Exponent = static_cast<int>(Bits >> 52 & 0x7FF) - 1075; // |X| = Mantissa * 2^Exponent
@@ -359,7 +376,7 @@ inline TReduced ReduceLarge(double X)
     return {Hi, Lo, Quadrant};
 }
 
-template <typename V> void SinCos(V X, V& Sin, V& Cos)
+template <typename V> [[gnu::always_inline]] inline void SinCos(V X, V& Sin, V& Cos)
 {
     using TMask = decltype(X < X);
     // Cody and Waite's reduction: X - K pi/2 = Hi + Lo for |X| < 2^20, with about 150 bits of pi/2.

@@ -43,12 +43,19 @@ template <typename V, typename TMask>
     return Less;
 }
 
+// Per lane: whether Square lies within the band of Best, where the squares alone may not give
+// the order of the rounded roots.
+template <typename V> auto RootsMayTie(V Square, V Best)
+{
+    return Abs(Square - Best) <= Best * RootTieBand + SmallestNormal;
+}
+
 // Per lane: sqrt(Square) < sqrt(Best), or <= where Lower is set, for the rounded roots. Only
 // squares within the band of each other take their roots; elsewhere the squares' order is theirs.
 template <typename V, typename TMask> TMask RootIsLess(V Square, V Best, TMask Lower)
 {
     const TMask Less = Square < Best;
-    const TMask Near = Abs(Square - Best) <= Best * RootTieBand + SmallestNormal;
+    const TMask Near = RootsMayTie(Square, Best);
     if (AnyLane(Near)) [[unlikely]]
         return RootIsLessNear(Square, Best, Lower, Near, Less);
     return Less;
