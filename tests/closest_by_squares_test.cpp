@@ -69,7 +69,7 @@ void ExpectEverySearchFinds(const std::vector<TSVector2D>& Mines, const TSVector
             Lanes.PositionY[i] = Position.Y;
             Lanes.ClosestMine[i] = -7;
         }
-        Kernel->FindClosestMines(reinterpret_cast<const double*>(Field.Items().data()), Field.Count(), Lanes);
+        Kernel->FindClosestMines(Field.Coordinates(), Field.Count(), Lanes);
         for (int i = 0; i < Kernel->Lanes; ++i) {
             EXPECT_EQ(Lanes.ClosestMine[i], Expected.Index < 0 ? -7 : Expected.Index) << Name << ", " << Kernel->Name;
             EXPECT_EQ(Lanes.Distance[i], Expected.Distance) << Name << ", " << Kernel->Name;

@@ -1,7 +1,6 @@
 #include "core/agent/minesweeper.h"
 
 #include "core/foundation/errors.h"
-#include "core/math/deterministic_math.h"
 #include "core/math/root_order.h"
 
 TMinesweeper::TMinesweeper(const TParams& Settings, TRandom& Random)
@@ -70,7 +69,7 @@ void TMinesweeper::Update(const TMineField& Mines)
     Speed = LeftTrack + RightTrack;
     double Sin;
     double Cos;
-    DeterministicSinCos(Rotation, Sin, Cos);
+    lane_math::SinCos(Rotation, Sin, Cos);
     LookAt = TSVector2D(-Sin, Cos);
 
     TSVector2D Step = LookAt;

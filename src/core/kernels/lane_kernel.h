@@ -43,46 +43,13 @@ inline constexpr double FarthestSquare = FarthestRoot * FarthestRoot;
 
 template <typename TMath> using TMask = decltype(TVec<TMath>{} < TVec<TMath>{});
 
-// Every distance is compared, so a sweeper costs the same whichever mine is closest; squares
-// are compared, as their roots order them. ByRoots settles near squares by their roots, mine by
-// mine; without it the squares alone decide, and the result tells whether any were near.
-template <typename TMath, bool ByRoots>
-bool ScanMines(const double* Mines, int32_t Count, TVec<TMath> X, TVec<TMath> Y, TVec<TMath>& Best, TVec<TMath>& Closest)
-{
-    using V = TVec<TMath>;
-    Best = Broadcast<TMath>(FarthestSquare);
-    Closest = Broadcast<TMath>(-1);
-    V Index = Broadcast<TMath>(0);
-    const V One = Broadcast<TMath>(1);
-    TMask<TMath> Near{};
-    for (const double* Mine = Mines; Mine != Mines + 2 * int64_t{Count}; Mine += 2, Index = Index + One) {
-        const V ToMineX = Broadcast<TMath>(Mine[1]) - X;
-        const V ToMineY = Broadcast<TMath>(Mine[0]) - Y;
-        const V Square = ToMineX * ToMineX + ToMineY * ToMineY;
-        TMask<TMath> Closer;
-        if constexpr (ByRoots) {
-            Closer = lane_math::RootIsLess(Square, Best, TMask<TMath>{});
-        } else {
-            Near = Near | lane_math::RootsMayTie(Square, Best);
-            Closer = Square < Best;
-        }
-        Best = Closer ? Square : Best;
-        Closest = Closer ? Index : Closest;
-    }
-    return lane_math::AnyLane(Near);
-}
-
 template <typename TMath> void FindClosestMines(const double* Mines, int32_t Count, TLanes& Lanes)
 {
     using V = TVec<TMath>;
-    const V X = Load<TMath>(Lanes.PositionX);
-    const V Y = Load<TMath>(Lanes.PositionY);
     V Best;
     V Closest;
-    // Near squares are rare: the plain comparison runs without a branch, and only a block that
-    // met them is searched again.
-    if (ScanMines<TMath, false>(Mines, Count, X, Y, Best, Closest)) [[unlikely]]
-        ScanMines<TMath, true>(Mines, Count, X, Y, Best, Closest);
+    lane_math::ClosestBySquares(
+        Mines, Count, Load<TMath>(Lanes.PositionX), Load<TMath>(Lanes.PositionY), Broadcast<TMath>(FarthestSquare), Best, Closest);
     Best = TMath::Sqrt(Best);
     double Found[MaxLanes];
     Store<TMath>(Found, Closest);

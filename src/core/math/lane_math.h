@@ -100,9 +100,13 @@ template <typename TMask> TMask Not(TMask Mask)
         return ~Mask;
 }
 
+// Clears the sign bit; for one value, without the round trip through an integer register.
 template <typename V> V Abs(V X)
 {
-    return FromBits<V>(BitsOf(X) & 0x7FFFFFFFFFFFFFFF);
+    if constexpr (Width<V> == 1)
+        return __builtin_fabs(X);
+    else
+        return FromBits<V>(BitsOf(X) & 0x7FFFFFFFFFFFFFFF);
 }
 
 // Adding and subtracting 1.5 * 2^52 rounds |X| < 2^51 to the nearest integer, ties to even; the

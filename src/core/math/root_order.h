@@ -61,6 +61,71 @@ template <typename V, typename TMask> TMask RootIsLess(V Square, V Best, TMask L
     return Less;
 }
 
+// Every distance is compared, so a search costs the same whichever point is closest. ByRoots
+// settles near squares by their roots, point by point; without it the squares alone decide, and
+// the result tells whether any were near.
+template <bool ByRoots, typename V>
+bool ScanBySquares(const double* Points, int32_t Count, V X, V Y, V FarthestSquare, V& Best, V& Closest)
+{
+    using TMask = decltype(X < Y);
+    V Least = FarthestSquare;
+    V Found = Splat<V>(-1);
+    V Index = Splat<V>(0);
+    TMask Near{};
+    for (const double* Point = Points; Point != Points + 2 * int64_t{Count}; Point += 2, Index = Index + 1.0) {
+        const V ToPointX = Splat<V>(Point[1]) - X;
+        const V ToPointY = Splat<V>(Point[0]) - Y;
+        const V Square = ToPointX * ToPointX + ToPointY * ToPointY;
+        TMask Closer;
+        if constexpr (ByRoots) {
+            Closer = RootIsLess(Square, Least, TMask{});
+        } else {
+            Near = Near | RootsMayTie(Square, Least);
+            Closer = Square < Least;
+        }
+        Least = Closer ? Square : Least;
+        Found = Closer ? Index : Found;
+    }
+    Best = Least;
+    Closest = Found;
+    return AnyLane(Near);
+}
+
+// No square above this is closer than Best's, by roots: it lies past the band, with room for rounding.
+inline double CloserBound(double Best)
+{
+    return Best + 2 * (Best * RootTieBand + SmallestNormal);
+}
+
+// Per lane, the closest of Count points (Y, then X, of each) to (X, Y) by their rounded roots,
+// the first of equal roots: its index, or -1 where none is below FarthestSquare, as Closest, and
+// its squared distance as Best.
+template <typename V> void ClosestBySquares(const double* Points, int32_t Count, V X, V Y, V FarthestSquare, V& Best, V& Closest)
+{
+    if constexpr (Width<V> == 1) {
+        // One value: few squares come below the bound, so the branch is predicted and the best's
+        // changes make no chain of dependent operations.
+        Best = FarthestSquare;
+        double Bound = CloserBound(Best);
+        int32_t Found = -1;
+        for (int32_t i = 0; i < Count; ++i) {
+            const double ToPointX = Points[2 * int64_t{i} + 1] - X;
+            const double ToPointY = Points[2 * int64_t{i}] - Y;
+            const double Square = ToPointX * ToPointX + ToPointY * ToPointY;
+            if (Square <= Bound && RootIsLess(Square, Best, false)) [[unlikely]] {
+                Best = Square;
+                Found = i;
+                Bound = CloserBound(Best);
+            }
+        }
+        Closest = Found;
+    } else if (ScanBySquares<false>(Points, Count, X, Y, FarthestSquare, Best, Closest)) [[unlikely]] {
+        // In lanes, near squares are rare: the plain comparison runs without a branch, and only a
+        // search that met them runs again.
+        ScanBySquares<true>(Points, Count, X, Y, FarthestSquare, Best, Closest);
+    }
+}
+
 // The least X whose root is Root or more, so that sqrt(Square) < Root is Square < the result for
 // any square (NaN included): a distance checked against a fixed reach without taking its root.
 inline double LeastSquareReaching(double Root)

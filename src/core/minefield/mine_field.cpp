@@ -96,15 +96,11 @@ void TMineField::Place(int32_t Index, const TSVector2D& Mine)
 TClosestMine TMineField::ScanClosest(const TSVector2D& Position) const
 {
     // Squares are compared as their roots order them; only the closest one's root is taken.
-    int32_t Index = -1;
-    double Best = FarthestSquare;
-    for (int32_t i = 0; i < Count(); ++i) {
-        const double Square = SquareTo(FItems[static_cast<size_t>(i)], Position);
-        const bool Closer = lane_math::RootIsLess(Square, Best, false);
-        Best = Closer ? Square : Best;
-        Index = Closer ? i : Index;
-    }
-    return {Index, std::sqrt(Best)};
+    double Best;
+    double Closest;
+    lane_math::ClosestBySquares(
+        Coordinates(), Count(), Position.X, Position.Y, FarthestSquare, Best, Closest);
+    return {static_cast<int32_t>(Closest), std::sqrt(Best)};
 }
 
 TClosestMine TMineField::GridClosest(const TSVector2D& Position) const

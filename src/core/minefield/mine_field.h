@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -22,6 +23,10 @@ struct TClosestMine {
 
 // The mines on the field. Mines are moved, never removed, and only through Place, so that
 // the grid always knows where each one is.
+// The searches read the mines as pairs of doubles.
+static_assert(
+    sizeof(TSVector2D) == 2 * sizeof(double) && offsetof(TSVector2D, Y) == 0 && offsetof(TSVector2D, X) == sizeof(double));
+
 class TMineField {
 public:
     // The grid's cells are sized for about Count mines on a field of Width x Height.
@@ -34,6 +39,8 @@ public:
         return FItems[static_cast<size_t>(Index)];
     }
     std::span<const TSVector2D> Items() const { return FItems; }
+    // The mines as doubles: Y, then X, of each.
+    const double* Coordinates() const { return reinterpret_cast<const double*>(FItems.data()); }
     void Add(const TSVector2D& Mine);
     void Place(int32_t Index, const TSVector2D& Mine);
 

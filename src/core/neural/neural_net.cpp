@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/foundation/errors.h"
-#include "core/math/deterministic_math.h"
+#include "core/math/lane_math.h"
 
 namespace {
 
@@ -27,6 +27,19 @@ void CheckCount(const char* Setting, int32_t Value)
 {
     if (Value < 0)
         throw TMinebotsError(std::string(Setting) + " is " + std::to_string(Value) + ": a network count cannot be negative");
+}
+
+// Inline in the layers, where the neurons' exps overlap.
+[[gnu::always_inline]] inline double Activation(double NetInput, double Response)
+{
+    if (std::isnan(NetInput))
+        throw TMinebotsError(InvalidOperationMessage);
+    if (Response == 0)
+        RaiseDivisionError(NetInput);
+    // A large |NetInput| saturates to 0 or 1: exp overflows to infinity, which is harmless here.
+    // Dividing by a response of exactly 1 changes no bit.
+    const double Exponent = Response == 1 ? -NetInput : -NetInput / Response;
+    return 1 / (1 + lane_math::Exp(Exponent));
 }
 
 }
@@ -116,18 +129,13 @@ void TNeuralNet::LoadWeights(const TVector& Source)
 
 double TNeuralNet::Sigmoid(double NetInput, double Response)
 {
-    if (std::isnan(NetInput))
-        throw TMinebotsError(InvalidOperationMessage);
-    if (Response == 0)
-        RaiseDivisionError(NetInput);
-    // A large |NetInput| saturates to 0 or 1: exp overflows to infinity, which is harmless here.
-    // Dividing by a response of exactly 1 changes no bit.
-    const double Exponent = Response == 1 ? -NetInput : -NetInput / Response;
-    return 1 / (1 + DeterministicExp(Exponent));
+    return Activation(NetInput, Response);
 }
 
 void TNeuralNet::RunLayer(const TNeuronLayer& Layer, const double* LayerInputs, double* LayerOutputs) const
 {
+    // All the net inputs first, then all the sigmoids: the neurons' long chains of dependent
+    // operations then overlap, and each neuron's operations stay the same.
     const double* Weight = Layer.Weights.data();
     for (int32_t n = 0; n < Layer.NeuronCount; ++n) {
         double Net = 0;
@@ -135,8 +143,10 @@ void TNeuralNet::RunLayer(const TNeuronLayer& Layer, const double* LayerInputs, 
             Net += LayerInputs[k] * Weight[k];
         Net += Weight[Layer.InputsPerNeuron] * Bias;
         Weight += Layer.InputsPerNeuron + 1;
-        LayerOutputs[n] = Sigmoid(Net, ActivationResponse);
+        LayerOutputs[n] = Net;
     }
+    for (int32_t n = 0; n < Layer.NeuronCount; ++n)
+        LayerOutputs[n] = Activation(LayerOutputs[n], ActivationResponse);
 }
 
 void TNeuralNet::Update(const TVector& Inputs, TVector& Outputs)

@@ -7,10 +7,6 @@
 
 namespace {
 
-// The kernels read the mines as pairs of doubles.
-static_assert(
-    sizeof(TSVector2D) == 2 * sizeof(double) && offsetof(TSVector2D, Y) == 0 && offsetof(TSVector2D, X) == sizeof(double));
-
 constexpr size_t ScratchAlignment = 64;
 // Blocks of sweepers fetched ahead of the one that is stepped.
 constexpr size_t PrefetchAhead = 8;
@@ -112,7 +108,7 @@ bool TBatchedFrame::ChangesClosest(int32_t Lane, int32_t Index, const TSVector2D
 void TBatchedFrame::Run(
     const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, const TMineField& Mines, const TTouched& Touched)
 {
-    const auto* MineData = reinterpret_cast<const double*>(Mines.Items().data());
+    const auto* MineData = Mines.Coordinates();
     const TTouchReach Reach(FSettings.dMineScale);
     for (size_t First = 0; First < Sweepers.size(); First += static_cast<size_t>(Kernel.Lanes)) {
         Prefetch(Sweepers, First + PrefetchAhead * static_cast<size_t>(Kernel.Lanes), Kernel.Lanes);
