@@ -45,15 +45,11 @@ template <typename TMath> using TMask = decltype(TVec<TMath>{} < TVec<TMath>{});
 
 template <typename TMath> void FindClosestMines(const double* Mines, int32_t Count, TLanes& Lanes)
 {
-    using V = TVec<TMath>;
-    V Best;
-    V Closest;
-    lane_math::ClosestBySquares(
-        Mines, Count, Load<TMath>(Lanes.PositionX), Load<TMath>(Lanes.PositionY), Broadcast<TMath>(FarthestSquare), Best, Closest);
-    Best = TMath::Sqrt(Best);
+    const auto Nearest = lane_math::ClosestBySquares(
+        Mines, Count, Load<TMath>(Lanes.PositionX), Load<TMath>(Lanes.PositionY), Broadcast<TMath>(FarthestSquare));
     double Found[MaxLanes];
-    Store<TMath>(Found, Closest);
-    Store<TMath>(Lanes.Distance, Best);
+    Store<TMath>(Found, Nearest.Found);
+    Store<TMath>(Lanes.Distance, TMath::Sqrt(Nearest.Least));
     for (int i = 0; i < TMath::Width; ++i) {
         if (Found[i] < 0) {
             Lanes.ToSweeperX[i] = 0;

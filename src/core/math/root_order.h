@@ -61,34 +61,63 @@ template <typename V, typename TMask> TMask RootIsLess(V Square, V Best, TMask L
     return Less;
 }
 
-// Every distance is compared, so a search costs the same whichever point is closest. ByRoots
-// settles near squares by their roots, point by point; without it the squares alone decide, and
-// the result tells whether any were near.
-template <bool ByRoots, typename V>
-bool ScanBySquares(const double* Points, int32_t Count, V X, V Y, V FarthestSquare, V& Best, V& Closest)
+// The closest point so far, in each lane.
+template <typename V> struct TNearest {
+    V Least; // its squared distance
+    V Found; // its index, or -1
+};
+
+template <typename V> V SquareTo(const double* Point, V X, V Y)
+{
+    const V ToPointX = Splat<V>(Point[1]) - X;
+    const V ToPointY = Splat<V>(Point[0]) - Y;
+    return ToPointX * ToPointX + ToPointY * ToPointY;
+}
+
+// Point by point, near squares settled by their roots.
+template <typename V> TNearest<V> ScanByRoots(const double* Points, int32_t Count, V X, V Y, V FarthestSquare)
 {
     using TMask = decltype(X < Y);
-    V Least = FarthestSquare;
-    V Found = Splat<V>(-1);
+    TNearest<V> Best{FarthestSquare, Splat<V>(-1)};
     V Index = Splat<V>(0);
-    TMask Near{};
-    for (const double* Point = Points; Point != Points + 2 * int64_t{Count}; Point += 2, Index = Index + 1.0) {
-        const V ToPointX = Splat<V>(Point[1]) - X;
-        const V ToPointY = Splat<V>(Point[0]) - Y;
-        const V Square = ToPointX * ToPointX + ToPointY * ToPointY;
-        TMask Closer;
-        if constexpr (ByRoots) {
-            Closer = RootIsLess(Square, Least, TMask{});
-        } else {
-            Near = Near | RootsMayTie(Square, Least);
-            Closer = Square < Least;
-        }
-        Least = Closer ? Square : Least;
-        Found = Closer ? Index : Found;
+    for (int32_t i = 0; i < Count; ++i, Index = Index + 1.0) {
+        const V Square = SquareTo(Points + 2 * int64_t{i}, X, Y);
+        const TMask Closer = RootIsLess(Square, Best.Least, TMask{});
+        Best.Least = Closer ? Square : Best.Least;
+        Best.Found = Closer ? Index : Best.Found;
     }
-    Best = Least;
-    Closest = Found;
-    return AnyLane(Near);
+    return Best;
+}
+
+// Folds a point into Best by its square alone; Near collects the lanes where the square came
+// near the best, and the roots could order them otherwise.
+template <typename V, typename TMask> void FoldBySquare(TNearest<V>& Best, V Square, V Index, TMask& Near)
+{
+    Near = Near | RootsMayTie(Square, Best.Least);
+    const TMask Closer = Square < Best.Least;
+    Best.Least = Closer ? Square : Best.Least;
+    Best.Found = Closer ? Index : Best.Found;
+}
+
+// By the squares alone, the even and the odd points in two chains of comparisons that do not
+// wait for each other.
+template <typename V, typename TMask>
+TNearest<V> ScanBySquares(const double* Points, int32_t Count, V X, V Y, V FarthestSquare, TMask& Near)
+{
+    TNearest<V> Even{FarthestSquare, Splat<V>(-1)};
+    TNearest<V> Odd = Even;
+    V Index = Splat<V>(0);
+    int32_t i = 0;
+    for (; i + 1 < Count; i += 2, Index = Index + 2.0) {
+        FoldBySquare(Even, SquareTo(Points + 2 * int64_t{i}, X, Y), Index, Near);
+        FoldBySquare(Odd, SquareTo(Points + 2 * int64_t{i} + 2, X, Y), Index + 1.0, Near);
+    }
+    if (i < Count)
+        FoldBySquare(Even, SquareTo(Points + 2 * int64_t{i}, X, Y), Index, Near);
+    // An odd point wins by a smaller square; near squares are the roots' to order.
+    Near = Near | (RootsMayTie(Odd.Least, Even.Least) & (Odd.Found >= 0.0));
+    const TMask OddCloser = Odd.Least < Even.Least;
+    return {OddCloser ? Odd.Least : Even.Least, OddCloser ? Odd.Found : Even.Found};
 }
 
 // No square above this is closer than Best's, by roots: it lies past the band, with room for rounding.
@@ -98,31 +127,32 @@ inline double CloserBound(double Best)
 }
 
 // Per lane, the closest of Count points (Y, then X, of each) to (X, Y) by their rounded roots,
-// the first of equal roots: its index, or -1 where none is below FarthestSquare, as Closest, and
-// its squared distance as Best.
-template <typename V> void ClosestBySquares(const double* Points, int32_t Count, V X, V Y, V FarthestSquare, V& Best, V& Closest)
+// the first of equal roots: its index, or -1 where none is below FarthestSquare, and its square.
+template <typename V> TNearest<V> ClosestBySquares(const double* Points, int32_t Count, V X, V Y, V FarthestSquare)
 {
     if constexpr (Width<V> == 1) {
         // One value: few squares come below the bound, so the branch is predicted and the best's
         // changes make no chain of dependent operations.
-        Best = FarthestSquare;
+        double Best = FarthestSquare;
         double Bound = CloserBound(Best);
         int32_t Found = -1;
         for (int32_t i = 0; i < Count; ++i) {
-            const double ToPointX = Points[2 * int64_t{i} + 1] - X;
-            const double ToPointY = Points[2 * int64_t{i}] - Y;
-            const double Square = ToPointX * ToPointX + ToPointY * ToPointY;
+            const double Square = SquareTo(Points + 2 * int64_t{i}, X, Y);
             if (Square <= Bound && RootIsLess(Square, Best, false)) [[unlikely]] {
                 Best = Square;
                 Found = i;
                 Bound = CloserBound(Best);
             }
         }
-        Closest = Found;
-    } else if (ScanBySquares<false>(Points, Count, X, Y, FarthestSquare, Best, Closest)) [[unlikely]] {
+        return {Best, static_cast<double>(Found)};
+    } else {
         // In lanes, near squares are rare: the plain comparison runs without a branch, and only a
         // search that met them runs again.
-        ScanBySquares<true>(Points, Count, X, Y, FarthestSquare, Best, Closest);
+        decltype(X < Y) Near{};
+        const TNearest<V> Nearest = ScanBySquares(Points, Count, X, Y, FarthestSquare, Near);
+        if (AnyLane(Near)) [[unlikely]]
+            return ScanByRoots(Points, Count, X, Y, FarthestSquare);
+        return Nearest;
     }
 }
 

@@ -96,11 +96,8 @@ void TMineField::Place(int32_t Index, const TSVector2D& Mine)
 TClosestMine TMineField::ScanClosest(const TSVector2D& Position) const
 {
     // Squares are compared as their roots order them; only the closest one's root is taken.
-    double Best;
-    double Closest;
-    lane_math::ClosestBySquares(
-        Coordinates(), Count(), Position.X, Position.Y, FarthestSquare, Best, Closest);
-    return {static_cast<int32_t>(Closest), std::sqrt(Best)};
+    const auto Nearest = lane_math::ClosestBySquares(Coordinates(), Count(), Position.X, Position.Y, FarthestSquare);
+    return {static_cast<int32_t>(Nearest.Found), std::sqrt(Nearest.Least)};
 }
 
 TClosestMine TMineField::GridClosest(const TSVector2D& Position) const
