@@ -13,6 +13,6 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 # The simulation runs in a worker of its own instead of threads, which would need cross-origin isolation.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# Errors are C++ exceptions: WebAssembly's own cost nothing until one is thrown. Two-lane SIMD for the kernel.
-add_compile_options(-fwasm-exceptions -msimd128)
+# Errors are C++ exceptions: WebAssembly's own cost nothing until one is thrown.
+add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "core/kernels/kernel_choice.h"
 #include "core/math/deterministic_math.h"
 #include "core/simulation/state_hash.h"
 #include "core/simulation/world.h"
@@ -103,6 +105,20 @@ TEST(InterfaceWorldTest, IsTheSimulationBeneathIt)
     EXPECT_EQ(World.BestHistory().size(), 2u);
     World.Step(3);
     EXPECT_EQ(World.Frame(), 3);
+}
+
+TEST(InterfaceWorldTest, SaysWhichKernelStepsIt)
+{
+    const TKernelChoice Widest = WidestKernel();
+    EXPECT_EQ(minebots::World(Small(), 1).Kernel(), Widest ? Widest->Name : OneByOneName);
+    EXPECT_EQ(minebots::World(Small(), 1, {"scalar", ""}).Kernel(), "scalar");
+    for (const TFrameKernel* Kernel : FrameKernels()) {
+        if (!KernelRunsHere(*Kernel))
+            continue;
+        EXPECT_EQ(minebots::World(Small(), 1, {Kernel->Name, ""}).Kernel(), Kernel->Name);
+    }
+    const std::string Checkpoint = minebots::World(Small(), 1).CheckpointText();
+    EXPECT_EQ(minebots::World::FromCheckpoint(Checkpoint, {"scalar", ""}).Kernel(), "scalar");
 }
 
 TEST(InterfaceWorldTest, ViewsReadTheSweepersInPlaceForTheWorldsLife)

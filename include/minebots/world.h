@@ -31,7 +31,7 @@ struct StridedView {
 
 // How a world steps its frames. Every choice gives the same numbers; the defaults are the fastest.
 struct WorldOptions {
-    std::string Kernel;     // "scalar", "sse2", "sse4", "avx", "avx512"; empty: the widest this CPU runs
+    std::string Kernel;     // "scalar", "sse2", "sse4", "avx", "avx512" ("simd128" in WebAssembly); empty: the widest this CPU runs
     std::string MineSearch; // "scan" or "grid"; empty: by the number of mines
 };
 
@@ -65,6 +65,8 @@ public:
     // generations completed.
     int32_t RunGenerations(int32_t Count, const std::function<bool()>& ShouldStop = {});
 
+    // The frame kernel that steps this world: "scalar" (one sweeper at a time) or a kernel's name.
+    std::string Kernel() const;
     int32_t Frame() const;      // frames of the running generation so far
     int32_t Generation() const; // completed generations
     // Entry k belongs to generation k + 1.

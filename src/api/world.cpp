@@ -140,6 +140,12 @@ int32_t World::RunGenerations(int32_t Count, const std::function<bool()>& Should
     return Completed;
 }
 
+std::string World::Kernel() const
+{
+    const TKernelChoice Choice = FWorld->Controller.Kernel;
+    return Choice ? Choice->Name : std::string(OneByOneName);
+}
+
 int32_t World::Frame() const
 {
     return FWorld->Controller.Ticks;

@@ -27,16 +27,18 @@ template <typename TWork> val Guarded(TWork&& Work)
     }
 }
 
-val Run(val Settings, std::string Seed, int32_t Generations)
+// Kernel: as WorldOptions::Kernel; empty, the widest.
+val Run(val Settings, std::string Seed, int32_t Generations, std::string Kernel)
 {
     return Guarded([&] {
         val Warnings = val::array();
-        minebots::World World(SettingsOf(Settings, Warnings), SeedOf(Seed));
+        minebots::World World(SettingsOf(Settings, Warnings), SeedOf(Seed), {Kernel, ""});
         const TRunFiles Files = RunFiles(World, Generations);
         val Result = val::object();
         Result.set("csv", Files.Csv);
         Result.set("agentsCsv", Files.Agents);
         Result.set("warnings", Warnings);
+        Result.set("kernel", World.Kernel());
         return Result;
     });
 }

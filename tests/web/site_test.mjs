@@ -1,5 +1,5 @@
 // The site against the headless runner: run() writes the same statistics and agents files under
-// Node and in Debian's chromium.
+// Node and in Debian's chromium, with simd128's lanes as one sweeper at a time.
 // Run by scripts/test: node --test tests/web/ with MINEBOTS_HEADLESS and MINEBOTS_SITE set.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -76,6 +76,17 @@ test('under Node, run() writes what the headless runner writes', async () => {
     ['line 19: "iNumFish" is not a setting; did you mean iNumMines?']);
 });
 
+test('under Node, the simd128 kernel steps the sweepers and writes what one sweeper at a time writes', async () => {
+  const { run } = await import(pathToFileURL(join(site, 'minebots.js')));
+  for (const { seed, settings } of cases) {
+    const lanes = await run({ settings, seed, generations });
+    const oneByOne = await run({ settings, seed, generations, kernel: 'scalar' });
+    assert.deepEqual([lanes.kernel, oneByOne.kernel], ['simd128', 'scalar'], `seed ${seed}`);
+    assert.equal(lanes.csv, oneByOne.csv, `statistics of seed ${seed}`);
+    assert.equal(lanes.agentsCsv, oneByOne.agentsCsv, `agents of seed ${seed}`);
+  }
+});
+
 test('under Node, bad settings and seeds reject with the programs\' text', async () => {
   const { run } = await import(pathToFileURL(join(site, 'minebots.js')));
   await assert.rejects(run({ settings: '[Settings]\niNumSweepers=0\n', seed: '1', generations: 1 }),
@@ -83,9 +94,12 @@ test('under Node, bad settings and seeds reject with the programs\' text', async
   for (const seed of ['-1', '18446744073709551616', '0x10', ''])
     await assert.rejects(run({ seed, generations: 1 }), /the seed is/, seed);
   await assert.rejects(run({ generations: 1 }), /seed is required/);
+  await assert.rejects(run({ seed: '1', generations: 1, kernel: 'avx' }),
+    { message: 'No frame kernel is named "avx"; there are scalar, simd128' });
+  await assert.rejects(run({ seed: '1', generations: 1, kernel: 2 }), /kernel must be the name/);
 });
 
-test('in chromium, run() writes what the headless runner writes', async (t) => {
+test('in chromium, run() steps in simd128 lanes and writes what the headless runner writes', async (t) => {
   const { browser, url, close } = await openBrowser(site, folder);
   t.after(close);
   const page = await newPage(browser, 800, 600);
@@ -96,9 +110,10 @@ test('in chromium, run() writes what the headless runner writes', async (t) => {
     const results = [];
     for (const { seed, settings } of all)
       results.push(await run({ settings, seed, generations: count }));
-    return results.map(({ csv, agentsCsv }) => ({ csv, agentsCsv }));
+    return results.map(({ csv, agentsCsv, kernel }) => ({ csv, agentsCsv, kernel }));
   }, cases, generations);
   for (const [i, { seed }] of cases.entries()) {
+    assert.equal(got[i].kernel, 'simd128', `kernel of seed ${seed}`);
     assert.equal(got[i].csv, wanted[i].csv, `statistics of seed ${seed}`);
     assert.equal(got[i].agentsCsv, wanted[i].agentsCsv, `agents of seed ${seed}`);
   }

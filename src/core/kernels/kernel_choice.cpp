@@ -10,6 +10,8 @@ extern const TFrameKernel Sse2Kernel;
 extern const TFrameKernel Sse4Kernel;
 extern const TFrameKernel AvxKernel;
 extern const TFrameKernel Avx512Kernel;
+#elif defined(__EMSCRIPTEN__)
+extern const TFrameKernel Simd128Kernel;
 #endif
 
 namespace {
@@ -31,8 +33,13 @@ bool CpuRuns(const TFrameKernel& Kernel)
 }
 
 #else
-// Elsewhere the build's target decides: it has only the kernels its target runs.
+// Elsewhere the build's target decides: it has only the kernels its target runs. An engine
+// without WebAssembly SIMD loads no module with simd128 in it at all.
+#if defined(__EMSCRIPTEN__)
+constexpr std::array<const TFrameKernel*, 1> Kernels = {&Simd128Kernel};
+#else
 constexpr std::array<const TFrameKernel*, 0> Kernels = {};
+#endif
 
 bool CpuRuns(const TFrameKernel&)
 {

@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 namespace {
 namespace lane_math {
@@ -66,8 +69,8 @@ template <typename V> void SetLane(V& X, int i, double Value)
         X[i] = Value;
 }
 
-// Masks are comparisons' results, every bit of a lane set or none: the sign bits tell, in one
-// instruction where the CPU has it.
+// Masks are comparisons' results, every bit of a lane set or none: the sign bits (or in
+// WebAssembly any bit) tell, in one instruction where the target has it.
 template <typename TMask> bool AnyLane(TMask Mask)
 {
     if constexpr (sizeof(TMask) == 1)
@@ -83,6 +86,10 @@ template <typename TMask> bool AnyLane(TMask Mask)
 #if defined(__SSE2__)
     else if constexpr (sizeof(TMask) == 16)
         return _mm_movemask_pd(__builtin_bit_cast(__m128d, Mask)) != 0;
+#endif
+#if defined(__wasm_simd128__)
+    else if constexpr (sizeof(TMask) == 16)
+        return wasm_v128_any_true(__builtin_bit_cast(v128_t, Mask));
 #endif
     else {
         bool Any = false;
@@ -158,6 +165,8 @@ template <typename V> [[gnu::always_inline]] inline V Lookup(const double* Table
         return Table[Index];
     else {
         V Values;
+        // Rolled, clang's WebAssembly keeps the vector in memory and each lane's store stalls its reload.
+#pragma GCC unroll 8
         for (int i = 0; i < Width<V>; ++i)
             Values[i] = Table[Index[i]];
         return Values;
