@@ -21,12 +21,12 @@ struct TClosestMine {
     double Distance;
 };
 
-// The mines on the field. Mines are moved, never removed, and only through Place, so that
-// the grid always knows where each one is.
 // The searches read the mines as pairs of doubles.
 static_assert(
     sizeof(TSVector2D) == 2 * sizeof(double) && offsetof(TSVector2D, Y) == 0 && offsetof(TSVector2D, X) == sizeof(double));
 
+// The mines on the field. Mines are moved, never removed, and only through Place, so that
+// the grid always knows where each one is.
 class TMineField {
 public:
     // The grid's cells are sized for about Count mines on a field of Width x Height.
