@@ -13,7 +13,7 @@ template <typename TMath> using TVec = typename TMath::TVec;
 
 template <typename TMath> TVec<TMath> Broadcast(double Value)
 {
-    TVec<TMath> Vector;
+    TVec<TMath> Vector{};
     for (int i = 0; i < TMath::Width; ++i)
         Vector[i] = Value;
     return Vector;

@@ -36,7 +36,7 @@ template <typename V> V Splat(double Value)
     if constexpr (Width<V> == 1)
         return Value;
     else {
-        V Vector;
+        V Vector{};
         for (int i = 0; i < Width<V>; ++i)
             Vector[i] = Value;
         return Vector;
@@ -164,7 +164,7 @@ template <typename V> [[gnu::always_inline]] inline V Lookup(const double* Table
     if constexpr (Width<V> == 1)
         return Table[Index];
     else {
-        V Values;
+        V Values{};
         // Rolled, clang's WebAssembly keeps the vector in memory and each lane's store stalls its reload.
 #pragma GCC unroll 8
         for (int i = 0; i < Width<V>; ++i)
