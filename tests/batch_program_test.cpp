@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "program_support.h"
 
@@ -410,8 +409,7 @@ TEST_F(BatchProgramTest, ARunningBatchHoldsItsFolder)
     // Two started at once: one of them takes the folder.
     TRunningProgram First(HeadlessCommand(LongBatch(Out, "3000")));
     TRunningProgram Second(HeadlessCommand(LongBatch(Out, "3000")));
-    while (!First.Ended() && !Second.Ended())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WaitFor(First, [&] { return Second.Ended(); });
     TRunningProgram& Winner = First.Ended() ? Second : First;
     const TProgramResult Loser = (First.Ended() ? First : Second).Wait();
     ExpectOneErrorLine(Loser, "--out " + Out.string() + ": another batch is running in it");

@@ -139,8 +139,7 @@ TEST_F(KeepingTest, ACheckpointSurvivesKillsAtRandomMoments)
                         "100000", "--csv", "/dev/null"}
                     : std::vector<std::string>{Headless, "--params", Path("Params.ini"), "--seed", "4", "--checkpoint",
                         Checkpoint, "--generations", "100000", "--csv", "/dev/null"});
-            while (!std::filesystem::exists(Checkpoint) && !Child.Ended())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            WaitFor(Child, [&] { return std::filesystem::exists(Checkpoint); });
             std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 30000)(Moments)));
             Child.Signal(SIGKILL);
             ASSERT_EQ(Child.Wait().Status, 128 + SIGKILL);
@@ -328,8 +327,7 @@ TEST_F(KeepingTest, ARunStoppedByASignalGoesOnFromWhereItStood)
     // Only the stop writes the checkpoint. The run is far longer than a starved test could take to stop it.
     TRunningProgram Child({Headless, "--params", Path("Params.ini"), "--seed", "6", "--generations", "100000000", "--checkpoint",
         Path("run.json"), "--checkpoint-every", "1000000000", "--csv", Path("first.csv")});
-    while (std::ranges::count(ReadFile(Folder / "first.csv"), '\n') < 3 && !Child.Ended())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitFor(Child, [&] { return std::ranges::count(ReadFile(Folder / "first.csv"), '\n') >= 3; });
     Child.Signal(SIGTERM);
     const TProgramResult Stopped = Child.Wait();
     ASSERT_EQ(Stopped.Status, 128 + SIGTERM) << Stopped.Errors;
@@ -443,14 +441,12 @@ TEST_F(KeepingTest, TheWindowWatchesAChampionWithoutBreeding)
     {
         TRunningProgram Window(
             {MINEBOTS_WINDOW, "--params", Path("Params.ini"), "--watch", Path("best.json"), "--checkpoint", Path("watch.json")});
-        while (!Window.Ended()) {
-            if (std::filesystem::exists(Folder / "watch.json")) {
-                Watched = LoadCheckpoint(Folder / "watch.json");
-                if (Watched->Controller.Generations >= 3)
-                    break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        WaitFor(Window, [&] {
+            if (!std::filesystem::exists(Folder / "watch.json"))
+                return false;
+            Watched = LoadCheckpoint(Folder / "watch.json");
+            return Watched->Controller.Generations >= 3;
+        });
         Window.Signal(SIGKILL);
         Window.Wait();
     }
