@@ -5,10 +5,12 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sleef.h>
 
+#include "core/kernels/kernel_choice.h"
 #include "core/math/deterministic_math.h"
 #include "math_lanes.h"
 
@@ -88,16 +90,13 @@ double GlibcCos(double X)
     return std::cos(X);
 }
 
+// A lane width's math runs where the frame kernel of its name runs.
 bool RunsHere(const TArrayMath& Math)
 {
-    __builtin_cpu_init();
-    if (&Math == &Sse4ArrayMath)
-        return __builtin_cpu_supports("sse4.1");
-    if (&Math == &AvxArrayMath)
-        return __builtin_cpu_supports("avx");
-    if (&Math == &Avx512ArrayMath)
-        return __builtin_cpu_supports("avx512f");
-    return true;
+    for (const TFrameKernel* Kernel : FrameKernels())
+        if (std::string_view(Kernel->Name) == Math.Name)
+            return KernelRunsHere(*Kernel);
+    return false;
 }
 
 void Register()
