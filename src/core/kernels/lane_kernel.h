@@ -13,10 +13,7 @@ template <typename TMath> using TVec = typename TMath::TVec;
 
 template <typename TMath> TVec<TMath> Broadcast(double Value)
 {
-    TVec<TMath> Vector{};
-    for (int i = 0; i < TMath::Width; ++i)
-        Vector[i] = Value;
-    return Vector;
+    return lane_math::Splat<TVec<TMath>>(Value);
 }
 
 template <typename TMath> TVec<TMath> Load(const double* Values)

@@ -67,6 +67,7 @@ template <typename V> struct TNearest {
     V Found; // its index, or -1
 };
 
+// The squared distance from (X, Y) to a point held as Y, then X.
 template <typename V> V SquareTo(const double* Point, V X, V Y)
 {
     const V ToPointX = Splat<V>(Point[1]) - X;

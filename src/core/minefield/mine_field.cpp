@@ -9,14 +9,6 @@
 
 namespace {
 
-// The squared distance of a mine, the same for every search, so that they agree bit for bit.
-double SquareTo(const TSVector2D& Mine, const TSVector2D& Position)
-{
-    const double ToMineX = Mine.X - Position.X;
-    const double ToMineY = Mine.Y - Position.Y;
-    return ToMineX * ToMineX + ToMineY * ToMineY;
-}
-
 // The farthest a closest mine can be, squared: its square root is exactly 99999.
 constexpr double FarthestSquare = 99999.0 * 99999.0;
 
@@ -107,7 +99,8 @@ TClosestMine TMineField::GridClosest(const TSVector2D& Position) const
     const auto Visit = [&](int32_t Column, int32_t Row) {
         int32_t Index = FFirst[static_cast<size_t>(Row) * static_cast<size_t>(FSide) + static_cast<size_t>(Column)];
         for (; Index >= 0; Index = FNext[static_cast<size_t>(Index)]) {
-            const double Square = SquareTo(FItems[static_cast<size_t>(Index)], Position);
+            // The scan's and the kernels' square, so that every search agrees bit for bit.
+            const double Square = lane_math::SquareTo(Coordinates() + 2 * int64_t{Index}, Position.X, Position.Y);
             // Cells are visited out of index order, so a tie goes to the lower index.
             const bool Closer = lane_math::RootIsLess(Square, Best, Index < BestIndex);
             Best = Closer ? Square : Best;
