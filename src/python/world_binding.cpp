@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "python/errors.h"
+#ifdef MINEBOTS_PYTHON_RENDER
 #include "python/field_picture.h"
+#endif
 #include "python/shared_world.h"
 #include "python/world_views.h"
 
@@ -59,6 +61,7 @@ void RunGenerations(TSharedWorld& Shared, int32_t Count, bool Progress)
     Close();
 }
 
+#ifdef MINEBOTS_PYTHON_RENDER
 py::array_t<uint8_t> Render(TSharedWorld& Shared)
 {
     const QImage Picture = Freely(Shared, [](const World& Simulation) { return FieldPicture(Simulation); });
@@ -67,6 +70,7 @@ py::array_t<uint8_t> Render(TSharedWorld& Shared)
         std::copy_n(Picture.constScanLine(Row), Picture.width() * 3, Pixels.mutable_data(Row, 0, 0));
     return Pixels;
 }
+#endif
 
 using TWeights = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
@@ -139,7 +143,9 @@ void BindWorld(py::module_& Module)
             "state_hash",
             [](TSharedWorld& Shared) { return Freely(Shared, [](const World& Simulation) { return Simulation.StateHash(); }); },
             "One number for the whole state: two worlds that agree on it agree on every later frame.")
+#ifdef MINEBOTS_PYTHON_RENDER
         .def("render", &Render, "The field as an RGB array (height x width x 3), as minebots-headless --png-field draws it.")
+#endif
         .def("evaluate", &Evaluate, "weights"_a,
             "Ask and tell: runs one generation with these weights (sweepers x weights) and returns every sweeper's fitness; "
             "no breeding follows. Only at a generation's start.")

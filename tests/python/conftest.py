@@ -35,7 +35,7 @@ def set_options(overrides):
 
 def shortest(number):
     """A number as the programs write it: in its shortest exact form, integers without a point."""
-    return str(int(number)) if number.is_integer() else repr(number)
+    return str(int(number)) if number.is_integer() else repr(float(number))
 
 
 def statistics_csv(world):

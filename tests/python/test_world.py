@@ -92,6 +92,8 @@ def test_one_world_in_two_threads_steps_one_at_a_time(quick):
     assert shared.state_hash() == alone.state_hash()
 
 
+# Until the core draws pictures itself, render() comes only with a build that has Qt.
+@pytest.mark.skipif(not hasattr(minebots.World, "render"), reason="this build of the module has no Qt to render with")
 def test_render_is_the_headless_field_picture(tmp_path):
     picture = tmp_path / "field.png"
     run_headless("--seed", 6, "--generations", 2, "--png-field", picture, *set_options(QUICK))

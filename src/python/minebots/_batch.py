@@ -44,8 +44,6 @@ def batch(settings, seeds, grid=None, generations=100, jobs=None, executor=None)
     such as a dask.distributed client's get_executor() or mpi4py's MPIPoolExecutor; the result
     is the same.
     """
-    import pandas
-
     seeds = list(seeds)
     axes = _axes(grid)
     plan = _core.BatchPlan(settings, seeds, axes)
@@ -56,5 +54,13 @@ def batch(settings, seeds, grid=None, generations=100, jobs=None, executor=None)
     else:
         runs = range(len(plan.names))
         histories = _gather([executor.submit(_run, settings, seeds, axes, run, generations) for run in runs], plan.names)
-    # The summary's numbers are exact: round_trip reads each back to the same double.
-    return pandas.read_csv(io.StringIO(plan.summary_csv(histories)), float_precision="round_trip")
+    return read_summary(io.StringIO(plan.summary_csv(histories)))
+
+
+def read_summary(source):
+    """summary.csv as a DataFrame whose numbers are the written doubles exactly: pandas before 3
+    needs its round-trip parser for that, and 3, whose default is exact, deprecates it."""
+    import pandas
+
+    exact = {"float_precision": "round_trip"} if int(pandas.__version__.split(".")[0]) < 3 else {}
+    return pandas.read_csv(source, **exact)
