@@ -5,8 +5,11 @@
 #include <pybind11/stl/filesystem.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
 
+#include "python/arguments.h"
 #include "python/errors.h"
 #ifdef MINEBOTS_PYTHON_RENDER
 #include "python/field_picture.h"
@@ -25,10 +28,35 @@ py::array_t<double> Copy(std::span<const double> Values)
     return py::array_t<double>(static_cast<py::ssize_t>(Values.size()), Values.data());
 }
 
-void NeedCount(const char* Name, int64_t Count)
+template <typename TCount> TCount CountOf(const TArgument<TCount>& Given, const std::string& Name)
 {
-    if (Count < 0)
-        throw py::value_error(std::string(Name) + " must be 0 or more, not " + std::to_string(Count));
+    const TCount Read = Given.Read(Name, "a whole number");
+    if (Read < 0)
+        throw TArgumentError(TArgumentError::TKind::Value, Name + " must be 0 or more, not " + std::to_string(Read));
+    return Read;
+}
+
+using TPath = TArgument<std::filesystem::path>;
+
+std::filesystem::path CheckpointPath(const TPath& Given)
+{
+    return Given.Read("the checkpoint's path", "a path (str or os.PathLike)");
+}
+
+// As the programs draw a seed that was not given.
+uint64_t ClockSeed()
+{
+    return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+std::unique_ptr<TSharedWorld> NewWorld(const TArgument<minebots::Settings>& Values, const TArgument<std::optional<uint64_t>>& Seed,
+    const TArgument<std::string>& Kernel, const TArgument<std::string>& MineSearch)
+{
+    const minebots::Settings Read = Values.Read("the settings", "minebots.Settings");
+    const uint64_t Drawn = Seed.Read("the seed", "a whole number from 0 to 2**64 - 1, or None").value_or(ClockSeed());
+    const minebots::WorldOptions Options{Kernel.Read("the kernel", "text"), MineSearch.Read("the mine search", "text")};
+    const py::gil_scoped_release Free;
+    return std::make_unique<TSharedWorld>(World(Read, Drawn, Options));
 }
 
 std::unique_ptr<TSharedWorld> FromCheckpoint(const std::string& Text)
@@ -36,9 +64,10 @@ std::unique_ptr<TSharedWorld> FromCheckpoint(const std::string& Text)
     return std::make_unique<TSharedWorld>(Categorized("CheckpointError", [&] { return World::FromCheckpoint(Text); }));
 }
 
-void RunGenerations(TSharedWorld& Shared, int32_t Count, bool Progress)
+void RunGenerations(TSharedWorld& Shared, const TArgument<int32_t>& Generations, const TArgument<bool>& ShowProgress)
 {
-    NeedCount("the number of generations", Count);
+    const int32_t Count = CountOf(Generations, "the number of generations");
+    const bool Progress = ShowProgress.Read("progress", "True or False");
     const py::object Bar
         = Progress ? py::module_::import("tqdm").attr("tqdm")("total"_a = Count, "unit"_a = "generation") : py::none();
     const auto Close = [&] {
@@ -74,17 +103,19 @@ py::array_t<uint8_t> Render(TSharedWorld& Shared)
 
 using TWeights = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-py::array_t<double> Evaluate(TSharedWorld& Shared, const TWeights& Weights)
+py::array_t<double> Evaluate(TSharedWorld& Shared, const TArgument<TWeights>& Given)
 {
+    const TWeights Weights = Given.Read("the weights", "an array of numbers");
     const auto Rows = static_cast<py::ssize_t>(Shared.Simulation.SweeperCount());
     const auto Columns = static_cast<py::ssize_t>(Shared.Simulation.WeightCount());
     if (Weights.ndim() != 2 || Weights.shape(0) != Rows || Weights.shape(1) != Columns)
-        throw py::value_error("evaluate needs weights of shape (" + std::to_string(Rows) + ", " + std::to_string(Columns)
-            + "), not " + py::str(Weights.attr("shape")).cast<std::string>());
+        throw TArgumentError(TArgumentError::TKind::Value,
+            "evaluate needs weights of shape (" + std::to_string(Rows) + ", " + std::to_string(Columns) + "), not "
+                + py::str(Weights.attr("shape")).cast<std::string>());
     const std::span<const double> Flat(Weights.data(), static_cast<size_t>(Weights.size()));
     // A weight that is not finite would send the sweepers off the field.
     if (!std::all_of(Flat.begin(), Flat.end(), [](double Weight) { return std::isfinite(Weight); }))
-        throw py::value_error("evaluate needs finite weights");
+        throw TArgumentError(TArgumentError::TKind::Value, "evaluate needs finite weights");
     return Copy(Freely(Shared, [&](World& Simulation) { return Simulation.Evaluate(Flat); }));
 }
 
@@ -96,41 +127,46 @@ void BindWorld(py::module_& Module)
         "One simulation: sweepers, mines, the genetic algorithm and the fitness history. Worlds share nothing and may run "
         "side by side in threads.");
     Class
-        .def(py::init(
-                 [](const minebots::Settings& Values, uint64_t Seed, const std::string& Kernel, const std::string& MineSearch) {
-                     return std::make_unique<TSharedWorld>(World(Values, Seed, {Kernel, MineSearch}));
-                 }),
-            "settings"_a, "seed"_a, py::kw_only(), "kernel"_a = "", "mine_search"_a = "",
-            py::call_guard<py::gil_scoped_release>(),
-            "A new world; kernel and mine_search choose how frames are stepped, with the same numbers every way.")
+        .def(py::init(&NewWorld), py::arg_v("settings", minebots::Settings(), "Settings()"), "seed"_a = py::none(),
+            py::kw_only(), "kernel"_a = "", "mine_search"_a = "",
+            "A new world of these settings (the shipped ones by default) and seed. A seed left out is drawn from the clock, "
+            "as the programs draw it, and readable as .seed. kernel and mine_search choose how frames are stepped, as "
+            "MINEBOTS_KERNEL and MINEBOTS_MINE_SEARCH do, with the same numbers every way. Raises SettingsError for settings "
+            "that cannot make a world.")
         .def_static(
             "load",
-            [](const std::filesystem::path& Path) {
+            [](const TPath& Given) {
+                const std::filesystem::path Path = CheckpointPath(Given);
+                const py::gil_scoped_release Free;
                 return std::make_unique<TSharedWorld>(
                     Categorized("CheckpointError", [&] { return World::LoadCheckpoint(Path); }));
             },
-            "path"_a, py::call_guard<py::gil_scoped_release>(), "Goes on from a checkpoint that either program or save() wrote.")
+            "path"_a,
+            "A world that goes on from a checkpoint that either program or save() wrote. Raises FileError for a file that "
+            "cannot be read, CheckpointError for one that is no checkpoint of this version.")
         .def(
             "save",
-            [](TSharedWorld& Shared, const std::filesystem::path& Path) {
+            [](TSharedWorld& Shared, const TPath& Given) {
+                const std::filesystem::path Path = CheckpointPath(Given);
                 Freely(Shared, [&](const World& Simulation) { Simulation.SaveCheckpoint(Path); });
             },
-            "path"_a, "Writes a checkpoint in the programs' format, whole or not at all.")
+            "path"_a, "Writes a checkpoint in the programs' format, whole or not at all; raises FileError when it cannot.")
         .def(py::pickle(Getter<&World::CheckpointText>(), &FromCheckpoint))
-        .def_property_readonly("settings", Getter<&World::GetSettings>())
-        .def_property_readonly("seed", Getter<&World::Seed>())
+        .def_property_readonly("settings", Getter<&World::GetSettings>(), "A copy of the world's settings (minebots.Settings).")
+        .def_property_readonly("seed", Getter<&World::Seed>(), "The seed of the world's random numbers, given or drawn (int).")
         .def(
             "step",
-            [](TSharedWorld& Shared, int64_t Frames) {
-                NeedCount("the number of frames", Frames);
-                Freely(Shared, [&](World& Simulation) { Simulation.Step(Frames); });
+            [](TSharedWorld& Shared, const TArgument<int64_t>& Frames) {
+                const int64_t Read = CountOf(Frames, "the number of frames");
+                Freely(Shared, [&](World& Simulation) { Simulation.Step(Read); });
             },
             "frames"_a = 1,
             "Moves every sweeper once a frame; after iNumTicks frames a step ends the generation and breeds the next.")
         .def("run_generations", &RunGenerations, "n"_a, "progress"_a = false,
-            "Runs n generations, the running one counted as the first; progress shows a tqdm bar.")
-        .def_property_readonly("generation", Getter<&World::Generation>(), "Completed generations.")
-        .def_property_readonly("frame", Getter<&World::Frame>(), "Frames of the running generation so far.")
+            "Runs n generations, the running one counted as the first; progress shows a tqdm bar (minebots[progress]). "
+            "Ctrl+C stops the run after its last whole generation.")
+        .def_property_readonly("generation", Getter<&World::Generation>(), "Completed generations (int).")
+        .def_property_readonly("frame", Getter<&World::Frame>(), "Frames of the running generation so far (int).")
         .def_property_readonly(
             "history",
             [](TSharedWorld& Shared) {
@@ -138,19 +174,24 @@ void BindWorld(py::module_& Module)
                     return py::make_tuple(Copy(Simulation.BestHistory()), Copy(Simulation.AverageHistory()));
                 });
             },
-            "(best, average): the fitness of every completed generation, entry k of generation k + 1.")
+            "(best, average): copies of the fitness of every completed generation as float64 arrays of shape "
+            "(generation,), entry k of generation k + 1; mines swept, best of one sweeper and the average of all.")
         .def(
             "state_hash",
             [](TSharedWorld& Shared) { return Freely(Shared, [](const World& Simulation) { return Simulation.StateHash(); }); },
-            "One number for the whole state: two worlds that agree on it agree on every later frame.")
+            "One number for the whole state (int): two worlds that agree on it agree on every later frame.")
 #ifdef MINEBOTS_PYTHON_RENDER
-        .def("render", &Render, "The field as an RGB array (height x width x 3), as minebots-headless --png-field draws it.")
+        .def("render", &Render,
+            "The field as a uint8 RGB array of shape (400, 400, 3), rows from the top, as minebots-headless --png-field "
+            "draws it.")
 #endif
         .def("evaluate", &Evaluate, "weights"_a,
-            "Ask and tell: runs one generation with these weights (sweepers x weights) and returns every sweeper's fitness; "
-            "no breeding follows. Only at a generation's start.")
+            "Ask and tell: runs one generation with these weights, a float array of shape (sweepers, weights) as .weights "
+            "has, and returns every sweeper's fitness (mines swept) as a float64 array of shape (sweepers,); the "
+            "generation counts and no breeding follows. Only at a generation's start: raises Error otherwise.")
         .def(
             "breed", [](TSharedWorld& Shared) { Freely(Shared, [](World& Simulation) { Simulation.Breed(); }); },
-            "Breeds the next generation from the fitness of the last evaluate, with the built-in genetic algorithm.");
+            "Breeds the next generation from the fitness of the last evaluate, with the built-in genetic algorithm; raises "
+            "Error without one.");
     BindWorldViews(Class);
 }
