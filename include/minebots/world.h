@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "minebots/canvas.h"
+#include "minebots/picture.h"
 #include "minebots/settings.h"
 
 class TWorld;
@@ -94,6 +95,11 @@ public:
     // One number for the whole state: two worlds that agree on it agree on every later frame.
     uint64_t StateHash() const;
     void Draw(Canvas& Surface, View Shown = View::Field) const;
+    // The picture that minebots-headless --png-field and --png-graph write, drawn by the library's own
+    // rasterizer at the field's size: the same pixels on every machine and in every front-end.
+    Picture Render(PixelFormat Format = PixelFormat::Rgb, const PictureOptions& Options = {}) const;
+    // The colours of an Indexed picture.
+    static std::span<const Color> Palette();
 
     // Ask and tell: runs one generation with these weights (SweeperCount() x WeightCount(), row by
     // row), with the world's own draws, and returns every sweeper's fitness; the generation counts,

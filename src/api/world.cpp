@@ -1,5 +1,6 @@
 #include "minebots/world.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "api/settings_error.h"
 #include "core/foundation/number_text.h"
 #include "core/kernels/kernel_choice.h"
+#include "core/raster/picture.h"
 #include "core/simulation/drawing.h"
 #include "core/simulation/state_hash.h"
 #include "core/simulation/world.h"
@@ -247,7 +249,27 @@ uint64_t World::StateHash() const
 void World::Draw(Canvas& Surface, View Shown) const
 {
     TCanvasAdapter Adapter(Surface);
-    Render(FWorld->Controller, Shown == View::Graph ? TView::Graph : TView::Field, Adapter);
+    ::Render(FWorld->Controller, Shown == View::Graph ? TView::Graph : TView::Field, Adapter);
+}
+
+Picture World::Render(PixelFormat Format, const PictureOptions& Options) const
+{
+    const TRaster Raster = DrawPicture(
+        FWorld->Controller, {Options.Shown == View::Graph ? TView::Graph : TView::Field, Options.Legend, Options.Caption});
+    Picture Drawn{Raster.Width(), Raster.Height(), Format, {}};
+    Drawn.Pixels = Format == PixelFormat::Rgb ? Raster.Rgb() : std::vector<uint8_t>(Raster.Pixels().begin(), Raster.Pixels().end());
+    return Drawn;
+}
+
+std::span<const Color> World::Palette()
+{
+    static const std::array<Color, ::Palette.size()> Colors = [] {
+        std::array<Color, ::Palette.size()> Entries{};
+        for (size_t i = 0; i < Entries.size(); ++i)
+            Entries[i] = {::Palette[i].Red, ::Palette[i].Green, ::Palette[i].Blue};
+        return Entries;
+    }();
+    return Colors;
 }
 
 std::vector<double> World::Evaluate(std::span<const double> Weights)

@@ -19,19 +19,18 @@
 #include "core/foundation/errors.h"
 #include "core/foundation/exit_status.h"
 #include "core/foundation/params.h"
+#include "core/raster/picture.h"
 #include "core/simulation/champion_start.h"
 #include "core/simulation/world.h"
 #include "headless/batch_options.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/network_file.h"
 #include "io/files/output_paths.h"
+#include "io/files/png_file.h"
 #include "io/files/process_setup.h"
 #include "io/files/row_file.h"
 #include "io/runs/keeping.h"
 #include "io/runs/run.h"
-#include "pictures/offscreen_application.h"
-#include "pictures/picture.h"
-#include "pictures/png_file.h"
 
 namespace {
 
@@ -96,19 +95,12 @@ private:
     bool FShown = false;
 };
 
-void SavePicture(const TController& Controller, TView View, const std::string& Path)
-{
-    WritePngFile(RenderPicture(Controller, View, Controller.FieldWidth, Controller.FieldHeight), Path);
-}
-
-// Pictures are drawn by the window's own code, on a platform that needs no display.
 void SavePictures(const TController& Controller, const TOptions& Options)
 {
-    const TOffscreenApplication Application;
     if (!Options.FieldPicturePath.empty())
-        SavePicture(Controller, TView::Field, Options.FieldPicturePath);
+        WritePngFile(DrawPicture(Controller, {TView::Field}), Options.FieldPicturePath);
     if (!Options.GraphPicturePath.empty())
-        SavePicture(Controller, TView::Graph, Options.GraphPicturePath);
+        WritePngFile(DrawPicture(Controller, {TView::Graph}), Options.GraphPicturePath);
 }
 
 // Where a stopped run got to, on stderr; the exit status that says why it stopped.

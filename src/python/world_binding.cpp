@@ -11,9 +11,7 @@
 
 #include "python/arguments.h"
 #include "python/errors.h"
-#ifdef MINEBOTS_PYTHON_RENDER
 #include "python/field_picture.h"
-#endif
 #include "python/shared_world.h"
 #include "python/world_views.h"
 
@@ -89,17 +87,6 @@ void RunGenerations(TSharedWorld& Shared, const TArgument<int32_t>& Generations,
     }
     Close();
 }
-
-#ifdef MINEBOTS_PYTHON_RENDER
-py::array_t<uint8_t> Render(TSharedWorld& Shared)
-{
-    const QImage Picture = Freely(Shared, [](const World& Simulation) { return FieldPicture(Simulation); });
-    py::array_t<uint8_t> Pixels({Picture.height(), Picture.width(), 3});
-    for (int Row = 0; Row < Picture.height(); ++Row)
-        std::copy_n(Picture.constScanLine(Row), Picture.width() * 3, Pixels.mutable_data(Row, 0, 0));
-    return Pixels;
-}
-#endif
 
 using TWeights = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
@@ -180,11 +167,6 @@ void BindWorld(py::module_& Module)
             "state_hash",
             [](TSharedWorld& Shared) { return Freely(Shared, [](const World& Simulation) { return Simulation.StateHash(); }); },
             "One number for the whole state (int): two worlds that agree on it agree on every later frame.")
-#ifdef MINEBOTS_PYTHON_RENDER
-        .def("render", &Render,
-            "The field as a uint8 RGB array of shape (400, 400, 3), rows from the top, as minebots-headless --png-field "
-            "draws it.")
-#endif
         .def("evaluate", &Evaluate, "weights"_a,
             "Ask and tell: runs one generation with these weights, a float array of shape (sweepers, weights) as .weights "
             "has, and returns every sweeper's fitness (mines swept) as a float64 array of shape (sweepers,); the "
@@ -194,4 +176,5 @@ void BindWorld(py::module_& Module)
             "Breeds the next generation from the fitness of the last evaluate, with the built-in genetic algorithm; raises "
             "Error without one.");
     BindWorldViews(Class);
+    BindFieldPictures(Class);
 }

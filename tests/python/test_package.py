@@ -68,9 +68,7 @@ def test_the_stubs_name_what_the_module_has():
                for node in stubs.body if isinstance(node, ast.ClassDef)}
     for name, members in stubbed.items():
         cls = getattr(minebots._core, name)
-        # A build without Qt has no render() yet.
-        missing = {"render"} if name == "World" and not hasattr(cls, "render") else set()
-        assert {member for member in members if not member.startswith("_")} - missing == public_names(cls), name
+        assert {member for member in members if not member.startswith("_")} == public_names(cls), name
     assert set(stubbed) == {name for name, value in vars(minebots._core).items() if isinstance(value, type)}
 
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "minebots/canvas.h"
+
+namespace minebots {
+
+// How a picture keeps its pixels: red, green and blue bytes, or one index into World::Palette() a pixel.
+enum class PixelFormat { Rgb, Indexed };
+
+// What a picture shows besides the field or the graph.
+struct PictureOptions {
+    View Shown = View::Field;
+    bool Legend = false;  // what each colour means, at the bottom left
+    bool Caption = false; // generation, frame and the running generation's best fitness, at the top right
+};
+
+// Width x Height pixels, row by row from the top: 3 bytes a pixel (Rgb) or 1 (Indexed).
+struct Picture {
+    int Width = 0;
+    int Height = 0;
+    PixelFormat Format = PixelFormat::Rgb;
+    std::vector<uint8_t> Pixels;
+};
+
+}
