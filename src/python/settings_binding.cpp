@@ -3,7 +3,6 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
-#include <cctype>
 #include <string>
 
 #include "minebots/settings.h"
@@ -26,18 +25,16 @@ std::string SettingText(const std::string& Key, py::handle Value)
     throw TArgumentError(TArgumentError::TKind::Type, Key + " takes a number or text, not " + Described(Value));
 }
 
-// Integer settings read as Python ints: their names, matched without regard to case, begin with i.
+// Whole-number settings read as Python ints.
 py::object Value(const Settings& Of, const std::string& Key)
 {
-    double Number = 0;
     try {
-        Number = Of.Get(Key);
+        if (Settings::IsInteger(Key))
+            return py::int_(Of.GetInteger(Key));
+        return py::float_(Of.Get(Key));
     } catch (const minebots::SettingsError& Unknown) {
         RaiseUnknownSetting(Unknown);
     }
-    if (std::tolower(static_cast<unsigned char>(Key.front())) == 'i')
-        return py::int_(static_cast<long long>(Number));
-    return py::float_(Number);
 }
 
 Settings Loaded(const minebots::LoadedSettings& Read)
