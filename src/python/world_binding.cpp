@@ -113,45 +113,54 @@ void BindWorld(py::module_& Module)
     py::class_<TSharedWorld> Class(Module, "World",
         "One simulation: sweepers, mines, the genetic algorithm and the fitness history. Worlds share nothing and may run "
         "side by side in threads.");
-    Class
-        .def(py::init(&NewWorld), py::arg_v("settings", minebots::Settings(), "Settings()"), "seed"_a = py::none(),
-            py::kw_only(), "kernel"_a = "", "mine_search"_a = "",
-            "A new world of these settings (the shipped ones by default) and seed. A seed left out is drawn from the clock, "
-            "as the programs draw it, and readable as .seed. kernel and mine_search choose how frames are stepped, as "
-            "MINEBOTS_KERNEL and MINEBOTS_MINE_SEARCH do, with the same numbers every way. Raises SettingsError for settings "
-            "that cannot make a world.")
-        .def_static(
-            "load",
-            [](const TPath& Given) {
-                const std::filesystem::path Path = CheckpointPath(Given);
-                const py::gil_scoped_release Free;
-                return std::make_unique<TSharedWorld>(
-                    Categorized("CheckpointError", [&] { return World::LoadCheckpoint(Path); }));
-            },
-            "path"_a,
-            "A world that goes on from a checkpoint that either program or save() wrote. Raises FileError for a file that "
-            "cannot be read, CheckpointError for one that is no checkpoint of this version.")
-        .def(
-            "save",
-            [](TSharedWorld& Shared, const TPath& Given) {
-                const std::filesystem::path Path = CheckpointPath(Given);
-                Freely(Shared, [&](const World& Simulation) { Simulation.SaveCheckpoint(Path); });
-            },
-            "path"_a, "Writes a checkpoint in the programs' format, whole or not at all; raises FileError when it cannot.")
-        .def(py::pickle(Getter<&World::CheckpointText>(), &FromCheckpoint))
+    DefineConstructor(Class,
+        "A new world of these settings (the shipped ones by default) and seed. A seed left out is drawn from the clock, "
+        "as the programs draw it, and readable as .seed. kernel and mine_search choose how frames are stepped, as "
+        "MINEBOTS_KERNEL and MINEBOTS_MINE_SEARCH do, with the same numbers every way. Raises SettingsError for settings "
+        "that cannot make a world.",
+        py::init(&NewWorld), py::arg_v("settings", minebots::Settings(), "Settings()"), "seed"_a = py::none(), py::kw_only(),
+        "kernel"_a = "", "mine_search"_a = "");
+    DefineStatic(Class, "load",
+        "A world that goes on from a checkpoint that either program or save() wrote. Raises FileError for a file that "
+        "cannot be read, CheckpointError for one that is no checkpoint of this version.",
+        [](const TPath& Given) {
+            const std::filesystem::path Path = CheckpointPath(Given);
+            const py::gil_scoped_release Free;
+            return std::make_unique<TSharedWorld>(Categorized("CheckpointError", [&] { return World::LoadCheckpoint(Path); }));
+        },
+        "path"_a);
+    DefineMethod(Class, "save", "Writes a checkpoint in the programs' format, whole or not at all; raises FileError when it cannot.",
+        [](TSharedWorld& Shared, const TPath& Given) {
+            const std::filesystem::path Path = CheckpointPath(Given);
+            Freely(Shared, [&](const World& Simulation) { Simulation.SaveCheckpoint(Path); });
+        },
+        "path"_a);
+    DefineMethod(Class, "step",
+        "Moves every sweeper once a frame; after iNumTicks frames a step ends the generation and breeds the next.",
+        [](TSharedWorld& Shared, const TArgument<int64_t>& Frames) {
+            const int64_t Read = CountOf(Frames, "the number of frames");
+            Freely(Shared, [&](World& Simulation) { Simulation.Step(Read); });
+        },
+        "frames"_a = 1);
+    DefineMethod(Class, "run_generations",
+        "Runs n generations, the running one counted as the first; progress shows a tqdm bar (minebots[progress]). "
+        "Ctrl+C stops the run after its last whole generation.",
+        &RunGenerations, "n"_a, "progress"_a = false);
+    DefineMethod(Class, "state_hash",
+        "One number for the whole state (int): two worlds that agree on it agree on every later frame.",
+        [](TSharedWorld& Shared) { return Freely(Shared, [](const World& Simulation) { return Simulation.StateHash(); }); });
+    DefineMethod(Class, "evaluate",
+        "Ask and tell: runs one generation with these weights, a float array of shape (sweepers, weights) as .weights "
+        "has, and returns every sweeper's fitness (mines swept) as a float64 array of shape (sweepers,); the "
+        "generation counts and no breeding follows. Only at a generation's start: raises Error otherwise.",
+        &Evaluate, "weights"_a);
+    DefineMethod(Class, "breed",
+        "Breeds the next generation from the fitness of the last evaluate, with the built-in genetic algorithm; raises "
+        "Error without one.",
+        [](TSharedWorld& Shared) { Freely(Shared, [](World& Simulation) { Simulation.Breed(); }); });
+    Class.def(py::pickle(Getter<&World::CheckpointText>(), &FromCheckpoint))
         .def_property_readonly("settings", Getter<&World::GetSettings>(), "A copy of the world's settings (minebots.Settings).")
         .def_property_readonly("seed", Getter<&World::Seed>(), "The seed of the world's random numbers, given or drawn (int).")
-        .def(
-            "step",
-            [](TSharedWorld& Shared, const TArgument<int64_t>& Frames) {
-                const int64_t Read = CountOf(Frames, "the number of frames");
-                Freely(Shared, [&](World& Simulation) { Simulation.Step(Read); });
-            },
-            "frames"_a = 1,
-            "Moves every sweeper once a frame; after iNumTicks frames a step ends the generation and breeds the next.")
-        .def("run_generations", &RunGenerations, "n"_a, "progress"_a = false,
-            "Runs n generations, the running one counted as the first; progress shows a tqdm bar (minebots[progress]). "
-            "Ctrl+C stops the run after its last whole generation.")
         .def_property_readonly("generation", Getter<&World::Generation>(), "Completed generations (int).")
         .def_property_readonly("frame", Getter<&World::Frame>(), "Frames of the running generation so far (int).")
         .def_property_readonly(
@@ -162,19 +171,7 @@ void BindWorld(py::module_& Module)
                 });
             },
             "(best, average): copies of the fitness of every completed generation as float64 arrays of shape "
-            "(generation,), entry k of generation k + 1; mines swept, best of one sweeper and the average of all.")
-        .def(
-            "state_hash",
-            [](TSharedWorld& Shared) { return Freely(Shared, [](const World& Simulation) { return Simulation.StateHash(); }); },
-            "One number for the whole state (int): two worlds that agree on it agree on every later frame.")
-        .def("evaluate", &Evaluate, "weights"_a,
-            "Ask and tell: runs one generation with these weights, a float array of shape (sweepers, weights) as .weights "
-            "has, and returns every sweeper's fitness (mines swept) as a float64 array of shape (sweepers,); the "
-            "generation counts and no breeding follows. Only at a generation's start: raises Error otherwise.")
-        .def(
-            "breed", [](TSharedWorld& Shared) { Freely(Shared, [](World& Simulation) { Simulation.Breed(); }); },
-            "Breeds the next generation from the fitness of the last evaluate, with the built-in genetic algorithm; raises "
-            "Error without one.");
+            "(generation,), entry k of generation k + 1; mines swept, best of one sweeper and the average of all.");
     BindWorldViews(Class);
     BindFieldPictures(Class);
 }

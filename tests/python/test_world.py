@@ -136,6 +136,12 @@ def test_negative_counts_are_refused(quick, call, message):
     (lambda: minebots.Settings()["iNumMine"], KeyError, "did you mean iNumMines"),
     (lambda: minebots.batch(minebots.Settings(), 5), TypeError, "the seeds must be whole numbers, not int"),
     (lambda: minebots.batch(minebots.Settings(), [1], generations=-1), ValueError, "generations must be 0 or more, not -1"),
+    (lambda: minebots.World(minebots.Settings(), 1, "avx"), TypeError, r"^World\(settings: .*\) does not take \(<Settings>, 1, 'avx'\)$"),
+    (lambda: minebots.World(sed=3), TypeError, r"\) does not take \(sed=3\)$"),
+    (lambda: minebots.World().step(frame=3), TypeError, r"^World.step\(frames: .* = 1\) does not take \(frame=3\)$"),
+    (lambda: minebots.World().run_generations(), TypeError, r"^World.run_generations\(n: .*, progress: bool = False\) does not take \(\)$"),
+    (lambda: minebots.Settings.load(), TypeError, r"^Settings.load\(path: .*\) does not take \(\)$"),
+    (lambda: minebots.Settings().replace("iNumMines", 3), TypeError, r"^Settings.replace\(\*\*kwargs\) does not take"),
 ])
 def test_a_wrong_argument_is_a_minebots_error_of_the_builtin_class(call, builtin, message):
     with pytest.raises(minebots.Error, match=message) as raised:
