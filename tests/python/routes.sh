@@ -4,12 +4,16 @@
 # it goes into a fresh environment of that Python with the pinned packages of constraints.txt and
 # into one of Debian's Python on Debian's numpy and pandas; the offline route (src/python) builds
 # with Debian's pybind11 alone. Each runs the module's tests and every example; mypy checks the
-# examples. BUILD holds minebots-headless, which the tests compare with.
+# examples and the package. BUILD holds minebots-headless, which the tests compare with.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 export MINEBOTS_HEADLESS=$(cd "$1" && pwd)/bin/minebots-headless PIP_DISABLE_PIP_VERSION_CHECK=1 PYTHONDONTWRITEBYTECODE=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export MYPY_CACHE_DIR=$work/mypy
+# The compiler that CMake picks by itself for BUILD too (pip's build would take Python's g++), so
+# that a compiler cache finds BUILD's objects of the libraries under the module.
+export CXX=${CXX:-c++}
 index=(--constraint "$root/constraints.txt")
 
 # The suite and every example, at small sizes, from a folder outside the project.
@@ -29,6 +33,7 @@ wheel=$(echo "$work"/wheelhouse/minebots-*manylinux*.whl)
 "$work/index/bin/pip" install -q "${index[@]}" "$wheel[examples]"
 suite "$work/index/bin/python"
 "$work/index/bin/mypy" --strict --config-file "$root/pyproject.toml" "$root/examples/python"
+"$work/index/bin/mypy" --strict --config-file "$root/pyproject.toml" -p minebots
 
 /usr/bin/python3 -m venv --system-site-packages "$work/debian"
 "$work/debian/bin/pip" install -q --no-index "$wheel[examples]"
@@ -36,4 +41,4 @@ suite "$work/debian/bin/python"
 
 /usr/bin/python3 -m venv --system-site-packages "$work/offline"
 "$work/offline/bin/pip" install -q --no-index --no-build-isolation "$root/src/python"
-"$work/offline/bin/python" -m pytest -q -p no:cacheprovider "$root/tests/python"
+suite "$work/offline/bin/python"

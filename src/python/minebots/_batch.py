@@ -5,7 +5,7 @@ from __future__ import annotations
 import concurrent.futures
 import io
 import operator
-from typing import TYPE_CHECKING, Any, Iterable, Mapping, Optional, Sequence, Tuple, Union
+from typing import TYPE_CHECKING, Any, Iterable, List, Mapping, Optional, Tuple, Union
 
 from minebots import _core
 from minebots._errors import ArgumentTypeError, ArgumentValueError, Error
@@ -27,18 +27,19 @@ def _count(value: int, name: str) -> int:
     return count
 
 
-def _axes(grid):
+def _axes(grid: Grid) -> List[Tuple[str, List[str]]]:
     """The grid as (key, values as text) pairs: numbers in their shortest exact form, text as given."""
-    pairs = grid.items() if hasattr(grid, "items") else (grid or ())
+    pairs = grid.items() if isinstance(grid, Mapping) else (grid or ())
     return [(key, [value if isinstance(value, str) else str(value) for value in values]) for key, values in pairs]
 
 
-def _run(settings, seeds, axes, run, generations):
+def _run(settings: _core.Settings, seeds: List[int], axes: List[Tuple[str, List[str]]], run: int,
+         generations: int) -> Tuple[Any, Any]:
     """One run of the batch, on whatever worker an executor chose; the plan travels as its parts."""
     return _core.run_one(_core.BatchPlan(settings, seeds, axes), run, generations)
 
 
-def _gather(futures, names):
+def _gather(futures: List["concurrent.futures.Future[Tuple[Any, Any]]"], names: List[str]) -> List[Tuple[Any, Any]]:
     """The results in run order. After a failure the runs not yet started are cancelled, and once
     the running ones end the first failure in run order is raised, as the batch's own threads raise it."""
     try:
@@ -51,6 +52,7 @@ def _gather(futures, names):
         concurrent.futures.wait(futures)
         name, failure = next((name, future.exception()) for name, future in zip(names, futures)
                              if not future.cancelled() and future.exception() is not None)
+        assert failure is not None  # the generator above passes only failed runs
         if isinstance(failure, Error):
             raise Error(f"{name}: {failure}") from failure
         raise failure
