@@ -80,7 +80,6 @@ def main(root, build, languages):
     root, build = Path(root).resolve(), Path(build).resolve()
     site = Path(os.environ["MINEBOTS_SITE"]).resolve() if "js" in languages else None
     environment = dict(os.environ, PYTHONPATH=str(build / "python"), PYTHONDONTWRITEBYTECODE="1", MPLBACKEND="Agg")
-    environment.pop("MINEBOTS_KERNEL", None)
     failures, count = [], 0
     for guide in [root / "README.md", *sorted((root / "docs").glob("*.md"))]:
         for line, language, code, output in blocks(guide):
