@@ -19,9 +19,10 @@ namespace minebots {
 
 // Values spaced Stride bytes apart: a field of every sweeper or mine, read in place.
 struct StridedView {
-    const double* Data = nullptr;
-    size_t Count = 0;
+    const double* Data = nullptr; // the first value
+    size_t Count = 0;             // how many values
     std::ptrdiff_t Stride = 0; // bytes
+    // The value of that index, below Count.
     double operator[](size_t Index) const
     {
         return *reinterpret_cast<const double*>(
@@ -53,6 +54,7 @@ public:
     // Written whole or not at all.
     void SaveCheckpoint(const std::filesystem::path& Path) const;
 
+    // The settings and the seed that the world was made with.
     const Settings& GetSettings() const { return FSettings; }
     uint64_t Seed() const;
 
@@ -73,13 +75,15 @@ public:
     std::span<const double> BestHistory() const;
     std::span<const double> AverageHistory() const;
 
-    size_t SweeperCount() const;
-    size_t MineCount() const;
-    size_t WeightCount() const; // weights of one network
+    size_t SweeperCount() const; // iNumSweepers
+    size_t MineCount() const;    // iNumMines
+    size_t WeightCount() const;  // weights of one network
+    // Every sweeper's place on the field, x and y.
     StridedView PositionsX() const;
     StridedView PositionsY() const;
     StridedView Headings() const; // radians; heading r faces (-sin r, cos r)
     StridedView Fitness() const;  // mines swept in the running generation
+    // Every mine's place on the field, x and y.
     StridedView MinesX() const;
     StridedView MinesY() const;
     // Sweeper i's network weights in flat order: layer by layer, neuron by neuron, bias last.
