@@ -370,6 +370,20 @@ TEST_F(BatchProgramTest, AStoppedOrKilledBatchGoesOnToTheFilesOfOneGo)
     }
 }
 
+TEST_F(BatchProgramTest, AnEditedRunIsRunAgain)
+{
+    ASSERT_EQ(RunBatch(Folder / "straight").Status, 0);
+    ASSERT_EQ(RunBatch(Folder / "out").Status, 0);
+    // A spreadsheet that saved the file with other numbers: its rows agree with neither record nor checkpoint.
+    const fs::path Edited = Folder / "out/runs" / (RunNames[2] + ".csv");
+    std::string Rows = ReadFile(Edited);
+    Rows.insert(Rows.rfind(',') + 1, 1, '1');
+    WriteFile(Edited, Rows);
+    const TProgramResult Again = RunBatch(Folder / "out");
+    ASSERT_EQ(Again.Status, 0) << Again.Errors;
+    EXPECT_EQ(ResultFiles(Folder / "out"), ResultFiles(Folder / "straight"));
+}
+
 TEST_F(BatchProgramTest, MoreSeedsAndGenerationsExtendABatch)
 {
     const TBatchShape Longer{.Seeds = "1-2,9,4", .Generations = "5"};
