@@ -201,7 +201,7 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
         {{"--checkpoint", Path("c.json"), "--checkpoint-every", "0"}, "--checkpoint-every"},
         {{"--save-best", Path("best.json"), "--generations", "0"}, "--save-best needs at least one generation to run"},
         {{"--resume", Path("bad.json"), "--checkpoint", Path("bad.json"), "--csv", Path("out.csv")},
-            Path("bad.json") + ": checkpoint version 7 is newer than this program reads (1)"},
+            Path("bad.json") + ": checkpoint version 7 is newer than this program reads (2)"},
     };
     for (const auto& [Arguments, Message] : Cases) {
         const TProgramResult Result = Run(Arguments);
@@ -429,6 +429,30 @@ TEST_F(KeepingTest, ABestNetworkOrACheckpointBreedsTheFirstGenerationOfARun)
         EXPECT_EQ(Result.Status, 1) << Case.Says;
         EXPECT_THAT(Result.Errors, HasSubstr(Case.Says));
     }
+}
+
+// Without an elite copy, a checkpoint at a generation's end still holds that generation's best; an older
+// checkpoint, which could only hold it in an elite copy, is refused as a champion.
+TEST_F(KeepingTest, ACheckpointWithoutAnEliteHoldsItsGenerationsBest)
+{
+    for (const char* Elite : {"iNumElite=0", "iNumElite=1"}) {
+        EXPECT_SUCCESS(Run({"--seed", "1", "--generations", "4", "--set", Elite, "--save-best", Path("best.json"), "--checkpoint",
+            Path("run.json")}));
+        const auto RunFrom = [&](const std::string& File) {
+            return Run({"--seed", "2", "--generations", "2", "--set", Elite, "--population-from", Path(File)});
+        };
+        const TProgramResult FromBest = RunFrom("best.json");
+        ASSERT_EQ(FromBest.Status, 0) << FromBest.Errors;
+        EXPECT_EQ(RunFrom("run.json").Output, FromBest.Output) << Elite;
+    }
+    nlohmann::ordered_json Older = ReadJsonFile(Folder / "run.json", CheckpointFileLimit);
+    EXPECT_EQ(Older["version"], 2);
+    Older.erase("best");
+    Older["version"] = 1;
+    WriteJsonFile(Folder / "older.json", Older);
+    const TProgramResult Refused = Run({"--seed", "2", "--set", "iNumElite=1", "--population-from", Path("older.json")});
+    EXPECT_EQ(Refused.Status, 1);
+    EXPECT_THAT(Refused.Errors, HasSubstr("older.json: the checkpoint holds no copy of its generation's best"));
 }
 
 // The champion in the window: every sweeper plays its network, round after round, without breeding.

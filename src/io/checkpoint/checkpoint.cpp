@@ -153,6 +153,17 @@ void RestoreEngine(const TJsonField& Field, std::mt19937_64& Engine)
     }
 }
 
+TGenerationBest ReadBest(const TJsonField& Field, const TController& Controller)
+{
+    if (Controller.Generations == 0)
+        Field.Fail("is there, but no generation has ended");
+    TGenerationBest Best;
+    Best.Sweeper = static_cast<int32_t>(Field["sweeper"].Integer(0, std::max(Controller.SweeperCount - 1, 0)));
+    Best.Fitness = Field["fitness"].Real();
+    Best.Weights = ReadValues(Field["weights"], static_cast<size_t>(Controller.WeightsPerSweeper), "the network has");
+    return Best;
+}
+
 void RestoreController(const TJsonField& Document, TController& Controller)
 {
     Controller.Ticks = static_cast<int32_t>(Document["ticks"].Integer(0, std::max(Controller.Settings.iNumTicks, 0)));
@@ -178,6 +189,8 @@ void RestoreController(const TJsonField& Document, TController& Controller)
     const TJsonField Mines = Document["mines"];
     for (int32_t i = 0; i < Controller.MineCount; ++i)
         Controller.Mines.Place(i, ReadPlace(Mines.At(static_cast<size_t>(i)), Controller.Settings));
+    if (Document.Has("best"))
+        Controller.LastBest = ReadBest(Document["best"], Controller);
 }
 
 }
@@ -194,9 +207,9 @@ TJson CheckpointJson(const TCheckpointSnapshot& Snapshot)
     for (const TSVector2D& Mine : Snapshot.Mines)
         Mines.push_back(PointOf(Mine));
 
-    return {
+    TJson Document = {
         {"format", CheckpointFormat},
-        {"version", CheckpointVersion},
+        {"version", Snapshot.Best ? CheckpointVersion : 1},
         {"program_version", MINEBOTS_VERSION},
         {"computation_version", ComputationVersion},
         {"seed", Snapshot.Seed},
@@ -207,10 +220,14 @@ TJson CheckpointJson(const TCheckpointSnapshot& Snapshot)
         {"best_history", Snapshot.BestHistory},
         {"average_history", Snapshot.AverageHistory},
         {"last_breeding", {{"best_fitness", Snapshot.LastBestFitness}, {"total_fitness", Snapshot.LastTotalFitness}}},
-        {"genomes", std::move(Genomes)},
-        {"sweepers", std::move(Sweepers)},
-        {"mines", std::move(Mines)},
     };
+    if (Snapshot.Best)
+        Document["best"] = {
+            {"sweeper", Snapshot.Best->Sweeper}, {"fitness", Snapshot.Best->Fitness}, {"weights", Snapshot.Best->Weights.Values()}};
+    Document["genomes"] = std::move(Genomes);
+    Document["sweepers"] = std::move(Sweepers);
+    Document["mines"] = std::move(Mines);
+    return Document;
 }
 
 TJson CheckpointOf(const TWorld& World)

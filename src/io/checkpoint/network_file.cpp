@@ -53,14 +53,25 @@ TNetworkFile NetworkOfBestNetwork(const TJsonField& Root)
 TNetworkFile NetworkOfCheckpoint(const nlohmann::ordered_json& Document)
 {
     const std::unique_ptr<TWorld> World = WorldOfCheckpoint(Document);
-    const TPopulation& Population = World->Controller.GA.Population;
-    if (World->Controller.Generations == 0)
+    const TController& Controller = World->Controller;
+    if (Controller.Generations == 0)
         throw TMinebotsError("the checkpoint has not completed a generation, so it has no best network");
+    TNetworkFile Network{World->Settings, {}};
+    if (Controller.LastBest) {
+        Network.Weights.Assign(Controller.LastBest->Weights);
+        return Network;
+    }
+    // An older checkpoint: only an elite copy, which keeps the fitness it earned, holds the best.
+    if (Controller.GA.EliteCopyCount() == 0)
+        throw TMinebotsError("the checkpoint holds no copy of its generation's best: it has no \"best\" (a checkpoint of "
+                             "version 1) and its iNumElite × iNumCopiesElite ("
+            + std::to_string(int64_t{World->Settings.iNumElite} * World->Settings.iNumCopiesElite)
+            + ") copies no elite; a checkpoint of this program carries it");
+    const TPopulation& Population = Controller.GA.Population;
     int32_t Best = 0;
     for (int32_t i = 1; i < Population.Count(); ++i)
         if (Population.GetGenome(i).Fitness > Population.GetGenome(Best).Fitness)
             Best = i;
-    TNetworkFile Network{World->Settings, {}};
     Network.Weights.Assign(Population.GetGenome(Best).Weights);
     return Network;
 }
