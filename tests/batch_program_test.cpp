@@ -417,6 +417,22 @@ TEST_F(BatchProgramTest, ACommandThatWouldChangeABatchIsRefusedNamingTheDifferen
     EXPECT_EQ(ReadFile(Out / "manifest.json"), Before);
 }
 
+TEST_F(BatchProgramTest, NoCommandTakesTheManifestOfAnotherComputation)
+{
+    const fs::path Out = Folder / "out";
+    ASSERT_EQ(RunBatch(Out, {"--list-runs"}).Status, 0);
+    std::string Manifest = ReadFile(Out / "manifest.json");
+    const std::string Key = "\"computation_version\": ";
+    const size_t At = Manifest.find(Key) + Key.size();
+    Manifest.replace(At, Manifest.find(',', At) - At, 1, '0');
+    WriteFile(Out / "manifest.json", Manifest);
+    const std::string Says = "which computes differently (computation version 0, this program's is ";
+    ExpectOneErrorLine(RunBatch(Out), Says);
+    ExpectOneErrorLine(RunProgram({Headless, "--run-of", (Out / "manifest.json").string(), "--run", RunNames[0]}), Says);
+    ExpectOneErrorLine(RunProgram({Headless, "summarize", Out.string(), "--partial"}), Says);
+    EXPECT_FALSE(fs::exists(Out / ("runs/" + RunNames[0] + ".csv")));
+}
+
 TEST_F(BatchProgramTest, ARunningBatchHoldsItsFolder)
 {
     const fs::path Out = Folder / "out";

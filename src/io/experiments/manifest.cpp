@@ -59,6 +59,11 @@ TBatchManifest ReadManifestJson(const std::string& Text)
         if (Json.contains("earlier_command_lines"))
             Json.at("earlier_command_lines").get_to(Manifest.EarlierCommandLines);
         Manifest.Computation = Json.at("computation_version").get<int64_t>();
+        // No command mixes the runs of two computations: none goes on with them, and none summarizes them.
+        if (Manifest.Computation != ComputationVersion)
+            throw TMinebotsError("it was made by minebots " + Manifest.Version + ", which computes differently (computation version "
+                + std::to_string(Manifest.Computation) + ", this program's is " + std::to_string(ComputationVersion)
+                + "): this program neither goes on with its runs nor summarizes them");
         for (const TJson& Configuration : Json.at("configurations"))
             Manifest.Settings.push_back(SettingsFrom(Configuration.at("settings")));
         // The runs follow from the grid and the seeds; a manifest that lists others was not written by us.
