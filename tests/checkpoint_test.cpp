@@ -195,6 +195,47 @@ TEST_F(CheckpointTest, NonFiniteNumbersAreRefused)
     EXPECT_ERROR(ParseJsonText(Text), "it holds a number beyond the range of a double, not a finite number");
 }
 
+// A checkpoint is parsed as a stream, taking at most the memory that its own settings imply: every world's
+// checkpoint reads back, however large its bulk, and a document larger than its settings is refused early.
+TEST_F(CheckpointTest, ADocumentTakesTheMemoryThatItsSettingsImplyAndNoMore)
+{
+    Settings.iNumTicks = 2;
+    const struct {
+        const char* Key;
+        int32_t TParams::*Count;
+        int32_t Value;
+    } Bulks[] = {{"sweepers", &TParams::iNumSweepers, 20000}, {"mines", &TParams::iNumMines, 300000}};
+    for (const auto& Bulk : Bulks) {
+        TParams Large = Settings;
+        Large.*Bulk.Count = Bulk.Value;
+        TWorld World(Large, 1);
+        RunFrames(World, 3);
+        EXPECT_EQ(StateHash(*WorldOfCheckpoint(ParseJsonText(CheckpointText(World), CheckpointBudget))), StateHash(World))
+            << Bulk.Key;
+    }
+    TJson Long = CheckpointOf(TWorld(Settings, 1));
+    Long["generations"] = 500000;
+    Long["best_history"] = Long["average_history"] = std::vector<double>(500000, 1.5);
+    EXPECT_NO_THROW(ParseJsonText(JsonText(Long), CheckpointBudget));
+
+    const std::string LargerThanItsSettings
+        = "too large: it would take more than 16 MiB in memory, more than its own settings make room for";
+    TJson Padded = CheckpointOf(TWorld(Settings, 1));
+    Padded["mines"] = std::vector<std::vector<double>>(300000);
+    EXPECT_ERROR(ParseJsonText(Padded.dump(), CheckpointBudget), LargerThanItsSettings);
+    std::string Empties = "[";
+    for (int i = 0; i < 3000000; ++i)
+        Empties += "[],";
+    Empties += "[]]";
+    EXPECT_ERROR(ParseJsonText(Empties, CheckpointBudget), LargerThanItsSettings);
+    // Members are looked up one by one: an object far wider than any of a checkpoint is refused.
+    std::string Wide = "{";
+    for (int i = 0; i <= 256; ++i)
+        Wide.append(1, '"').append(std::to_string(i)).append("\": 0,");
+    Wide.back() = '}';
+    EXPECT_ERROR(ParseJsonText(Wide, CheckpointBudget), "an object has more than 256 members");
+}
+
 TEST_F(CheckpointTest, AFileKeepsTheWorldAndNamesItselfInEveryError)
 {
     const TTemporaryDirectory Folder;

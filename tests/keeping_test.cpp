@@ -214,6 +214,23 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
     EXPECT_FALSE(std::filesystem::exists(Folder / "c.json"));
 }
 
+// A JSON file of tiny containers would take twenty times its size in memory: it is refused in one line
+// long before, also as a champion, not ended by the memory it ran out of.
+TEST_F(KeepingTest, AFileOfManyTinyValuesIsRefusedInOneLine)
+{
+    std::string Empties = "[";
+    for (int i = 0; i < 15000000; ++i)
+        Empties += "[],";
+    Empties += "[]]";
+    WriteFile(Folder / "empties.json", Empties);
+    for (const char* Option : {"--resume", "--population-from"}) {
+        const TProgramResult Result = RunProgram({Headless, Option, Path("empties.json")}, {.MemoryLimitMegabytes = 500});
+        EXPECT_EQ(Result.Status, 1) << Result.Errors;
+        EXPECT_THAT(Result.Errors, HasSubstr(Path("empties.json") + ": too large: it would take more than 16 MiB in memory"));
+        EXPECT_EQ(std::ranges::count(Result.Errors, '\n'), 1) << Result.Errors;
+    }
+}
+
 // Only --checkpoint may replace the checkpoint a run goes on from; any other output is refused, also through a link.
 TEST_F(KeepingTest, NoOtherOutputMayBeTheCheckpointItGoesOn)
 {

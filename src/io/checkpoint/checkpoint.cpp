@@ -8,6 +8,7 @@
 #include "core/foundation/setting_keys.h"
 #include "core/neural/neural_net.h"
 #include "core/simulation/computation_version.h"
+#include "core/simulation/world_size.h"
 #include "io/checkpoint/engine_state.h"
 #include "io/checkpoint/json_field.h"
 #include "io/checkpoint/json_file.h"
@@ -195,6 +196,26 @@ void RestoreController(const TJsonField& Document, TController& Controller)
 
 }
 
+uint64_t CheckpointBudget(const TJson& Root)
+{
+    if (!Root.is_object() || !Root.contains("settings") || !Root.contains("generations"))
+        return 0;
+    try {
+        const TJsonField Document(Root, "");
+        const TParams Settings = ReadSettings(Document["settings"]);
+        if (!(WorldBytes(Settings) <= WorldMemoryLimit))
+            return 0;
+        const auto Generations = static_cast<uint64_t>(Document["generations"].Integer(0, Int32Max));
+        const auto Weights = static_cast<uint64_t>(NetworkWeightCount(Settings));
+        const auto Sweepers = static_cast<uint64_t>(std::max(Settings.iNumSweepers, 0));
+        const auto Mines = static_cast<uint64_t>(std::max(Settings.iNumMines, 0));
+        // A genome and a sweeper take about 64 units beside the weights, a mine 6, the best its weights.
+        return 2 * Generations + Sweepers * (Weights + 64) + 8 * Mines + Weights;
+    } catch (const TMinebotsError&) {
+        return 0;
+    }
+}
+
 TJson CheckpointJson(const TCheckpointSnapshot& Snapshot)
 {
     TJson Genomes = TJson::array();
@@ -260,7 +281,7 @@ void SaveCheckpoint(const TWorld& World, const std::filesystem::path& Path)
 
 std::unique_ptr<TWorld> LoadCheckpoint(const std::filesystem::path& Path, const TFrameOptions& Options)
 {
-    const TJson Document = ReadJsonFile(Path, CheckpointFileLimit);
+    const TJson Document = ReadJsonFile(Path, CheckpointFileLimit, CheckpointBudget);
     try {
         return WorldOfCheckpoint(Document, Options);
     } catch (const TMinebotsError& Error) {

@@ -22,6 +22,11 @@ nlohmann::ordered_json CheckpointJson(const TCheckpointSnapshot& Snapshot);
 // The text of a checkpoint file.
 std::string CheckpointText(const TWorld& World);
 
+// The memory (in the units of json_file.h) that a checkpoint of the settings and generations that Root
+// holds may take beyond the allowance; none before they are read, or for settings whose world would
+// not fit in memory.
+uint64_t CheckpointBudget(const nlohmann::ordered_json& Root);
+
 // A world in the state of the document. Only a checkpoint of this program's
 // computation is taken, and only whole: every error says what is wrong and where.
 std::unique_ptr<TWorld> WorldOfCheckpoint(const nlohmann::ordered_json& Document, const TFrameOptions& Options = {});

@@ -30,24 +30,42 @@ const TShapeKey ShapeKeys[] = {
     {"dBias", nullptr, &TParams::dBias},
 };
 
+TParams ShapeOf(const TJsonField& Settings)
+{
+    TParams Shape = TParams::FromText("");
+    for (const TShapeKey& Key : ShapeKeys)
+        if (Key.Count)
+            Shape.*Key.Count = static_cast<int32_t>(Settings[Key.Name].Integer(0, NetworkCount));
+        else
+            Shape.*Key.Real = Settings[Key.Name].Real();
+    return Shape;
+}
+
 TNetworkFile NetworkOfBestNetwork(const TJsonField& Root)
 {
     const int64_t Version = Root["version"].Integer(1, std::numeric_limits<int64_t>::max());
     if (Version > BestNetworkVersion)
         throw TMinebotsError("network version " + std::to_string(Version) + " is newer than this program reads ("
             + std::to_string(BestNetworkVersion) + ')');
-    TNetworkFile Network{TParams::FromText(""), {}};
-    const TJsonField Settings = Root["settings"];
-    for (const TShapeKey& Key : ShapeKeys)
-        if (Key.Count)
-            Network.Shape.*Key.Count = static_cast<int32_t>(Settings[Key.Name].Integer(0, NetworkCount));
-        else
-            Network.Shape.*Key.Real = Settings[Key.Name].Real();
+    TNetworkFile Network{ShapeOf(Root["settings"]), {}};
     const TJsonField Weights = Root["weights"];
     Weights.ExpectSize(static_cast<size_t>(NetworkWeightCount(Network.Shape)), "its settings' network has");
     for (size_t i = 0; i < Weights.Size(); ++i)
         Network.Weights.Add(Weights.At(i).Real());
     return Network;
+}
+
+// A network file takes its weights beside the allowance; a checkpoint its world.
+uint64_t NetworkFileBudget(const nlohmann::ordered_json& Root)
+{
+    if (!Root.is_object() || !Root.contains("format") || Root["format"] != BestNetworkFormat)
+        return CheckpointBudget(Root);
+    try {
+        return Root.contains("settings") ? static_cast<uint64_t>(NetworkWeightCount(ShapeOf(TJsonField(Root, "")["settings"])))
+                                         : 0;
+    } catch (const TMinebotsError&) {
+        return 0;
+    }
 }
 
 TNetworkFile NetworkOfCheckpoint(const nlohmann::ordered_json& Document)
@@ -80,7 +98,7 @@ TNetworkFile NetworkOfCheckpoint(const nlohmann::ordered_json& Document)
 
 TNetworkFile ReadNetworkFile(const std::filesystem::path& Path)
 {
-    const nlohmann::ordered_json Document = ReadJsonFile(Path, CheckpointFileLimit);
+    const nlohmann::ordered_json Document = ReadJsonFile(Path, CheckpointFileLimit, NetworkFileBudget);
     try {
         const TJsonField Root(Document, "");
         const std::string Format = Root.Has("format") ? Root["format"].Text() : "";

@@ -1,9 +1,11 @@
 #include "io/experiments/manifest.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/foundation/errors.h"
 #include "core/foundation/setting_keys.h"
+#include "io/checkpoint/json_file.h"
 #include "io/checkpoint/settings_json.h"
 
 using TJson = nlohmann::ordered_json;
@@ -16,6 +18,32 @@ TParams SettingsFrom(const TJson& Json)
     for (const TSettingKey& Key : SettingKeys())
         std::visit([&](auto Field) { Json.at(Key.Name).get_to(Settings.*Field); }, Key.Field);
     return Settings;
+}
+
+// Every configuration and run of the grid and seeds that Root holds, each by the length of its name.
+uint64_t ManifestBudget(const TJson& Root)
+{
+    if (!Root.is_object() || !Root.contains("grid") || !Root.contains("seeds") || !Root["grid"].is_array()
+        || !Root["seeds"].is_array())
+        return 0;
+    uint64_t Configurations = 1;
+    uint64_t NameBytes = 32;
+    for (const TJson& Axis : Root["grid"]) {
+        if (!Axis.is_object() || !Axis.contains("key") || !Axis.contains("values") || !Axis["values"].is_array())
+            return 0;
+        Configurations *= Axis["values"].size();
+        if (Configurations > MostRuns)
+            return 0;
+        size_t Longest = 0;
+        for (const TJson& Value : Axis["values"])
+            Longest = std::max(Longest, Value.is_string() ? Value.get_ref<const std::string&>().size() : 0);
+        NameBytes += Axis["key"].dump().size() + Longest + 2;
+    }
+    const uint64_t Runs = Configurations * Root["seeds"].size();
+    if (Runs > MostRuns)
+        return 0;
+    // A configuration holds its settings beside its name and values, a run its name three times over.
+    return Configurations * (256 + 8 * Root["grid"].size() + NameBytes / 4) + Runs * (64 + NameBytes / 4);
 }
 
 }
@@ -49,7 +77,7 @@ std::string ManifestJson(const TBatchManifest& Manifest)
 TBatchManifest ReadManifestJson(const std::string& Text)
 {
     try {
-        const TJson Json = TJson::parse(Text);
+        const TJson Json = ParseJsonText(Text, ManifestBudget);
         std::vector<TGridAxis> Grid;
         for (const TJson& Axis : Json.at("grid"))
             Grid.push_back({Axis.at("key").get<std::string>(), Axis.at("values").get<std::vector<std::string>>()});
