@@ -231,6 +231,19 @@ TEST_F(KeepingTest, AFileOfManyTinyValuesIsRefusedInOneLine)
     }
 }
 
+// Weights driven beyond a double's range cannot go into a checkpoint (JSON would write null for them):
+// the run stops with an error instead of leaving one that cannot be read back.
+TEST_F(KeepingTest, ARunWhoseStateCannotBeKeptFails)
+{
+    const TProgramResult Result = Run({"--seed", "1", "--generations", "10", "--set", "iNumTicks=100", "--set",
+        "dMaxPerturbation=1e308", "--checkpoint", Path("run.json")});
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_THAT(Result.Errors, HasSubstr("minebots-headless: cannot write " + Path("run.json")
+                                   + ": the run's state cannot be kept: genomes["));
+    EXPECT_THAT(Result.Errors, HasSubstr(" is inf, which a JSON file cannot hold"));
+    EXPECT_EQ(std::ranges::count(Result.Errors, '\n'), 1) << Result.Errors;
+}
+
 // Only --checkpoint may replace the checkpoint a run goes on from; any other output is refused, also through a link.
 TEST_F(KeepingTest, NoOtherOutputMayBeTheCheckpointItGoesOn)
 {

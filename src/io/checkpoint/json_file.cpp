@@ -1,10 +1,12 @@
 #include "io/checkpoint/json_file.h"
 
+#include <cmath>
 #include <new>
 #include <optional>
 #include <vector>
 
 #include "core/foundation/errors.h"
+#include "io/files/file_error.h"
 #include "io/files/input_file.h"
 #include "io/files/whole_file.h"
 
@@ -93,6 +95,22 @@ private:
     std::optional<std::string> FRefusal;
 };
 
+// The first number of the document that JSON cannot hold, as "genomes[3].weights[5] is inf".
+std::optional<std::string> NonFiniteNumber(const TJson& Value, const std::string& Where)
+{
+    if (Value.is_number_float() && !std::isfinite(Value.get<double>()))
+        return (Where.empty() ? "the document" : Where) + " is " + (std::isnan(Value.get<double>()) ? "nan" : "inf");
+    if (Value.is_array())
+        for (size_t i = 0; i < Value.size(); ++i)
+            if (auto Found = NonFiniteNumber(Value[i], Where + '[' + std::to_string(i) + ']'))
+                return Found;
+    if (Value.is_object())
+        for (const auto& [Key, Member] : Value.items())
+            if (auto Found = NonFiniteNumber(Member, Where.empty() ? Key : Where + '.' + Key))
+                return Found;
+    return std::nullopt;
+}
+
 }
 
 TJson ParseJsonText(std::string_view Text, const TJsonBudget& Budget)
@@ -129,10 +147,18 @@ TJson ReadJsonFile(const std::filesystem::path& Path, uint64_t Limit, const TJso
 
 std::string JsonText(const TJson& Document)
 {
+    if (const std::optional<std::string> Found = NonFiniteNumber(Document, ""))
+        throw TMinebotsError("the run's state cannot be kept: " + *Found + ", which a JSON file cannot hold");
     return Document.dump(1) + '\n';
 }
 
 void WriteJsonFile(const std::filesystem::path& Path, const TJson& Document)
 {
-    WriteWholeFile(Path, JsonText(Document));
+    std::string Text;
+    try {
+        Text = JsonText(Document);
+    } catch (const TMinebotsError& Error) {
+        RaiseWriteError(Path, Error.what());
+    }
+    WriteWholeFile(Path, Text);
 }

@@ -30,9 +30,11 @@ nlohmann::ordered_json ParseJsonText(std::string_view Text, const TJsonBudget& B
 // that cannot be read, or has more than Limit bytes, throws as ReadInputFile does.
 nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& Path, uint64_t Limit, const TJsonBudget& Budget = {});
 
-// The text that WriteJsonFile writes.
+// The text that WriteJsonFile writes. Throws one line naming the first number that JSON cannot hold
+// (an infinity or a NaN, which would be written as null): a run whose state it is cannot be kept.
 std::string JsonText(const nlohmann::ordered_json& Document);
 
 // Replaces the file at Path by the document through WriteWholeFile: at any
-// moment the file holds either the old document or the new one, whole.
+// moment the file holds either the old document or the new one, whole. Throws TFileError
+// "cannot write PATH: ..." for a document that JsonText refuses.
 void WriteJsonFile(const std::filesystem::path& Path, const nlohmann::ordered_json& Document);
