@@ -445,6 +445,9 @@ TEST_F(KeepingTest, ABestNetworkOrACheckpointBreedsTheFirstGenerationOfARun)
     EXPECT_GT(std::stod(Row(FromBest.Output, 1).substr(2)), std::stod(Row(Fresh.Output, 1).substr(2)));
 
     EXPECT_SUCCESS(Run({"--seed", "1", "--generations", "0", "--checkpoint", Path("none.json")}));
+    nlohmann::ordered_json Unrunnable = ReadJsonFile(Folder / "best.json", CheckpointFileLimit);
+    Unrunnable["settings"]["dActivationResponse"] = 0;
+    WriteJsonFile(Folder / "unrunnable.json", Unrunnable);
     const struct {
         std::vector<std::string> Arguments;
         const char* Says;
@@ -453,6 +456,8 @@ TEST_F(KeepingTest, ABestNetworkOrACheckpointBreedsTheFirstGenerationOfARun)
             "the network has dBias -1, the run 1 (--set dBias=-1 runs it)"},
         {{"--population-from", Path("first.csv")}, "first.csv: not JSON"},
         {{"--population-from", Path("none.json")}, "none.json: the checkpoint has not completed a generation"},
+        {{"--population-from", Path("unrunnable.json")},
+            "unrunnable.json: settings.dActivationResponse is 0, by which the network's sigmoid cannot divide"},
     };
     for (const auto& Case : Refused) {
         const TProgramResult Result = Run(Case.Arguments);

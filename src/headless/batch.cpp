@@ -176,7 +176,8 @@ int RunListedCommand(const fs::path& ManifestPath, const std::string& Name)
     const auto& Runs = Manifest.Plan.Runs;
     const auto Found = std::ranges::find(Runs, Name, &TBatchRun::Name);
     if (Found == Runs.end())
-        throw TMinebotsError(ManifestPath.string() + ": no run is named " + Name);
+        throw TMinebotsError(ManifestPath.string() + ": no run is named " + ShellQuote(Printable(Name))
+            + (HasControlCharacter(Name) ? " (a control character shown as ?)" : ""));
     const fs::path Folder = ManifestPath.parent_path();
     CheckOutputPaths({{{"--run " + Name, Folder / RunFileName(*Found)}, TOutputKind::Rows},
                          {{"the checkpoint of --run " + Name, Folder / CheckpointFileName(*Found)}, TOutputKind::WholeFile},

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/foundation/errors.h"
-#include "core/foundation/setting_keys.h"
 #include "core/neural/neural_net.h"
 #include "core/simulation/computation_version.h"
 #include "core/simulation/world_size.h"
@@ -94,33 +93,12 @@ void CheckKind(const TJsonField& Document)
             + std::to_string(ComputationVersion) + "): the run cannot go on as it would have");
 }
 
-TParams ReadSettings(const TJsonField& Field)
-{
-    TParams Settings;
-    for (const TSettingKey& Key : SettingKeys())
-        std::visit(
-            [&](auto Member) {
-                using TMember = std::remove_reference_t<decltype(Settings.*Member)>;
-                if constexpr (std::is_same_v<TMember, int32_t>)
-                    Settings.*Member = static_cast<int32_t>(Field[Key.Name].Integer(-Int32Max - 1, Int32Max));
-                else
-                    Settings.*Member = Field[Key.Name].Real();
-            },
-            Key.Field);
-    return Settings;
-}
-
 // Settings that make a world but would fail its run later, refused here where the message can name them.
 void CheckRunnable(const TJsonField& Field, const TParams& Settings)
 {
-    if (Settings.dActivationResponse == 0)
-        Field["dActivationResponse"].Fail("is 0, by which the network's sigmoid cannot divide");
+    CheckRunnableNetwork(Field, Settings);
     if (Settings.iNumMines < 1)
         Field["iNumMines"].Fail("is " + std::to_string(Settings.iNumMines) + ": a sweeper needs at least one mine");
-    if (Settings.iNumInputs != 4)
-        Field["iNumInputs"].Fail("is " + std::to_string(Settings.iNumInputs) + ", but a sweeper gives its network 4 inputs");
-    if (Settings.iNumOutputs < 2)
-        Field["iNumOutputs"].Fail("is " + std::to_string(Settings.iNumOutputs) + ", but the two tracks need 2 outputs");
     // The elite step runs only for an even product, and then copies from the best iNumElite genomes.
     const int64_t EliteProduct = int64_t{Settings.iNumElite} * Settings.iNumCopiesElite;
     if (EliteProduct > 0 && EliteProduct % 2 == 0 && Settings.iNumElite > Settings.iNumSweepers)
@@ -202,7 +180,7 @@ uint64_t CheckpointBudget(const TJson& Root)
         return 0;
     try {
         const TJsonField Document(Root, "");
-        const TParams Settings = ReadSettings(Document["settings"]);
+        const TParams Settings = ReadSettingsJson(Document["settings"]);
         if (!(WorldBytes(Settings) <= WorldMemoryLimit))
             return 0;
         const auto Generations = static_cast<uint64_t>(Document["generations"].Integer(0, Int32Max));
@@ -260,7 +238,7 @@ std::unique_ptr<TWorld> WorldOfCheckpoint(const TJson& Document, const TFrameOpt
 {
     const TJsonField Root(Document, "");
     CheckKind(Root);
-    const TParams Settings = ReadSettings(Root["settings"]);
+    const TParams Settings = ReadSettingsJson(Root["settings"]);
     CheckShape(Root, Settings);
     CheckRunnable(Root["settings"], Settings);
     auto World = std::make_unique<TWorld>(Settings, Root["seed"].Word(), Options);

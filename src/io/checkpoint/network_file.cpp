@@ -9,6 +9,7 @@
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_field.h"
 #include "io/checkpoint/json_file.h"
+#include "io/checkpoint/settings_json.h"
 #include "io/files/input_file.h"
 
 namespace {
@@ -48,6 +49,8 @@ TNetworkFile NetworkOfBestNetwork(const TJsonField& Root)
         throw TMinebotsError("network version " + std::to_string(Version) + " is newer than this program reads ("
             + std::to_string(BestNetworkVersion) + ')');
     TNetworkFile Network{ShapeOf(Root["settings"]), {}};
+    // A network that no run could use is refused here, before a --set that fits the run to it is suggested.
+    CheckRunnableNetwork(Root["settings"], Network.Shape);
     const TJsonField Weights = Root["weights"];
     Weights.ExpectSize(static_cast<size_t>(NetworkWeightCount(Network.Shape)), "its settings' network has");
     for (size_t i = 0; i < Weights.Size(); ++i)

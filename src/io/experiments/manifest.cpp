@@ -1,23 +1,50 @@
 #include "io/experiments/manifest.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "core/foundation/errors.h"
 #include "core/foundation/setting_keys.h"
 #include "io/checkpoint/json_file.h"
+#include "io/checkpoint/json_field.h"
 #include "io/checkpoint/settings_json.h"
+#include "io/experiments/shell_quote.h"
 
 using TJson = nlohmann::ordered_json;
 
 namespace {
 
-TParams SettingsFrom(const TJson& Json)
+// Each seed once, and each grid key a setting, spelt as the file spells it, with each value once.
+void CheckPlan(const TBatchPlan& Plan)
 {
-    TParams Settings = TParams::FromText("");
-    for (const TSettingKey& Key : SettingKeys())
-        std::visit([&](auto Field) { Json.at(Key.Name).get_to(Settings.*Field); }, Key.Field);
-    return Settings;
+    const std::set<uint64_t> Seeds(Plan.Seeds.begin(), Plan.Seeds.end());
+    if (Seeds.size() != Plan.Seeds.size())
+        throw TMinebotsError("a seed comes twice in its seeds");
+    for (const TGridAxis& Axis : Plan.Grid) {
+        const TSettingKey* Key = FindSettingKey(Axis.Key);
+        if (!Key || Key->Name != Axis.Key)
+            throw TMinebotsError("its grid key \"" + Printable(Axis.Key) + "\" is not a setting");
+        if (std::set<std::string>(Axis.Values.begin(), Axis.Values.end()).size() != Axis.Values.size())
+            throw TMinebotsError("a value of its grid key " + Axis.Key + " comes twice");
+    }
+}
+
+// Each configuration's settings hold the values that its name gives them.
+void CheckConfigurations(const TBatchManifest& Manifest)
+{
+    const TBatchPlan& Plan = Manifest.Plan;
+    for (size_t c = 0; c < Plan.ConfigurationValues.size(); ++c)
+        for (size_t a = 0; a < Plan.Grid.size(); ++a) {
+            const TSettingKey& Key = *FindSettingKey(Plan.Grid[a].Key);
+            TParams Named = Manifest.Settings[c];
+            const bool Same = ReadSetting(Named, Key, Plan.ConfigurationValues[c][a])
+                && std::visit([&](auto Field) { return Named.*Field == Manifest.Settings[c].*Field; }, Key.Field);
+            if (!Same)
+                throw TMinebotsError("configuration " + Printable(Plan.ConfigurationName(c)) + " does not hold its own "
+                    + Key.Name + " in its settings");
+        }
 }
 
 // Every configuration and run of the grid and seeds that Root holds, each by the length of its name.
@@ -81,9 +108,11 @@ TBatchManifest ReadManifestJson(const std::string& Text)
         std::vector<TGridAxis> Grid;
         for (const TJson& Axis : Json.at("grid"))
             Grid.push_back({Axis.at("key").get<std::string>(), Axis.at("values").get<std::vector<std::string>>()});
+        const TJsonField Root(Json, "");
         TBatchManifest Manifest{Json.at("version").get<std::string>(), Json.at("command_line").get<std::vector<std::string>>(),
-            Json.at("generations").get<int32_t>(), TBatchPlan(std::move(Grid), Json.at("seeds").get<std::vector<uint64_t>>()),
-            {}};
+            static_cast<int32_t>(Root["generations"].Integer(0, std::numeric_limits<int32_t>::max())),
+            TBatchPlan(std::move(Grid), Json.at("seeds").get<std::vector<uint64_t>>()), {}};
+        CheckPlan(Manifest.Plan);
         if (Json.contains("earlier_command_lines"))
             Json.at("earlier_command_lines").get_to(Manifest.EarlierCommandLines);
         Manifest.Computation = Json.at("computation_version").get<int64_t>();
@@ -92,8 +121,9 @@ TBatchManifest ReadManifestJson(const std::string& Text)
             throw TMinebotsError("it was made by minebots " + Manifest.Version + ", which computes differently (computation version "
                 + std::to_string(Manifest.Computation) + ", this program's is " + std::to_string(ComputationVersion)
                 + "): this program neither goes on with its runs nor summarizes them");
-        for (const TJson& Configuration : Json.at("configurations"))
-            Manifest.Settings.push_back(SettingsFrom(Configuration.at("settings")));
+        const TJsonField Configurations = Root["configurations"];
+        for (size_t c = 0; c < Configurations.Size(); ++c)
+            Manifest.Settings.push_back(ReadSettingsJson(Configurations.At(c)["settings"]));
         // The runs follow from the grid and the seeds; a manifest that lists others was not written by us.
         const TJson& Runs = Json.at("runs");
         if (Manifest.Settings.size() != Manifest.Plan.ConfigurationValues.size() || Runs.size() != Manifest.Plan.Runs.size())
@@ -102,6 +132,7 @@ TBatchManifest ReadManifestJson(const std::string& Text)
             if (Runs[r].at("name").get<std::string>() != Manifest.Plan.Runs[r].Name
                 || Runs[r].at("file").get<std::string>() != RunFileName(Manifest.Plan.Runs[r]))
                 throw TMinebotsError("run " + std::to_string(r + 1) + " does not match its grid and seeds");
+        CheckConfigurations(Manifest);
         return Manifest;
     } catch (const nlohmann::json::exception& Error) {
         throw TMinebotsError(std::string("not a batch manifest: ") + Error.what());
