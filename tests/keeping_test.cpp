@@ -316,7 +316,6 @@ TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
     TKeepOptions Keep;
     Keep.BestNetworkPath = Path("best.json");
     TRunKeeper Keeper(World, Keep);
-    Keeper.BeforeBreeding();
     World.Controller.Update();
     Keeper.Finish();
     const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json", CheckpointFileLimit);

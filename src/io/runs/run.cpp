@@ -67,8 +67,6 @@ int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunR
         // The sweepers as the generation leaves them, before breeding resets them.
         if (Report.Agents)
             WriteAgents(*Report.Agents, Controller, Generation);
-        if (Report.BeforeBreeding)
-            Report.BeforeBreeding(Generation);
         Controller.Update();
 
         const double Best = Controller.BestHistory.Values().back();

@@ -11,7 +11,6 @@ struct TRunReport {
     TRowSink& Statistics;       // generation,best_fitness,average_fitness
     TRowSink* Agents = nullptr; // generation,sweeper,x,y,rotation,fitness; none when null
     std::function<void(int32_t Generation, double BestSoFar)> Progress = {};
-    std::function<void(int32_t Generation)> BeforeBreeding = {}; // the sweepers as the generation leaves them
     std::function<void(int32_t Generation)> AfterBreeding = {};
     std::function<bool()> StopRequested = {}; // asked between frames; none: the run goes to its end
     bool Headers = true;                      // false when the rows go on after those of a file
