@@ -154,6 +154,7 @@ TEST(ManifestTest, RefusesAManifestThatContradictsItself)
             "configurations[0].settings.iNumTicks is not an integer from -2147483648 to 2147483647"},
         {Replaced("\"iNumTicks\": 100", "\"iNumTicks\": 30.7"), "configurations[0].settings.iNumTicks is not an integer"},
         {Replaced("\"generations\": 3", "\"generations\": 3.5"), "generations is not an integer"},
+        {Replaced("\"0.05\",\n        \"0.2\"", ""), "its grid key dMutationRate has no values"},
     };
     for (const auto& [Text, Says] : Cases)
         EXPECT_THAT([&] { ReadManifestJson(Text); }, ThrowsMessage<TMinebotsError>(HasSubstr(Says))) << Says;

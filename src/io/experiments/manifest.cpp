@@ -16,16 +16,17 @@ using TJson = nlohmann::ordered_json;
 
 namespace {
 
-// Each seed once, and each grid key a setting, spelt as the file spells it, with each value once.
-void CheckPlan(const TBatchPlan& Plan)
+// Each seed once, and each grid key a setting, spelt as the file spells it, with values, each once.
+void CheckPlan(const std::vector<TGridAxis>& Grid, const std::vector<uint64_t>& Seeds)
 {
-    const std::set<uint64_t> Seeds(Plan.Seeds.begin(), Plan.Seeds.end());
-    if (Seeds.size() != Plan.Seeds.size())
+    if (std::set<uint64_t>(Seeds.begin(), Seeds.end()).size() != Seeds.size())
         throw TMinebotsError("a seed comes twice in its seeds");
-    for (const TGridAxis& Axis : Plan.Grid) {
+    for (const TGridAxis& Axis : Grid) {
         const TSettingKey* Key = FindSettingKey(Axis.Key);
         if (!Key || Key->Name != Axis.Key)
             throw TMinebotsError("its grid key \"" + Printable(Axis.Key) + "\" is not a setting");
+        if (Axis.Values.empty())
+            throw TMinebotsError("its grid key " + Axis.Key + " has no values");
         if (std::set<std::string>(Axis.Values.begin(), Axis.Values.end()).size() != Axis.Values.size())
             throw TMinebotsError("a value of its grid key " + Axis.Key + " comes twice");
     }
@@ -108,11 +109,12 @@ TBatchManifest ReadManifestJson(const std::string& Text)
         std::vector<TGridAxis> Grid;
         for (const TJson& Axis : Json.at("grid"))
             Grid.push_back({Axis.at("key").get<std::string>(), Axis.at("values").get<std::vector<std::string>>()});
+        std::vector<uint64_t> Seeds = Json.at("seeds").get<std::vector<uint64_t>>();
+        CheckPlan(Grid, Seeds);
         const TJsonField Root(Json, "");
         TBatchManifest Manifest{Json.at("version").get<std::string>(), Json.at("command_line").get<std::vector<std::string>>(),
             static_cast<int32_t>(Root["generations"].Integer(0, std::numeric_limits<int32_t>::max())),
-            TBatchPlan(std::move(Grid), Json.at("seeds").get<std::vector<uint64_t>>()), {}};
-        CheckPlan(Manifest.Plan);
+            TBatchPlan(std::move(Grid), std::move(Seeds)), {}};
         if (Json.contains("earlier_command_lines"))
             Json.at("earlier_command_lines").get_to(Manifest.EarlierCommandLines);
         Manifest.Computation = Json.at("computation_version").get<int64_t>();
