@@ -95,19 +95,24 @@ private:
     std::optional<std::string> FRefusal;
 };
 
-// The first number of the document that JSON cannot hold, as "genomes[3].weights[5] is inf".
-std::optional<std::string> NonFiniteNumber(const TJson& Value, const std::string& Where)
+// The first number in Value that JSON cannot hold, and in Path the way to it, as "genomes[3].weights[5]";
+// the way is only made for the number found, so that a whole checkpoint is walked without a copy.
+std::optional<double> NonFiniteNumber(const TJson& Value, std::string& Path)
 {
     if (Value.is_number_float() && !std::isfinite(Value.get<double>()))
-        return (Where.empty() ? "the document" : Where) + " is " + (std::isnan(Value.get<double>()) ? "nan" : "inf");
+        return Value.get<double>();
     if (Value.is_array())
         for (size_t i = 0; i < Value.size(); ++i)
-            if (auto Found = NonFiniteNumber(Value[i], Where + '[' + std::to_string(i) + ']'))
+            if (const std::optional<double> Found = NonFiniteNumber(Value[i], Path)) {
+                Path.insert(0, '[' + std::to_string(i) + ']');
                 return Found;
+            }
     if (Value.is_object())
         for (const auto& [Key, Member] : Value.items())
-            if (auto Found = NonFiniteNumber(Member, Where.empty() ? Key : Where + '.' + Key))
+            if (const std::optional<double> Found = NonFiniteNumber(Member, Path)) {
+                Path.insert(0, Path.empty() || Path.front() == '[' ? Key : Key + '.');
                 return Found;
+            }
     return std::nullopt;
 }
 
@@ -147,8 +152,10 @@ TJson ReadJsonFile(const std::filesystem::path& Path, uint64_t Limit, const TJso
 
 std::string JsonText(const TJson& Document)
 {
-    if (const std::optional<std::string> Found = NonFiniteNumber(Document, ""))
-        throw TMinebotsError("the run's state cannot be kept: " + *Found + ", which a JSON file cannot hold");
+    std::string Path;
+    if (const std::optional<double> Found = NonFiniteNumber(Document, Path))
+        throw TMinebotsError("the run's state cannot be kept: " + (Path.empty() ? "the document" : Path) + " is "
+            + (std::isnan(*Found) ? "nan" : "inf") + ", which a JSON file cannot hold");
     return Document.dump(1) + '\n';
 }
 
