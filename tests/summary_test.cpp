@@ -154,6 +154,8 @@ TEST(ManifestTest, RefusesAManifestThatContradictsItself)
             "configurations[0].settings.iNumTicks is not an integer from -2147483648 to 2147483647"},
         {Replaced("\"iNumTicks\": 100", "\"iNumTicks\": 30.7"), "configurations[0].settings.iNumTicks is not an integer"},
         {Replaced("\"generations\": 3", "\"generations\": 3.5"), "generations is not an integer"},
+        {Replaced("\"seeds\": [\n    1,", "\"seeds\": [\n    1.5,"), "seeds[0] is not an unsigned 64-bit integer"},
+        {Replaced("\"seed\": 1,", "\"seed\": 2,"), "run 1 does not match its grid and seeds"},
         {Replaced("\"0.05\",\n        \"0.2\"", ""), "its grid key dMutationRate has no values"},
     };
     for (const auto& [Text, Says] : Cases)

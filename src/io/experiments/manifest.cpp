@@ -109,9 +109,11 @@ TBatchManifest ReadManifestJson(const std::string& Text)
         std::vector<TGridAxis> Grid;
         for (const TJson& Axis : Json.at("grid"))
             Grid.push_back({Axis.at("key").get<std::string>(), Axis.at("values").get<std::vector<std::string>>()});
-        std::vector<uint64_t> Seeds = Json.at("seeds").get<std::vector<uint64_t>>();
-        CheckPlan(Grid, Seeds);
         const TJsonField Root(Json, "");
+        std::vector<uint64_t> Seeds;
+        for (size_t s = 0; s < Root["seeds"].Size(); ++s)
+            Seeds.push_back(Root["seeds"].At(s).Word());
+        CheckPlan(Grid, Seeds);
         TBatchManifest Manifest{Json.at("version").get<std::string>(), Json.at("command_line").get<std::vector<std::string>>(),
             static_cast<int32_t>(Root["generations"].Integer(0, std::numeric_limits<int32_t>::max())),
             TBatchPlan(std::move(Grid), std::move(Seeds)), {}};
@@ -127,13 +129,16 @@ TBatchManifest ReadManifestJson(const std::string& Text)
         for (size_t c = 0; c < Configurations.Size(); ++c)
             Manifest.Settings.push_back(ReadSettingsJson(Configurations.At(c)["settings"]));
         // The runs follow from the grid and the seeds; a manifest that lists others was not written by us.
-        const TJson& Runs = Json.at("runs");
-        if (Manifest.Settings.size() != Manifest.Plan.ConfigurationValues.size() || Runs.size() != Manifest.Plan.Runs.size())
+        const TJsonField Runs = Root["runs"];
+        if (Manifest.Settings.size() != Manifest.Plan.ConfigurationValues.size() || Runs.Size() != Manifest.Plan.Runs.size())
             throw TMinebotsError("its configurations or runs do not match its grid and seeds");
-        for (size_t r = 0; r < Runs.size(); ++r)
-            if (Runs[r].at("name").get<std::string>() != Manifest.Plan.Runs[r].Name
-                || Runs[r].at("file").get<std::string>() != RunFileName(Manifest.Plan.Runs[r]))
+        for (size_t r = 0; r < Runs.Size(); ++r) {
+            const TBatchRun& Planned = Manifest.Plan.Runs[r];
+            const TJsonField Run = Runs.At(r);
+            if (Run["name"].Text() != Planned.Name || Run["file"].Text() != RunFileName(Planned) || Run["seed"].Word() != Planned.Seed
+                || Run["configuration"].Integer(0, std::numeric_limits<int64_t>::max()) != static_cast<int64_t>(Planned.Configuration))
                 throw TMinebotsError("run " + std::to_string(r + 1) + " does not match its grid and seeds");
+        }
         CheckConfigurations(Manifest);
         return Manifest;
     } catch (const nlohmann::json::exception& Error) {
