@@ -79,7 +79,7 @@ World& World::operator=(World&&) noexcept = default;
 
 World World::FromCheckpoint(std::string_view Text, const WorldOptions& Options)
 {
-    return World(Translated([&] { return WorldOfCheckpoint(ParseJsonText(Text), FrameOptionsOf(Options)); }));
+    return World(Translated([&] { return WorldOfCheckpoint(ParseJsonText(Text, CheckpointBudget), FrameOptionsOf(Options)); }));
 }
 
 World World::LoadCheckpoint(const std::filesystem::path& Path, const WorldOptions& Options)

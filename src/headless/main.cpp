@@ -145,7 +145,6 @@ int RunWorld(TWorld& World, const TOptions& Options)
     TRunReport Report{Statistics, Agents ? &*Agents : nullptr};
     if (Progress)
         Report.Progress = [&](int32_t Generation, double BestSoFar) { Progress->Show(Generation, BestSoFar); };
-    Report.BeforeBreeding = [&](int32_t) { Keeper.BeforeBreeding(); };
     Report.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); };
     Report.StopRequested = [] { return StopSignal() != 0; };
     const int32_t Completed = RunGenerations(Controller, Options.Generations, Report);
