@@ -25,4 +25,17 @@ struct Picture {
     std::vector<uint8_t> Pixels;
 };
 
+// How a recording shows its generations: one after the other, or side by side.
+enum class Layout { Sequence, Side };
+
+// What a recording holds; the defaults are those of every program.
+struct RecordOptions {
+    std::vector<int32_t> Generations{0, 40}; // each the one that runs after this many completed generations, in order
+    minebots::Layout Layout = Layout::Sequence;
+    int32_t Every = 1; // every Nth frame of a generation, from its first
+    bool Trails = true;
+    bool Legend = true;
+    bool Caption = true;
+};
+
 }

@@ -100,6 +100,12 @@ public:
     Picture Render(PixelFormat Format = PixelFormat::Rgb, const PictureOptions& Options = {}) const;
     // The colours of an Indexed picture.
     static std::span<const Color> Palette();
+    // Runs the world from its state through the last generation listed and returns the GIF of the
+    // listed generations' frames, as minebots-headless --record writes it; ShouldStop, asked between
+    // frames, may end it early, with an empty result. Raises Error when a listed generation has begun.
+    std::string RecordGif(const RecordOptions& Options = {}, const std::function<bool()>& ShouldStop = {});
+    // The same, written whole to a .gif file.
+    void Record(const std::filesystem::path& Path, const RecordOptions& Options = {});
 
     // Ask and tell: runs one generation with these weights (SweeperCount() x WeightCount(), row by
     // row), with the world's own draws, and returns every sweeper's fitness; the generation counts,

@@ -15,6 +15,9 @@
 #include "core/simulation/world.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
+#include "io/files/output_paths.h"
+#include "io/files/whole_file.h"
+#include "io/runs/recording.h"
 
 namespace minebots {
 
@@ -270,6 +273,24 @@ std::span<const Color> World::Palette()
         return Entries;
     }();
     return Colors;
+}
+
+std::string World::RecordGif(const RecordOptions& Options, const std::function<bool()>& ShouldStop)
+{
+    const TRecordChoices Choices{Options.Generations, Options.Layout == Layout::Side ? TLayout::Side : TLayout::Sequence,
+        Options.Every, Options.Trails, Options.Legend, Options.Caption};
+    std::string Gif = Translated([&] { return RecordRun(*FWorld, Choices, ShouldStop); });
+    FEvaluated = false;
+    return Gif;
+}
+
+void World::Record(const std::filesystem::path& Path, const RecordOptions& Options)
+{
+    if (Path.extension() != ".gif")
+        throw Error("a recording is written as FILE.gif, not " + Path.string());
+    Translated([&] { CheckOutputPaths({{{"the recording", Path}, TOutputKind::WholeFile}}); });
+    const std::string Gif = RecordGif(Options);
+    Translated([&] { WriteWholeFile(Path, Gif); });
 }
 
 std::vector<double> World::Evaluate(std::span<const double> Weights)

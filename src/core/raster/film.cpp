@@ -1,0 +1,31 @@
+#include "core/raster/film.h"
+
+namespace {
+
+// Columns are parted by a line of the legend's frame colour.
+constexpr int Gap = 2;
+
+}
+
+TFilm::TFilm(const TRecordChoices& Choices, int Columns, int FieldWidth, int FieldHeight)
+    : FChoices(Choices), FFieldWidth(FieldWidth), FWidth(Columns * FieldWidth + (Columns - 1) * Gap), FHeight(FieldHeight),
+      FTrails(static_cast<size_t>(Columns)), FGif(FWidth, FHeight, FrameDelayHundredths)
+{
+}
+
+void TFilm::Frame(std::span<const TController* const> Columns, bool Shown)
+{
+    if (FChoices.Trails)
+        for (size_t i = 0; i < Columns.size(); ++i)
+            FTrails[i].Record(*Columns[i]);
+    if (!Shown)
+        return;
+    TRaster Frame(FWidth, FHeight, FrameInk);
+    for (size_t i = 0; i < Columns.size(); ++i) {
+        const TPictureChoices Choices{TView::Field, FChoices.Legend && i == 0, FChoices.Caption};
+        Frame.Paste(DrawPicture(*Columns[i], Choices, FChoices.Trails ? &FTrails[i] : nullptr),
+            static_cast<int>(i) * (FFieldWidth + Gap), 0);
+    }
+    FGif.AddFrame(Frame.Pixels());
+    ++FFrames;
+}
