@@ -117,7 +117,7 @@ TEST_F(ProgramTest, ErrorsAreOneClearLine)
         {{"--seed", "18446744073709551616"}, "--seed"},
         {{"--generations", "-1"}, "--generations"},
         {{"--generations", "many"}, "--generations"},
-        {{"--record", "run.png"}, "--record: expects a file name ending in .gif"},
+        {{"--record", "run.png"}, "--record: expects a file name ending in .gif or .webm"},
         {{"--record-generations", "0,4"}, "--record-generations requires --record"},
         {{"--record", "run.gif", "--record-generations", "1,,2"}, "--record-generations: expects whole numbers"},
         {{"--record", "run.gif", "--record-layout", "diagonal"}, "--record-layout"},

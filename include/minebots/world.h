@@ -104,7 +104,7 @@ public:
     // listed generations' frames, as minebots-headless --record writes it; ShouldStop, asked between
     // frames, may end it early, with an empty result. Raises Error when a listed generation has begun.
     std::string RecordGif(const RecordOptions& Options = {}, const std::function<bool()>& ShouldStop = {});
-    // The same, written whole to a .gif file.
+    // The same, written whole to FILE.gif, or to FILE.webm (VP8) where the library has ffmpeg's.
     void Record(const std::filesystem::path& Path, const RecordOptions& Options = {});
 
     // Ask and tell: runs one generation with these weights (SweeperCount() x WeightCount(), row by

@@ -16,6 +16,7 @@
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
 #include "io/files/output_paths.h"
+#include "io/files/recording_file.h"
 #include "io/files/whole_file.h"
 #include "io/runs/recording.h"
 
@@ -55,6 +56,12 @@ public:
 private:
     Canvas& FSurface;
 };
+
+TRecordChoices ChoicesOf(const RecordOptions& Options)
+{
+    return {Options.Generations, Options.Layout == Layout::Side ? TLayout::Side : TLayout::Sequence, Options.Every, Options.Trails,
+        Options.Legend, Options.Caption};
+}
 
 StridedView ViewOf(const double* First, const double* Second, size_t Count)
 {
@@ -277,20 +284,19 @@ std::span<const Color> World::Palette()
 
 std::string World::RecordGif(const RecordOptions& Options, const std::function<bool()>& ShouldStop)
 {
-    const TRecordChoices Choices{Options.Generations, Options.Layout == Layout::Side ? TLayout::Side : TLayout::Sequence,
-        Options.Every, Options.Trails, Options.Legend, Options.Caption};
-    std::string Gif = Translated([&] { return RecordRun(*FWorld, Choices, ShouldStop); });
+    std::string Gif = Translated([&] { return RecordRun(*FWorld, ChoicesOf(Options), ShouldStop); });
     FEvaluated = false;
     return Gif;
 }
 
 void World::Record(const std::filesystem::path& Path, const RecordOptions& Options)
 {
-    if (Path.extension() != ".gif")
-        throw Error("a recording is written as FILE.gif, not " + Path.string());
-    Translated([&] { CheckOutputPaths({{{"the recording", Path}, TOutputKind::WholeFile}}); });
-    const std::string Gif = RecordGif(Options);
-    Translated([&] { WriteWholeFile(Path, Gif); });
+    Translated([&] {
+        const TEncoderMaker MakeEncoder = EncoderForFile(Path);
+        CheckOutputPaths({{{"the recording", Path}, TOutputKind::WholeFile}});
+        WriteWholeFile(Path, RecordRun(*FWorld, ChoicesOf(Options), {}, MakeEncoder));
+    });
+    FEvaluated = false;
 }
 
 std::vector<double> World::Evaluate(std::span<const double> Weights)

@@ -28,6 +28,7 @@
 #include "io/checkpoint/network_file.h"
 #include "io/files/output_paths.h"
 #include "io/files/png_file.h"
+#include "io/files/recording_file.h"
 #include "io/files/process_setup.h"
 #include "io/files/row_file.h"
 #include "io/files/whole_file.h"
@@ -126,7 +127,7 @@ int RunWorld(TWorld& World, const TOptions& Options)
     TController& Controller = World.Controller;
     std::optional<TRunRecording> Recording;
     if (!Options.Record.Path.empty()) {
-        Recording.emplace(World, Options.Record.Choices);
+        Recording.emplace(World, Options.Record.Choices, EncoderForFile(Options.Record.Path));
         const int32_t Last = Options.Record.Choices.Generations.back();
         if (Controller.Generations + Options.Generations <= Last)
             throw TMinebotsError("--record-generations " + std::to_string(Last) + " lies beyond the run, which ends after generation "

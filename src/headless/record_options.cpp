@@ -1,5 +1,6 @@
 #include "headless/record_options.h"
 
+#include <filesystem>
 #include <limits>
 #include <map>
 
@@ -29,13 +30,13 @@ void AddRecordOptions(TCommandLine& CommandLine, TRecordOptions& Options)
 {
     CLI::App& App = CommandLine.App();
     CommandLine.AddPath("--record", Options.Path,
-        "Record the frames of the generations of --record-generations as an animated picture: FILE.gif");
+        "Record the frames of the generations of --record-generations as FILE.gif or FILE.webm");
     App.get_option("--record")->check(
         [](const std::string& Path) {
-            return Path.size() > 4 && Path.compare(Path.size() - 4, 4, ".gif") == 0 ? std::string()
-                                                                                    : "expects a file name ending in .gif";
+            const std::string Extension = std::filesystem::path(Path).extension().string();
+            return Extension == ".gif" || Extension == ".webm" ? std::string() : "expects a file name ending in .gif or .webm";
         },
-        "FILE.gif");
+        "FILE.gif|FILE.webm");
     TRecordChoices& Choices = Options.Choices;
     App.add_option_function<std::string>(
            "--record-generations", [&Choices](const std::string& Text) { Choices.Generations = GenerationList(Text); },

@@ -5,7 +5,7 @@
 #include "cli/command_line.h"
 #include "core/raster/film.h"
 
-// --record FILE.gif and the choices of what it holds.
+// --record FILE.gif|FILE.webm and the choices of what it holds.
 struct TRecordOptions {
     std::string Path;
     TRecordChoices Choices;

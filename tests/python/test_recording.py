@@ -56,12 +56,20 @@ def test_the_frames_are_the_worlds_pictures_side_by_side(tmp_path):
     assert (frame[:, :400] == first).all() and (frame[:, 402:] == world.render()).all()
 
 
+def test_webm_has_the_gifs_frames_and_size(tmp_path):
+    minebots.World(minebots.Settings().replace(**QUICK), 2).record(tmp_path / "run.webm", generations=[0, 1], every=10)
+    assert probed(tmp_path / "run.webm") == (62, (400, 400))
+    run_headless("--seed", 2, "--generations", 2, "--record", tmp_path / "side.webm", "--record-generations", "0,1",
+                 "--record-layout", "side", "--record-frames", 10, *set_options(QUICK))
+    assert probed(tmp_path / "side.webm") == (31, (802, 400))
+
+
 @pytest.mark.parametrize("call, error, message", [
     (lambda world, path: world.record(path, generations=[0]), minebots.Error, "generation 0 cannot be recorded"),
     (lambda world, path: world.record(path, generations=[5, 3]), minebots.Error, "each larger than the one before"),
     (lambda world, path: world.record(path, generations=[2], every=0), minebots.Error, "every Nth frame"),
     (lambda world, path: world.record(path, layout="diagonal"), ValueError, "it can be sequence or side"),
-    (lambda world, path: world.record(path.with_suffix(".png")), minebots.Error, "FILE.gif"),
+    (lambda world, path: world.record(path.with_suffix(".png")), minebots.Error, "FILE.gif or FILE.webm, not"),
 ])
 def test_recordings_that_cannot_be_made_are_refused(tmp_path, call, error, message):
     world = minebots.World(minebots.Settings().replace(**QUICK), 1)

@@ -1,5 +1,7 @@
 #include "core/raster/film.h"
 
+#include "core/raster/gif_encoder.h"
+
 namespace {
 
 // Columns are parted by a line of the legend's frame colour.
@@ -7,9 +9,14 @@ constexpr int Gap = 2;
 
 }
 
-TFilm::TFilm(const TRecordChoices& Choices, int Columns, int FieldWidth, int FieldHeight)
+std::unique_ptr<TFrameEncoder> MakeGifEncoder(int Width, int Height)
+{
+    return std::make_unique<TGifEncoder>(Width, Height, 100 / FramesPerSecond);
+}
+
+TFilm::TFilm(const TRecordChoices& Choices, int Columns, int FieldWidth, int FieldHeight, const TEncoderMaker& MakeEncoder)
     : FChoices(Choices), FFieldWidth(FieldWidth), FWidth(Columns * FieldWidth + (Columns - 1) * Gap), FHeight(FieldHeight),
-      FTrails(static_cast<size_t>(Columns)), FGif(FWidth, FHeight, FrameDelayHundredths)
+      FTrails(static_cast<size_t>(Columns)), FEncoder(MakeEncoder(FWidth, FHeight))
 {
 }
 
@@ -26,6 +33,6 @@ void TFilm::Frame(std::span<const TController* const> Columns, bool Shown)
         Frame.Paste(DrawPicture(*Columns[i], Choices, FChoices.Trails ? &FTrails[i] : nullptr),
             static_cast<int>(i) * (FFieldWidth + Gap), 0);
     }
-    FGif.AddFrame(Frame.Pixels());
+    FEncoder->AddFrame(Frame.Pixels());
     ++FFrames;
 }

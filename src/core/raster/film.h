@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/raster/gif_encoder.h"
+#include "core/raster/frame_encoder.h"
 #include "core/raster/picture.h"
 #include "core/raster/trail_history.h"
 #include "core/simulation/controller.h"
@@ -23,18 +23,21 @@ struct TRecordChoices {
     bool Caption = true;
 };
 
-// A frame of a recording shows this long: 50 frames a second.
-inline constexpr int FrameDelayHundredths = 2;
+// A recording shows 50 frames a second.
+inline constexpr int FramesPerSecond = 50;
+
+// The encoder of a GIF.
+std::unique_ptr<TFrameEncoder> MakeGifEncoder(int Width, int Height);
 
 // The frames of a recording of one or more columns, each a world's field with its trails, encoded
-// as a GIF as they come. The legend is drawn in the first column only.
+// as they come. The legend is drawn in the first column only.
 class TFilm {
 public:
-    TFilm(const TRecordChoices& Choices, int Columns, int FieldWidth, int FieldHeight);
+    TFilm(const TRecordChoices& Choices, int Columns, int FieldWidth, int FieldHeight, const TEncoderMaker& MakeEncoder = MakeGifEncoder);
 
     // Called at every frame of the columns' worlds, in order; Shown adds the frame to the film.
     void Frame(std::span<const TController* const> Columns, bool Shown);
-    std::string Finish() { return FGif.Finish(); }
+    std::string Finish() { return FEncoder->Finish(); }
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
@@ -46,6 +49,6 @@ private:
     int FWidth;
     int FHeight;
     std::vector<TTrailHistory> FTrails;
-    TGifEncoder FGif;
+    std::unique_ptr<TFrameEncoder> FEncoder;
     int32_t FFrames = 0;
 };

@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "core/raster/frame_encoder.h"
+
 // A GIF that loops forever, of frames of one size in the core's palette, each shown for the same
 // time. The frames are compressed as they come; Finish gives the file's bytes.
-class TGifEncoder {
+class TGifEncoder final : public TFrameEncoder {
 public:
     TGifEncoder(int Width, int Height, int DelayHundredths);
 
-    // Width x Height palette indices, row by row.
-    void AddFrame(std::span<const uint8_t> Pixels);
-    std::string Finish();
+    void AddFrame(std::span<const uint8_t> Pixels) override;
+    std::string Finish() override;
 
 private:
     void WriteCode(uint32_t Code);

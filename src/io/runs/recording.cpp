@@ -27,10 +27,10 @@ const TRecordChoices& Checked(const TRecordChoices& Choices, const TController& 
 
 }
 
-TRunRecording::TRunRecording(const TWorld& World, const TRecordChoices& Choices)
+TRunRecording::TRunRecording(const TWorld& World, const TRecordChoices& Choices, const TEncoderMaker& MakeEncoder)
     : FChoices(Checked(Choices, World.Controller)),
       FFilm(Choices, Choices.Layout == TLayout::Side ? static_cast<int>(Choices.Generations.size()) : 1,
-          World.Controller.FieldWidth, World.Controller.FieldHeight)
+          World.Controller.FieldWidth, World.Controller.FieldHeight, MakeEncoder)
 {
 }
 
@@ -64,9 +64,10 @@ void TRunRecording::Frame(const TWorld& World)
     FFilm.Frame(Columns, Shown);
 }
 
-std::string RecordRun(TWorld& World, const TRecordChoices& Choices, const std::function<bool()>& ShouldStop)
+std::string RecordRun(
+    TWorld& World, const TRecordChoices& Choices, const std::function<bool()>& ShouldStop, const TEncoderMaker& MakeEncoder)
 {
-    TRunRecording Recording(World, Choices);
+    TRunRecording Recording(World, Choices, MakeEncoder);
     Recording.Frame(World);
     while (!Recording.Done(World)) {
         if (ShouldStop && ShouldStop())
