@@ -115,6 +115,7 @@ public:
     void Breed();
 
 private:
+    friend class LiveRecording;
     explicit World(std::unique_ptr<TWorld> Inner);
     std::unique_ptr<TWorld> FWorld;
     Settings FSettings;

@@ -28,6 +28,7 @@ let chartedGeneration = -1;
 let chartedAt = 0;
 let chunk = 1;
 let fastScheduled = false;
+let recordingName = '';
 const fastChannel = new MessageChannel();
 
 function newSeed() {
@@ -182,6 +183,7 @@ function offer() {
     ticks: Number(values.iNumTicks),
     sweepers,
     trails: control.fast ? null : trails,
+    recording: world.recordedFrames(),
     inspected: inspecting ? inspected(sweepers) : undefined,
     history: inspecting ? history() : undefined,
   });
@@ -252,6 +254,19 @@ const handlers = {
   },
   want() {
     wanted = true;
+  },
+  // The Record button: starts, or stops and hands the GIF to the page.
+  record() {
+    if (!world)
+      return;
+    if (world.recordedFrames() < 0) {
+      world.startRecording();
+      recordingName = `minebots-${world.seed()}-${world.generation()}.gif`;
+    } else {
+      const bytes = world.stopRecording();
+      postMessage({ type: 'recording', name: recordingName, bytes }, [bytes.buffer]);
+    }
+    changed = true;
   },
   file({ kind }) {
     const texts = {
