@@ -24,6 +24,8 @@ public:
     // After every frame the world steps.
     void Frame(const World& Shown);
     int32_t FrameCount() const;
+    // The frame recorded last, for another encoder (the browser's WebM).
+    Picture LastFrame(PixelFormat Format = PixelFormat::Rgb) const;
     std::string Finish();
 
 private:

@@ -1,5 +1,6 @@
 #include "minebots/live_recording.h"
 
+#include "api/picture_of.h"
 #include "core/raster/film.h"
 #include "core/simulation/world.h"
 
@@ -25,6 +26,11 @@ void LiveRecording::Frame(const World& Shown)
 int32_t LiveRecording::FrameCount() const
 {
     return FFilm->FrameCount();
+}
+
+Picture LiveRecording::LastFrame(PixelFormat Format) const
+{
+    return PictureOf(FFilm->LastFrame(), Format);
 }
 
 std::string LiveRecording::Finish()

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "api/internal_errors.h"
+#include "api/picture_of.h"
 #include "api/settings_access.h"
 #include "api/settings_error.h"
 #include "core/foundation/number_text.h"
@@ -264,11 +265,9 @@ void World::Draw(Canvas& Surface, View Shown) const
 
 Picture World::Render(PixelFormat Format, const PictureOptions& Options) const
 {
-    const TRaster Raster = DrawPicture(
-        FWorld->Controller, {Options.Shown == View::Graph ? TView::Graph : TView::Field, Options.Legend, Options.Caption});
-    Picture Drawn{Raster.Width(), Raster.Height(), Format, {}};
-    Drawn.Pixels = Format == PixelFormat::Rgb ? Raster.Rgb() : std::vector<uint8_t>(Raster.Pixels().begin(), Raster.Pixels().end());
-    return Drawn;
+    return PictureOf(DrawPicture(FWorld->Controller,
+                         {Options.Shown == View::Graph ? TView::Graph : TView::Field, Options.Legend, Options.Caption}),
+        Format);
 }
 
 std::span<const Color> World::Palette()

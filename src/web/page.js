@@ -43,6 +43,8 @@ const inspector = new Inspector({
   title: $('inspector-title'), text: $('sweeper-text'), follow: $('follow'), number: $('sweeper-number'),
   network: $('network'), chart: $('chart'), problem: $('network-problem'),
 }, (sweeper) => choose(sweeper));
+// WebM comes of the browser's own encoder.
+$('record-format').querySelector('[value="webm"]').disabled = typeof VideoEncoder === 'undefined';
 $('help-colours').append($('field-legend').cloneNode(true), $('graph-legend').cloneNode(true));
 
 function start(changes, seed) {
@@ -98,7 +100,7 @@ const actions = {
   newSeed: () => worker.postMessage({ type: 'again', sameSeed: false }),
   sameSeed: () => worker.postMessage({ type: 'again', sameSeed: true }),
   save: () => saveFile('checkpoint'),
-  record: () => worker.postMessage({ type: 'record' }),
+  record: () => worker.postMessage({ type: 'record', format: $('record-format').value }),
 };
 
 document.addEventListener('keydown', (event) => {
@@ -177,8 +179,12 @@ const messages = {
   frame(data) {
     view.latest = data;
   },
-  recording({ name, bytes }) {
-    download(bytes, name, 'image/gif');
+  recording({ name, bytes, error }) {
+    if (error) {
+      notice(`${name} not recorded: ${error}`);
+      return;
+    }
+    download(bytes, name, name.endsWith('.webm') ? 'video/webm' : 'image/gif');
     notice(`recorded ${name}`);
   },
   file({ kind, text }) {

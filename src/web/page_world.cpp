@@ -87,6 +87,16 @@ int32_t TPageWorld::RecordedFrames() const
     return FRecording ? FRecording->FrameCount() : -1;
 }
 
+val TPageWorld::RecordedFrame() const
+{
+    const minebots::Picture Frame = FRecording->LastFrame();
+    val Result = val::object();
+    Result.set("width", Frame.Width);
+    Result.set("height", Frame.Height);
+    Result.set("rgb", val::global("Uint8Array").new_(emscripten::typed_memory_view(Frame.Pixels.size(), Frame.Pixels.data())));
+    return Result;
+}
+
 val TPageWorld::StopRecording()
 {
     const std::string Gif = FRecording->Finish();

@@ -26,6 +26,7 @@ public:
     // The Record button: every frame from the one the world stands at, until the stop, as a GIF.
     void StartRecording();
     int32_t RecordedFrames() const; // -1 while no recording runs
+    emscripten::val RecordedFrame() const; // {width, height, rgb} of the frame recorded last
     emscripten::val StopRecording(); // the GIF's bytes, a Uint8Array
     int32_t Generation() const;
     int32_t Frame() const;

@@ -201,6 +201,21 @@ test('Record makes the GIF that minebots-headless --record makes of the same fra
   runHeadless(['--seed', small.seed, '--set', 'iNumTicks=5', '--set', `iNumSweepers=${small.iNumSweepers}`,
     '--set', `dMutationRate=${small.dMutationRate}`, '--generations', '1', '--record', expected, '--record-generations', '0']);
   assert.ok(gif.equals(readFileSync(expected)), 'the page\'s GIF is the headless one, byte for byte');
+
+  // WebM through the browser's encoder: lossy, so its frames and size are what count.
+  await page.select('#record-format', 'webm');
+  await page.click('[data-action="record"]');
+  await waitForStatus(page, /recording, 1 frames$/);
+  for (let frame = 6; frame <= 9; ++frame) {
+    await page.keyboard.press('ArrowRight');
+    await waitForStatus(page, new RegExp(`frame ${frame} / 100 · recording, ${frame - 4} frames$`));
+  }
+  await page.click('[data-action="record"]');
+  const webm = join(folder, 'page.webm');
+  writeFileSync(webm, await waitForBytes(join(downloads, `minebots-${small.seed}-0.webm`)));
+  const probed = JSON.parse(execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-show_entries',
+    'stream=nb_read_frames,width,height', '-of', 'json', webm], { encoding: 'utf8' })).streams[0];
+  assert.deepEqual([Number(probed.nb_read_frames), probed.width, probed.height], [5, 400, 400]);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

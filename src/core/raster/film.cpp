@@ -16,7 +16,7 @@ std::unique_ptr<TFrameEncoder> MakeGifEncoder(int Width, int Height)
 
 TFilm::TFilm(const TRecordChoices& Choices, int Columns, int FieldWidth, int FieldHeight, const TEncoderMaker& MakeEncoder)
     : FChoices(Choices), FFieldWidth(FieldWidth), FWidth(Columns * FieldWidth + (Columns - 1) * Gap), FHeight(FieldHeight),
-      FTrails(static_cast<size_t>(Columns)), FEncoder(MakeEncoder(FWidth, FHeight))
+      FTrails(static_cast<size_t>(Columns)), FEncoder(MakeEncoder(FWidth, FHeight)), FFrame(FWidth, FHeight, FrameInk)
 {
 }
 
@@ -27,12 +27,12 @@ void TFilm::Frame(std::span<const TController* const> Columns, bool Shown)
             FTrails[i].Record(*Columns[i]);
     if (!Shown)
         return;
-    TRaster Frame(FWidth, FHeight, FrameInk);
+    // The gaps between the columns keep their colour from the start.
     for (size_t i = 0; i < Columns.size(); ++i) {
         const TPictureChoices Choices{TView::Field, FChoices.Legend && i == 0, FChoices.Caption};
-        Frame.Paste(DrawPicture(*Columns[i], Choices, FChoices.Trails ? &FTrails[i] : nullptr),
+        FFrame.Paste(DrawPicture(*Columns[i], Choices, FChoices.Trails ? &FTrails[i] : nullptr),
             static_cast<int>(i) * (FFieldWidth + Gap), 0);
     }
-    FEncoder->AddFrame(Frame.Pixels());
+    FEncoder->AddFrame(FFrame.Pixels());
     ++FFrames;
 }

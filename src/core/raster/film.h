@@ -39,9 +39,9 @@ public:
     void Frame(std::span<const TController* const> Columns, bool Shown);
     std::string Finish() { return FEncoder->Finish(); }
 
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
     int32_t FrameCount() const { return FFrames; }
+    // The frame added last: for another encoder, such as the browser's.
+    const TRaster& LastFrame() const { return FFrame; }
 
 private:
     TRecordChoices FChoices;
@@ -50,5 +50,6 @@ private:
     int FHeight;
     std::vector<TTrailHistory> FTrails;
     std::unique_ptr<TFrameEncoder> FEncoder;
+    TRaster FFrame;
     int32_t FFrames = 0;
 };
