@@ -311,6 +311,7 @@ TEST_F(BatchProgramTest, UsageErrorsNameTheOptionAndWriteNothing)
         {{"--seeds", "1-3", "--out", Out, "--agents", "x.csv"}, "--agents excludes --seeds"},
         {{"--seeds", "1-3", "--out", Out, "--png-field", "x.png"}, "--png-field excludes --seeds"},
         {{"--seeds", "1-3", "--out", Out, "--png-graph", "x.png"}, "--png-graph excludes --seeds"},
+        {{"--seeds", "1-3", "--out", Out, "--record", "x.gif"}, "--record excludes --seeds"},
         {{"--seeds", "1-3", "--out", Out, "--seed", "4"}, "--seed excludes --seeds"},
         {{"--seeds", "1-3", "--out", Out, "--checkpoint", "run.json"}, "excludes --checkpoint"},
         {{"--seeds", "1-3", "--out", Out, "--resume", "run.json"}, "excludes --resume"},

@@ -11,6 +11,7 @@
 
 #include "core/kernels/kernel_choice.h"
 #include "core/math/deterministic_math.h"
+#include "core/raster/picture.h"
 #include "core/simulation/state_hash.h"
 #include "core/simulation/world.h"
 #include "io/files/settings_file.h"
@@ -105,6 +106,46 @@ TEST(InterfaceWorldTest, IsTheSimulationBeneathIt)
     EXPECT_EQ(World.BestHistory().size(), 2u);
     World.Step(3);
     EXPECT_EQ(World.Frame(), 3);
+}
+
+TEST(InterfaceWorldTest, RendersTheCoresPictureInEitherFormat)
+{
+    minebots::World World(Small(), 7);
+    World.RunGeneration();
+    TWorld Inner(TParams::FromText(Small().Text()), 7);
+    do
+        Inner.Controller.Update();
+    while (Inner.Controller.Ticks != 0);
+    for (const minebots::PictureOptions& Options :
+        {minebots::PictureOptions{}, {minebots::View::Graph, true, false}, {minebots::View::Field, true, true}}) {
+        const minebots::Picture Indexed = World.Render(minebots::PixelFormat::Indexed, Options);
+        const TRaster Expected = DrawPicture(
+            Inner.Controller, {Options.Shown == minebots::View::Graph ? TView::Graph : TView::Field, Options.Legend, Options.Caption});
+        EXPECT_EQ(Indexed.Pixels, std::vector<uint8_t>(Expected.Pixels().begin(), Expected.Pixels().end()));
+        const minebots::Picture Rgb = World.Render(minebots::PixelFormat::Rgb, Options);
+        ASSERT_EQ((std::vector<int>{Rgb.Width, Rgb.Height, Indexed.Width, Indexed.Height}), (std::vector<int>{400, 400, 400, 400}));
+        ASSERT_EQ(Rgb.Pixels.size(), 3 * Indexed.Pixels.size());
+        for (size_t i = 0; i < Indexed.Pixels.size(); i += 997) {
+            const minebots::Color Color = minebots::World::Palette()[Indexed.Pixels[i]];
+            EXPECT_EQ((std::vector<uint8_t>{Rgb.Pixels[3 * i], Rgb.Pixels[3 * i + 1], Rgb.Pixels[3 * i + 2]}),
+                (std::vector<uint8_t>{Color.Red, Color.Green, Color.Blue}));
+        }
+    }
+}
+
+TEST(InterfaceWorldTest, ALiveRecordingOfAWholeGenerationIsItsRecording)
+{
+    minebots::World Live(Small(), 3);
+    minebots::LiveRecording Recording(Live);
+    for (int Frame = 0; Frame < 100; ++Frame) {
+        Live.Step();
+        Recording.Frame(Live);
+    }
+    EXPECT_EQ(Recording.FrameCount(), 101);
+    minebots::World Whole(Small(), 3);
+    EXPECT_EQ(Recording.Finish(), Whole.RecordGif({.Generations = {0}}));
+    EXPECT_EQ(Whole.Generation(), 1) << "it ran through the generation recorded";
+    EXPECT_THROW(Whole.RecordGif({.Generations = {0}}), minebots::Error);
 }
 
 TEST(InterfaceWorldTest, SaysWhichKernelStepsIt)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "minebots/canvas.h"
+#include "minebots/picture.h"
 #include "minebots/settings.h"
 
 class TWorld;
@@ -98,6 +99,17 @@ public:
     // One number for the whole state: two worlds that agree on it agree on every later frame.
     uint64_t StateHash() const;
     void Draw(Canvas& Surface, View Shown = View::Field) const;
+    // The picture that minebots-headless --png-field and --png-graph write, drawn by the library's own
+    // rasterizer at the field's size: the same pixels on every machine and in every front-end.
+    Picture Render(PixelFormat Format = PixelFormat::Rgb, const PictureOptions& Options = {}) const;
+    // The colours of an Indexed picture.
+    static std::span<const Color> Palette();
+    // Runs the world from its state through the last generation listed and returns the GIF of the
+    // listed generations' frames, as minebots-headless --record writes it; ShouldStop, asked between
+    // frames, may end it early, with an empty result. Raises Error when a listed generation has begun.
+    std::string RecordGif(const RecordOptions& Options = {}, const std::function<bool()>& ShouldStop = {});
+    // The same, written whole to FILE.gif, or to FILE.webm (VP8) where the library has ffmpeg's.
+    void Record(const std::filesystem::path& Path, const RecordOptions& Options = {});
 
     // Ask and tell: runs one generation with these weights (SweeperCount() x WeightCount(), row by
     // row), with the world's own draws, and returns every sweeper's fitness; the generation counts,
@@ -107,6 +119,7 @@ public:
     void Breed();
 
 private:
+    friend class LiveRecording;
     explicit World(std::unique_ptr<TWorld> Inner);
     std::unique_ptr<TWorld> FWorld;
     Settings FSettings;

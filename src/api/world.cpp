@@ -1,18 +1,25 @@
 #include "minebots/world.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "api/internal_errors.h"
+#include "api/picture_of.h"
 #include "api/settings_access.h"
 #include "api/settings_error.h"
 #include "core/foundation/number_text.h"
 #include "core/kernels/kernel_choice.h"
+#include "core/raster/picture.h"
 #include "core/simulation/drawing.h"
 #include "core/simulation/state_hash.h"
 #include "core/simulation/world.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
+#include "io/files/output_paths.h"
+#include "io/files/recording_file.h"
+#include "io/files/whole_file.h"
+#include "io/runs/recording.h"
 
 namespace minebots {
 
@@ -50,6 +57,12 @@ public:
 private:
     Canvas& FSurface;
 };
+
+TRecordChoices ChoicesOf(const RecordOptions& Options)
+{
+    return {Options.Generations, Options.Layout == Layout::Side ? TLayout::Side : TLayout::Sequence, Options.Every, Options.Trails,
+        Options.Legend, Options.Caption};
+}
 
 StridedView ViewOf(const double* First, const double* Second, size_t Count)
 {
@@ -247,7 +260,42 @@ uint64_t World::StateHash() const
 void World::Draw(Canvas& Surface, View Shown) const
 {
     TCanvasAdapter Adapter(Surface);
-    Render(FWorld->Controller, Shown == View::Graph ? TView::Graph : TView::Field, Adapter);
+    ::Render(FWorld->Controller, Shown == View::Graph ? TView::Graph : TView::Field, Adapter);
+}
+
+Picture World::Render(PixelFormat Format, const PictureOptions& Options) const
+{
+    return PictureOf(DrawPicture(FWorld->Controller,
+                         {Options.Shown == View::Graph ? TView::Graph : TView::Field, Options.Legend, Options.Caption}),
+        Format);
+}
+
+std::span<const Color> World::Palette()
+{
+    static const std::array<Color, ::Palette.size()> Colors = [] {
+        std::array<Color, ::Palette.size()> Entries{};
+        for (size_t i = 0; i < Entries.size(); ++i)
+            Entries[i] = {::Palette[i].Red, ::Palette[i].Green, ::Palette[i].Blue};
+        return Entries;
+    }();
+    return Colors;
+}
+
+std::string World::RecordGif(const RecordOptions& Options, const std::function<bool()>& ShouldStop)
+{
+    std::string Gif = Translated([&] { return RecordRun(*FWorld, ChoicesOf(Options), ShouldStop); });
+    FEvaluated = false;
+    return Gif;
+}
+
+void World::Record(const std::filesystem::path& Path, const RecordOptions& Options)
+{
+    Translated([&] {
+        const TEncoderMaker MakeEncoder = EncoderForFile(Path);
+        CheckOutputPaths({{{"the recording", Path}, TOutputKind::WholeFile}});
+        WriteWholeFile(Path, RecordRun(*FWorld, ChoicesOf(Options), {}, MakeEncoder));
+    });
+    FEvaluated = false;
 }
 
 std::vector<double> World::Evaluate(std::span<const double> Weights)

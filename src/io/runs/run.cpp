@@ -63,11 +63,15 @@ int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunR
             if (Report.StopRequested && Report.StopRequested())
                 return Run;
             Controller.Update();
+            if (Report.AfterFrame)
+                Report.AfterFrame();
         }
         // The sweepers as the generation leaves them, before breeding resets them.
         if (Report.Agents)
             WriteAgents(*Report.Agents, Controller, Generation);
         Controller.Update();
+        if (Report.AfterFrame)
+            Report.AfterFrame();
 
         const double Best = Controller.BestHistory.Values().back();
         const double Average = Controller.AverageHistory.Values().back();

@@ -13,6 +13,7 @@ struct TRunReport {
     std::function<void(int32_t Generation, double BestSoFar)> Progress = {};
     std::function<void(int32_t Generation)> AfterBreeding = {};
     std::function<bool()> StopRequested = {}; // asked between frames; none: the run goes to its end
+    std::function<void()> AfterFrame = {};    // after every frame, the generation's end with its breeding too
     bool Headers = true;                      // false when the rows go on after those of a file
 };
 
