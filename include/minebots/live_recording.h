@@ -16,6 +16,7 @@ namespace minebots {
 // it holds the bytes that World::RecordGif writes of that generation.
 class LiveRecording {
 public:
+    // Starts with the frame Shown stands at.
     explicit LiveRecording(const World& Shown);
     ~LiveRecording();
     LiveRecording(LiveRecording&&) noexcept;
