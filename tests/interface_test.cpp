@@ -152,6 +152,21 @@ TEST(InterfaceWorldTest, RendersTheCoresPictureInEitherFormat)
     }
 }
 
+TEST(InterfaceWorldTest, ALiveRecordingOfAWholeGenerationIsItsRecording)
+{
+    minebots::World Live(Small(), 3);
+    minebots::LiveRecording Recording(Live);
+    for (int Frame = 0; Frame < 100; ++Frame) {
+        Live.Step();
+        Recording.Frame(Live);
+    }
+    EXPECT_EQ(Recording.FrameCount(), 101);
+    minebots::World Whole(Small(), 3);
+    EXPECT_EQ(Recording.Finish(), Whole.RecordGif({.Generations = {0}}));
+    EXPECT_EQ(Whole.Generation(), 1) << "it ran through the generation recorded";
+    EXPECT_THROW(Whole.RecordGif({.Generations = {0}}), minebots::Error);
+}
+
 TEST(InterfaceWorldTest, SaysWhichKernelStepsIt)
 {
     const TKernelChoice Widest = WidestKernel();

@@ -21,9 +21,10 @@ namespace minebots {
 // Values spaced Stride bytes apart: a field of every sweeper or mine, read in place, by index or
 // in a range-for.
 struct StridedView {
-    const double* Data = nullptr;
-    size_t Count = 0;
+    const double* Data = nullptr; // the first value
+    size_t Count = 0;             // how many values
     std::ptrdiff_t Stride = 0; // bytes
+    // The value of that index, below Count.
     double operator[](size_t Index) const
     {
         return *reinterpret_cast<const double*>(
@@ -31,6 +32,7 @@ struct StridedView {
     }
 
     class Iterator;
+    // The first value and the end, for a range-for and the standard algorithms.
     Iterator begin() const;
     Iterator end() const;
 };
@@ -39,6 +41,7 @@ struct StridedView {
 // iterators takes it.
 class StridedView::Iterator {
 public:
+    // What the standard's forward iterators ask of it: the values read, and steps one value on.
     using value_type = double;
     using difference_type = std::ptrdiff_t;
     Iterator() = default;
@@ -62,11 +65,13 @@ private:
     size_t FIndex = 0;
 };
 
+// The first value, defined once Iterator is complete.
 inline StridedView::Iterator StridedView::begin() const
 {
     return {*this, 0};
 }
 
+// One past the last value.
 inline StridedView::Iterator StridedView::end() const
 {
     return {*this, Count};
@@ -96,6 +101,7 @@ public:
     // Written whole or not at all.
     void SaveCheckpoint(const std::filesystem::path& Path) const;
 
+    // The settings and the seed that the world was made with.
     const Settings& GetSettings() const { return FSettings; }
     uint64_t Seed() const;
 
@@ -116,13 +122,15 @@ public:
     std::span<const double> BestHistory() const;
     std::span<const double> AverageHistory() const;
 
-    size_t SweeperCount() const;
-    size_t MineCount() const;
-    size_t WeightCount() const; // weights of one network
+    size_t SweeperCount() const; // iNumSweepers
+    size_t MineCount() const;    // iNumMines
+    size_t WeightCount() const;  // weights of one network
+    // Every sweeper's place on the field, x and y.
     StridedView PositionsX() const;
     StridedView PositionsY() const;
     StridedView Headings() const; // radians; heading r faces (-sin r, cos r)
     StridedView Fitness() const;  // mines swept in the running generation
+    // Every mine's place on the field, x and y.
     StridedView MinesX() const;
     StridedView MinesY() const;
     // Sweeper i's network weights in flat order: layer by layer, neuron by neuron, bias last.
@@ -142,6 +150,12 @@ public:
     Picture Render(PixelFormat Format = PixelFormat::Rgb, const PictureOptions& Options = {}) const;
     // The colours of an Indexed picture.
     static std::span<const Color> Palette();
+    // Runs the world from its state through the last generation listed and returns the GIF of the
+    // listed generations' frames, as minebots-headless --record writes it; ShouldStop, asked between
+    // frames, may end it early, with an empty result. Raises Error when a listed generation has begun.
+    std::string RecordGif(const RecordOptions& Options = {}, const std::function<bool()>& ShouldStop = {});
+    // The same, written whole to FILE.gif, or to FILE.webm (VP8) where the library has ffmpeg's.
+    void Record(const std::filesystem::path& Path, const RecordOptions& Options = {});
 
     // Ask and tell: runs one generation with these weights (SweeperCount() x WeightCount(), row by
     // row), with the world's own draws, and returns every sweeper's fitness; the generation counts,
@@ -151,6 +165,7 @@ public:
     void Breed();
 
 private:
+    friend class LiveRecording;
     explicit World(std::unique_ptr<TWorld> Inner);
     std::unique_ptr<TWorld> FWorld;
     Settings FSettings;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "api/internal_errors.h"
+#include "api/picture_of.h"
 #include "api/settings_access.h"
 #include "api/settings_error.h"
 #include "core/foundation/number_text.h"
@@ -15,6 +16,10 @@
 #include "core/simulation/world.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
+#include "io/files/output_paths.h"
+#include "io/files/recording_file.h"
+#include "io/files/whole_file.h"
+#include "io/runs/recording.h"
 
 namespace minebots {
 
@@ -53,6 +58,12 @@ private:
     Canvas& FSurface;
 };
 
+TRecordChoices ChoicesOf(const RecordOptions& Options)
+{
+    return {Options.Generations, Options.Layout == Layout::Side ? TLayout::Side : TLayout::Sequence, Options.Every, Options.Trails,
+        Options.Legend, Options.Caption};
+}
+
 StridedView ViewOf(const double* First, const double* Second, size_t Count)
 {
     return {First, Count, Count > 1 ? reinterpret_cast<const char*>(Second) - reinterpret_cast<const char*>(First) : 0};
@@ -81,7 +92,7 @@ World& World::operator=(World&&) noexcept = default;
 
 World World::FromCheckpoint(std::string_view Text, const WorldOptions& Options)
 {
-    return World(Translated([&] { return WorldOfCheckpoint(ParseJsonText(Text), FrameOptionsOf(Options)); }));
+    return World(Translated([&] { return WorldOfCheckpoint(ParseJsonText(Text, CheckpointBudget), FrameOptionsOf(Options)); }));
 }
 
 World World::LoadCheckpoint(const std::filesystem::path& Path, const WorldOptions& Options)
@@ -254,11 +265,9 @@ void World::Draw(Canvas& Surface, View Shown) const
 
 Picture World::Render(PixelFormat Format, const PictureOptions& Options) const
 {
-    const TRaster Raster = DrawPicture(
-        FWorld->Controller, {Options.Shown == View::Graph ? TView::Graph : TView::Field, Options.Legend, Options.Caption});
-    Picture Drawn{Raster.Width(), Raster.Height(), Format, {}};
-    Drawn.Pixels = Format == PixelFormat::Rgb ? Raster.Rgb() : std::vector<uint8_t>(Raster.Pixels().begin(), Raster.Pixels().end());
-    return Drawn;
+    return PictureOf(DrawPicture(FWorld->Controller,
+                         {Options.Shown == View::Graph ? TView::Graph : TView::Field, Options.Legend, Options.Caption}),
+        Format);
 }
 
 std::span<const Color> World::Palette()
@@ -270,6 +279,23 @@ std::span<const Color> World::Palette()
         return Entries;
     }();
     return Colors;
+}
+
+std::string World::RecordGif(const RecordOptions& Options, const std::function<bool()>& ShouldStop)
+{
+    std::string Gif = Translated([&] { return RecordRun(*FWorld, ChoicesOf(Options), ShouldStop); });
+    FEvaluated = false;
+    return Gif;
+}
+
+void World::Record(const std::filesystem::path& Path, const RecordOptions& Options)
+{
+    Translated([&] {
+        const TEncoderMaker MakeEncoder = EncoderForFile(Path);
+        CheckOutputPaths({{{"the recording", Path}, TOutputKind::WholeFile}});
+        WriteWholeFile(Path, RecordRun(*FWorld, ChoicesOf(Options), {}, MakeEncoder));
+    });
+    FEvaluated = false;
 }
 
 std::vector<double> World::Evaluate(std::span<const double> Weights)

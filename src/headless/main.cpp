@@ -23,13 +23,17 @@
 #include "core/simulation/champion_start.h"
 #include "core/simulation/world.h"
 #include "headless/batch_options.h"
+#include "headless/record_options.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/network_file.h"
 #include "io/files/output_paths.h"
 #include "io/files/png_file.h"
+#include "io/files/recording_file.h"
 #include "io/files/process_setup.h"
 #include "io/files/row_file.h"
+#include "io/files/whole_file.h"
 #include "io/runs/keeping.h"
+#include "io/runs/recording.h"
 #include "io/runs/run.h"
 
 namespace {
@@ -45,6 +49,7 @@ struct TOptions {
     std::string GraphPicturePath;
     std::string PopulationFrom;
     TKeepOptions Keep;
+    TRecordOptions Record;
 };
 
 // Every file the run writes, checked together before any of them is touched.
@@ -57,6 +62,8 @@ std::vector<TOutputPath> RunOutputs(const TOptions& Options)
         Outputs.push_back({{"--png-field", Options.FieldPicturePath}, TOutputKind::WholeFile});
     if (!Options.GraphPicturePath.empty())
         Outputs.push_back({{"--png-graph", Options.GraphPicturePath}, TOutputKind::WholeFile});
+    if (!Options.Record.Path.empty())
+        Outputs.push_back({{"--record", Options.Record.Path}, TOutputKind::WholeFile});
     if (!Options.Keep.CheckpointPath.empty())
         Outputs.push_back({{"--checkpoint", Options.Keep.CheckpointPath}, TOutputKind::WholeFile, "--resume"});
     if (!Options.Keep.BestNetworkPath.empty())
@@ -118,6 +125,15 @@ int ReportStop(int Signal, int32_t Completed, int32_t Generations)
 int RunWorld(TWorld& World, const TOptions& Options)
 {
     TController& Controller = World.Controller;
+    std::optional<TRunRecording> Recording;
+    if (!Options.Record.Path.empty()) {
+        Recording.emplace(World, Options.Record.Choices, EncoderForFile(Options.Record.Path));
+        const int32_t Last = Options.Record.Choices.Generations.back();
+        if (Controller.Generations + Options.Generations <= Last)
+            throw TMinebotsError("--record-generations " + std::to_string(Last) + " lies beyond the run, which ends after generation "
+                + std::to_string(Controller.Generations + Options.Generations));
+        Recording->Frame(World);
+    }
     // The checkpoint is locked and every row file opens before the first is emptied, so one that cannot
     // be written changes none.
     TRunKeeper Keeper(World, Options.Keep);
@@ -137,9 +153,10 @@ int RunWorld(TWorld& World, const TOptions& Options)
     TRunReport Report{Statistics, Agents ? &*Agents : nullptr};
     if (Progress)
         Report.Progress = [&](int32_t Generation, double BestSoFar) { Progress->Show(Generation, BestSoFar); };
-    Report.BeforeBreeding = [&](int32_t) { Keeper.BeforeBreeding(); };
     Report.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); };
     Report.StopRequested = [] { return StopSignal() != 0; };
+    if (Recording)
+        Report.AfterFrame = [&] { Recording->Frame(World); };
     const int32_t Completed = RunGenerations(Controller, Options.Generations, Report);
     Progress.reset();
     Statistics.Close();
@@ -148,9 +165,11 @@ int RunWorld(TWorld& World, const TOptions& Options)
     // A stopped run keeps where it stood, inside its generation, so that it can go on from there.
     Keeper.Finish();
 
-    // The pictures show the last generation of a whole run only.
+    // The pictures and the recording come of a whole run only.
     if (!StopSignal() && (!Options.FieldPicturePath.empty() || !Options.GraphPicturePath.empty()))
         SavePictures(Controller, Options);
+    if (!StopSignal() && Recording)
+        WriteWholeFile(Options.Record.Path, Recording->Finish());
     if (const int Signal = StopSignal())
         return ReportStop(Signal, Completed, Options.Generations);
     return ExitStatus::Success;
@@ -216,6 +235,7 @@ int main(int argc, char** argv)
         "--png-graph", Options.GraphPicturePath, "After the last generation, save the fitness graph as a PNG picture");
     CommandLine.AddPath("--population-from", Options.PopulationFrom,
         "Breed the first generation from this network (a --save-best file or a checkpoint's best) by mutation");
+    AddRecordOptions(CommandLine, Options.Record);
     TBatchOptions Batch;
     AddBatchOptions(CommandLine.App(), Batch);
     AddResumeOptions(CommandLine, Options.Keep);

@@ -4,5 +4,6 @@
 
 #include "python/shared_world.h"
 
-// The world's pictures: render() as minebots-headless draws them, with the library's own rasterizer.
+// The world's pictures and recordings, render() and record(), as minebots-headless draws them, with the
+// library's own rasterizer.
 void BindFieldPictures(pybind11::class_<TSharedWorld>& Class);

@@ -10,6 +10,8 @@ import minebots
 
 HEADLESS = pathlib.Path(os.environ["MINEBOTS_HEADLESS"])
 SHIPPED = HEADLESS.parent / "Params.ini"
+# Whether the module was built with WebM (CMake's MINEBOTS_WEBM; the package's build leaves it out).
+WEBM = os.environ.get("MINEBOTS_WEBM", "1") == "1"
 # A short generation keeps every run of the tests quick.
 QUICK = {"iNumTicks": 300, "iNumSweepers": 12}
 

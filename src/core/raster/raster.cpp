@@ -133,9 +133,13 @@ int TRaster::Text(TPixel TopLeft, std::string_view Text, bool Bold, TInk Ink)
 
 void TRaster::Paste(const TRaster& Picture, int X, int Y)
 {
-    for (int Row = 0; Row < Picture.Height(); ++Row)
-        for (int Column = 0; Column < Picture.Width(); ++Column)
-            Plot(X + Column, Y + Row, Picture.At(Column, Row));
+    const int Left = std::max(X, 0), Right = std::min(X + Picture.Width(), FWidth);
+    if (Left >= Right)
+        return;
+    for (int Row = std::max(Y, 0); Row < std::min(Y + Picture.Height(), FHeight); ++Row) {
+        const auto From = Picture.FPixels.begin() + (static_cast<ptrdiff_t>(Row - Y) * Picture.Width() + (Left - X));
+        std::copy(From, From + (Right - Left), FPixels.begin() + (static_cast<ptrdiff_t>(Row) * FWidth + Left));
+    }
 }
 
 std::vector<uint8_t> TRaster::Rgb() const

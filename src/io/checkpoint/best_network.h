@@ -7,8 +7,8 @@
 inline constexpr const char* BestNetworkFormat = "minebots-network";
 inline constexpr int64_t BestNetworkVersion = 1;
 
-// The network of the sweeper that earned the most in the generation now
-// ending, the first by index among equals: its shape and weights in flat
-// order, its fitness and generation, and the settings it needs to run. Taken
-// while the controller stands at the generation's end, before breeding.
+// The network of the sweeper that earned the most in the last generation
+// completed, the first by index among equals, as it was before breeding: its
+// shape and weights in flat order, its fitness and generation, and the settings
+// it needs to run. Raises TMinebotsError before any generation has ended.
 nlohmann::ordered_json BestNetworkOf(const TWorld& World);

@@ -9,12 +9,6 @@ TRunKeeper::TRunKeeper(const TWorld& World, TKeepOptions Options) : FWorld(World
         FWriter.emplace(FOptions.CheckpointPath);
 }
 
-void TRunKeeper::BeforeBreeding()
-{
-    if (!FOptions.BestNetworkPath.empty())
-        FBestNetwork = BestNetworkOf(FWorld);
-}
-
 void TRunKeeper::AfterBreeding(int32_t Generation)
 {
     if (Generation % FOptions.CheckpointEvery == 0)
@@ -32,8 +26,8 @@ void TRunKeeper::Finish()
     if (FCheckpointAt != Position())
         SaveCheckpoint();
     Flush();
-    if (!FOptions.BestNetworkPath.empty() && !FBestNetwork.is_null())
-        WriteJsonFile(FOptions.BestNetworkPath, FBestNetwork);
+    if (!FOptions.BestNetworkPath.empty() && FWorld.Controller.LastBest)
+        WriteJsonFile(FOptions.BestNetworkPath, BestNetworkOf(FWorld));
 }
 
 std::pair<int32_t, int32_t> TRunKeeper::Position() const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,7 +21,6 @@ class TRunKeeper {
 public:
     TRunKeeper(const TWorld& World, TKeepOptions Options);
 
-    void BeforeBreeding();
     void AfterBreeding(int32_t Generation);
     // Returns once every checkpoint saved is on the disk.
     void Flush();
@@ -37,7 +35,6 @@ private:
     const TWorld& FWorld;
     TKeepOptions FOptions;
     std::optional<TCheckpointWriter> FWriter;
-    nlohmann::ordered_json FBestNetwork;
     // The generation and frame of the last checkpoint written.
     std::optional<std::pair<int32_t, int32_t>> FCheckpointAt;
 };

@@ -49,7 +49,20 @@ class World:
     @property
     def history(self) -> Tuple[_Floats, _Floats]: ...
     def state_hash(self) -> int: ...
-    def render(self, view: str = "field", legend: bool = False, caption: bool = False) -> npt.NDArray[np.uint8]: ...
+    def render(self, view: str = "field", legend: bool = False, caption: bool = False) -> npt.NDArray[np.uint8]:
+        """The field (view "field") or the fitness graph ("graph") as a uint8 RGB array of shape
+        (height, width, 3), with the legend and the caption on request; with the defaults, the
+        picture that minebots-headless --png-field writes."""
+    def record(self, path: _Path, generations: Sequence[int] = [0, 40], layout: str = "sequence", every: int = 1,
+               trails: bool = True, legend: bool = True, caption: bool = True) -> None:
+        """Runs the world from its state through the last generation listed and records the listed
+        generations' frames, as minebots-headless --record writes them: to FILE.gif, or to FILE.webm
+        (VP8) in a build with WebM (the package records GIF only unless built with
+        MINEBOTS_WEBM=ON). Each generation listed is the one that runs after that many completed
+        generations, in increasing order; they follow one another (layout "sequence") or stand side
+        by side ("side"), every Nth frame of each, with trails, the legend and the caption unless
+        turned off. Raises ArgumentValueError for a generation that has begun or a name of another
+        kind, FileError for a file that cannot be written."""
     def evaluate(self, weights: npt.ArrayLike) -> _Floats: ...
     def breed(self) -> None: ...
     @property
