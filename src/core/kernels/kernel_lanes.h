@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/minefield/mine_grid.h"
+
 // The most sweepers that one kernel call steps at once.
 inline constexpr int MaxLanes = 8;
 
@@ -57,6 +59,8 @@ struct TFrameKernel {
     // The closest of Count mines to each lane's position, the first of equal distances.
     // Mines is a TSVector2D array: Y, then X, of each mine.
     void (*FindClosestMines)(const double* Mines, int32_t Count, TLanes& Lanes);
+    // The same from the grid of those mines, for the lanes below Count: the lanes hold mines, not sweepers.
+    void (*FindClosestMinesInGrid)(const TMineGrid& Grid, const double* Mines, TLanes& Lanes);
     // Normalises the vector to the mine (of length Distance), runs the networks, turns, moves and wraps.
     void (*Step)(const TKernelSettings& Settings, TLanes& Lanes);
     // The kernel's exp, sin and cos of Count values, a multiple of Lanes, for the tests that

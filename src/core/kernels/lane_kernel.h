@@ -6,6 +6,7 @@
 #include "core/kernels/kernel_lanes.h"
 #include "core/math/lane_math.h"
 #include "core/math/root_order.h"
+#include "core/minefield/grid_search.h"
 
 namespace {
 
@@ -40,6 +41,20 @@ inline constexpr double FarthestSquare = FarthestRoot * FarthestRoot;
 
 template <typename TMath> using TMask = decltype(TVec<TMath>{} < TVec<TMath>{});
 
+// The lane's closest mine, Found (or none, -1), as Step takes it.
+void TakeClosest(const double* Mines, int32_t Found, int i, TLanes& Lanes)
+{
+    if (Found < 0) {
+        Lanes.ToSweeperX[i] = 0;
+        Lanes.ToSweeperY[i] = 0;
+        return;
+    }
+    const double* Mine = Mines + 2 * int64_t{Found};
+    Lanes.ClosestMine[i] = Found;
+    Lanes.ToSweeperX[i] = Lanes.PositionX[i] - Mine[1];
+    Lanes.ToSweeperY[i] = Lanes.PositionY[i] - Mine[0];
+}
+
 template <typename TMath> void FindClosestMines(const double* Mines, int32_t Count, TLanes& Lanes)
 {
     const auto Nearest = lane_math::ClosestBySquares(
@@ -47,17 +62,16 @@ template <typename TMath> void FindClosestMines(const double* Mines, int32_t Cou
     double Found[MaxLanes];
     Store<TMath>(Found, Nearest.Found);
     Store<TMath>(Lanes.Distance, TMath::Sqrt(Nearest.Least));
-    for (int i = 0; i < TMath::Width; ++i) {
-        if (Found[i] < 0) {
-            Lanes.ToSweeperX[i] = 0;
-            Lanes.ToSweeperY[i] = 0;
-            continue;
-        }
-        const auto FoundMine = static_cast<int32_t>(Found[i]);
-        const double* Mine = Mines + 2 * int64_t{FoundMine};
-        Lanes.ClosestMine[i] = FoundMine;
-        Lanes.ToSweeperX[i] = Lanes.PositionX[i] - Mine[1];
-        Lanes.ToSweeperY[i] = Lanes.PositionY[i] - Mine[0];
+    for (int i = 0; i < TMath::Width; ++i)
+        TakeClosest(Mines, static_cast<int32_t>(Found[i]), i, Lanes);
+}
+
+template <typename TMath> void FindClosestMinesInGrid(const TMineGrid& Grid, const double* Mines, TLanes& Lanes)
+{
+    for (int i = 0; i < Lanes.Count; ++i) {
+        const TClosestMine Closest = grid_search::Closest<TVec<TMath>>(Grid, Lanes.PositionX[i], Lanes.PositionY[i]);
+        Lanes.Distance[i] = Closest.Distance;
+        TakeClosest(Mines, Closest.Index, i, Lanes);
     }
 }
 
@@ -172,4 +186,5 @@ template <typename TMath> void Math(const double* X, int32_t Count, double* Exp,
         static TVec Sqrt(TVec X) { return SquareRoot(X); }                                                                       \
     };                                                                                                                           \
     }                                                                                                                            \
-    extern const TFrameKernel Object{Name, TMath::Width, &FindClosestMines<TMath>, &Step<TMath>, &Math<TMath>};
+    extern const TFrameKernel Object{Name, TMath::Width, &FindClosestMines<TMath>, &FindClosestMinesInGrid<TMath>, &Step<TMath>,      \
+        &Math<TMath>};

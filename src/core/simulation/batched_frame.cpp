@@ -114,23 +114,10 @@ void TBatchedFrame::Run(
         Prefetch(Sweepers, First + PrefetchAhead * static_cast<size_t>(Kernel.Lanes), Kernel.Lanes);
         Gather(Sweepers, First, Kernel.Lanes);
         FLanes.Weights = Pack(Sweepers, First, Kernel.Lanes);
-        if (Mines.Search == TMineSearch::Grid) {
-            for (int32_t i = 0; i < Kernel.Lanes; ++i) {
-                const TSVector2D Position(FLanes.PositionX[i], FLanes.PositionY[i]);
-                const TClosestMine Closest = Mines.GridClosest(Position);
-                FLanes.Distance[i] = Closest.Distance;
-                TSVector2D ToSweeper;
-                if (Closest.Index >= 0) {
-                    FLanes.ClosestMine[i] = Closest.Index;
-                    ToSweeper = Position;
-                    ToSweeper.Subtract(Mines.GetItem(Closest.Index));
-                }
-                FLanes.ToSweeperX[i] = ToSweeper.X;
-                FLanes.ToSweeperY[i] = ToSweeper.Y;
-            }
-        } else {
+        if (Mines.Search == TMineSearch::Grid)
+            Kernel.FindClosestMinesInGrid(Mines.Grid(), MineData, FLanes);
+        else
             Kernel.FindClosestMines(MineData, Mines.Count(), FLanes);
-        }
         Kernel.Step(FKernelSettings, FLanes);
 
         bool Stale[MaxLanes] = {};
