@@ -8,13 +8,24 @@
 
 namespace {
 
-// Room for a cell's mines, about 2 on average: few cells ever need more.
+// About 2 mines to a cell, but no cell narrower than this: sweepers clear the mines around
+// them, and a search that meets ring after ring of empty cells spends its time on the rings.
+constexpr double MinesPerCell = 2;
+constexpr double NarrowestCell = 6;
+// Room for a cell's mines: few cells ever need more.
 constexpr int32_t FirstCapacity = 8;
+
+int32_t CellsAlongEachEdge(double Width, double Height, int32_t Count)
+{
+    const double ByMines = std::sqrt(std::max(Count, 1) / MinesPerCell);
+    const double ByWidth = std::min(Width, Height) / NarrowestCell;
+    return static_cast<int32_t>(std::clamp(std::min(ByMines, ByWidth), 1.0, 1024.0));
+}
 
 }
 
 TMineField::TMineField(double Width, double Height, int32_t Count)
-    : FSide(static_cast<int32_t>(std::clamp(std::sqrt(std::max(Count, 1) / 2.0), 1.0, 1024.0))),
+    : FSide(CellsAlongEachEdge(Width, Height, Count)),
       FCellWidth(Width / FSide),
       FCellHeight(Height / FSide),
       FCapacity(FirstCapacity / 2),
