@@ -4,8 +4,11 @@
 
 #include "core/minefield/mine_grid.h"
 
-// The most sweepers that one kernel call steps at once.
+// The most sweepers that one block of lanes holds.
 inline constexpr int MaxLanes = 8;
+// The most blocks that one call of Step takes: each stage runs over all of them, so that the
+// blocks' long chains of dependent operations overlap.
+inline constexpr int MaxBlocks = 8;
 
 // What every lane of a call shares. The kernels keep to plain data: their sources are
 // compiled for other CPUs than the rest, and must not emit code that the rest may link to.
@@ -19,7 +22,8 @@ struct TKernelSettings {
     double MaxTurnRate;
     double FieldWidth;
     double FieldHeight;
-    // Two layers of the widest layer's outputs for MaxLanes lanes, aligned to 64 bytes.
+    // Two layers of the widest layer's outputs for MaxLanes lanes, for each of MaxBlocks
+    // blocks, aligned to 64 bytes.
     double* Scratch;
 };
 
@@ -61,8 +65,9 @@ struct TFrameKernel {
     void (*FindClosestMines)(const double* Mines, int32_t Count, TLanes& Lanes);
     // The same from the grid of those mines, for the lanes below Count: the lanes hold mines, not sweepers.
     void (*FindClosestMinesInGrid)(const TMineGrid& Grid, const double* Mines, TLanes& Lanes);
-    // Normalises the vector to the mine (of length Distance), runs the networks, turns, moves and wraps.
-    void (*Step)(const TKernelSettings& Settings, TLanes& Lanes);
+    // Normalises the vector to the mine (of length Distance), runs the networks, turns, moves and
+    // wraps, for Count blocks.
+    void (*Step)(const TKernelSettings& Settings, TLanes* Blocks, int32_t Count);
     // The kernel's exp, sin and cos of Count values, a multiple of Lanes, for the tests that
     // check them against the one-value functions.
     void (*Math)(const double* X, int32_t Count, double* Exp, double* Sin, double* Cos);
