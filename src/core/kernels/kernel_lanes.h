@@ -22,6 +22,10 @@ struct TKernelSettings {
     double MaxTurnRate;
     double FieldWidth;
     double FieldHeight;
+    // The mines, Y then X of each, and the least square from one that does not touch it.
+    const double* Mines;
+    int32_t MineCount;
+    double LeastSquareOut;
     // Two layers of the widest layer's outputs for MaxLanes lanes, for each of MaxBlocks
     // blocks, aligned to 64 bytes.
     double* Scratch;
@@ -52,8 +56,10 @@ struct TLanes {
     double NewLookAtY[MaxLanes];
     double NewPositionX[MaxLanes];
     double NewPositionY[MaxLanes];
+    // The sweeper touches its closest mine at its new place.
+    bool Touches[MaxLanes];
     // The lane met a case the one-sweeper path reports (no direction to the mine, a net input
-    // that is not a number, a response of 0); its results are not to be used.
+    // that is not a number, a response of 0, no closest mine to touch); its results are not to be used.
     bool Fault[MaxLanes];
 };
 
@@ -65,8 +71,8 @@ struct TFrameKernel {
     void (*FindClosestMines)(const double* Mines, int32_t Count, TLanes& Lanes);
     // The same from the grid of those mines, for the lanes below Count: the lanes hold mines, not sweepers.
     void (*FindClosestMinesInGrid)(const TMineGrid& Grid, const double* Mines, TLanes& Lanes);
-    // Normalises the vector to the mine (of length Distance), runs the networks, turns, moves and
-    // wraps, for Count blocks.
+    // Normalises the vector to the mine (of length Distance), runs the networks, turns, moves,
+    // wraps and tells whether the sweeper touches its closest mine, for Count blocks.
     void (*Step)(const TKernelSettings& Settings, TLanes* Blocks, int32_t Count);
     // The kernel's exp, sin and cos of Count values, a multiple of Lanes, for the tests that
     // check them against the one-value functions.

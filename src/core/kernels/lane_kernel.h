@@ -149,6 +149,20 @@ template <typename TMath> void Move(const TKernelSettings& Settings, TLanes& Lan
     Store<TMath>(Lanes.NewLookAtY, LookAtY);
     Store<TMath>(Lanes.NewPositionX, X);
     Store<TMath>(Lanes.NewPositionY, Y);
+
+    // The touch, as a sweeper tells it: the squared distance to its closest mine against the reach.
+    V MineX = Zero;
+    V MineY = Zero;
+    for (int i = 0; i < TMath::Width; ++i)
+        if (Lanes.ClosestMine[i] >= 0 && Lanes.ClosestMine[i] < Settings.MineCount) {
+            MineX[i] = Settings.Mines[2 * int64_t{Lanes.ClosestMine[i]} + 1];
+            MineY[i] = Settings.Mines[2 * int64_t{Lanes.ClosestMine[i]}];
+        }
+    const V OffsetX = X - MineX;
+    const V OffsetY = Y - MineY;
+    const auto Touches = OffsetX * OffsetX + OffsetY * OffsetY < Broadcast<TMath>(Settings.LeastSquareOut);
+    for (int i = 0; i < TMath::Width; ++i)
+        Lanes.Touches[i] = Touches[i] != 0;
 }
 
 template <typename TMath> void Step(const TKernelSettings& Settings, TLanes* Blocks, int32_t Count)
@@ -185,7 +199,8 @@ template <typename TMath> void Step(const TKernelSettings& Settings, TLanes* Blo
         const V* Tracks = Outputs + b * 2 * Settings.WidestLayer;
         Move<TMath>(Settings, Blocks[b], Tracks[0], Tracks[1]);
         for (int i = 0; i < TMath::Width; ++i)
-            Blocks[b].Fault[i] = Fault[b][i] != 0 || Settings.Response == 0;
+            Blocks[b].Fault[i] = Fault[b][i] != 0 || Settings.Response == 0 || Blocks[b].ClosestMine[i] < 0
+                || Blocks[b].ClosestMine[i] >= Settings.MineCount;
     }
 }
 

@@ -30,7 +30,7 @@ TBatchedFrame::TBatchedFrame(const TParams& Settings, const TNeuralNet& Shape)
     size_t Space = FScratch.size() * sizeof(double);
     FKernelSettings = {FLayerNeurons.data(), FLayerInputs.data(), static_cast<int32_t>(FLayerNeurons.size()), Widest,
         Settings.dBias, Settings.dActivationResponse, Settings.dMaxTurnRate, static_cast<double>(Settings.WindowWidth),
-        static_cast<double>(Settings.WindowHeight),
+        static_cast<double>(Settings.WindowHeight), nullptr, 0, 0,
         static_cast<double*>(std::align(ScratchAlignment, 2 * sizeof(double), Room, Space))};
 }
 
@@ -109,6 +109,9 @@ void TBatchedFrame::Run(
 {
     const auto* MineData = Mines.Coordinates();
     const TTouchReach Reach(FSettings.dMineScale);
+    FKernelSettings.Mines = MineData;
+    FKernelSettings.MineCount = Mines.Count();
+    FKernelSettings.LeastSquareOut = Reach.LeastSquareOut();
     const auto Lanes = static_cast<size_t>(Kernel.Lanes);
     // Among many mines nearly every sweeper touches one every frame, and each touch is checked
     // against every later sweeper of the group: there a group is one block.
@@ -134,11 +137,14 @@ void TBatchedFrame::Run(
             const TLanes& Block = FGroup[i / Lanes];
             const auto Lane = static_cast<int32_t>(i % Lanes);
             TMinesweeper& Sweeper = Sweepers[First + i];
-            if (Block.Fault[Lane] || Stale[i])
+            int32_t Hit = -1;
+            if (Block.Fault[Lane] || Stale[i]) {
                 Sweeper.Update(Mines);
-            else
+                Hit = Sweeper.TouchedMine(Mines, Reach);
+            } else {
                 Commit(Block, Lane, Sweeper);
-            const int32_t Hit = Sweeper.TouchedMine(Mines, Reach);
+                Hit = Block.Touches[Lane] ? Block.ClosestMine[Lane] : -1;
+            }
             if (Hit < 0)
                 continue;
             Touched(static_cast<int32_t>(First + i), Hit);
