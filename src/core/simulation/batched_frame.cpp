@@ -113,16 +113,15 @@ void TBatchedFrame::Run(
     FKernelSettings.MineCount = Mines.Count();
     FKernelSettings.LeastSquareOut = Reach.LeastSquareOut();
     const auto Lanes = static_cast<size_t>(Kernel.Lanes);
-    // Among many mines nearly every sweeper touches one every frame, and each touch is checked
-    // against every later sweeper of the group: there a group is one block.
-    const size_t GroupSize = Lanes * (Mines.Search == TMineSearch::Grid ? 1 : MaxBlocks);
+    const size_t GroupSize = Lanes * static_cast<size_t>(FGroupBlocks);
+    size_t Touches = 0;
     for (size_t First = 0; First < Sweepers.size(); First += GroupSize) {
-        Prefetch(Sweepers, First + GroupSize, GroupSize);
         const size_t Count = std::min(GroupSize, Sweepers.size() - First);
         const auto Blocks = static_cast<int32_t>((Count + Lanes - 1) / Lanes);
         for (int32_t b = 0; b < Blocks; ++b) {
             TLanes& Block = FGroup[static_cast<size_t>(b)];
             const size_t BlockFirst = First + static_cast<size_t>(b) * Lanes;
+            Prefetch(Sweepers, BlockFirst + GroupSize, Lanes);
             Gather(Sweepers, BlockFirst, Kernel.Lanes, Block);
             Block.Weights = Pack(Sweepers, BlockFirst, Kernel.Lanes, Block);
             if (Mines.Search == TMineSearch::Grid)
@@ -148,9 +147,16 @@ void TBatchedFrame::Run(
             if (Hit < 0)
                 continue;
             Touched(static_cast<int32_t>(First + i), Hit);
+            ++Touches;
             for (size_t Later = i + 1; Later < Count; ++Later)
                 Stale[Later] = Stale[Later]
                     || ChangesClosest(FGroup[Later / Lanes], static_cast<int32_t>(Later % Lanes), Hit, Mines.GetItem(Hit));
         }
     }
+    // Each touch is checked against the later sweepers of its group, and those whose closest
+    // mine it moved step again one by one: where touches are many, as among many mines or
+    // crowds of sweepers, the next frame's groups are smaller.
+    FGroupBlocks = MaxBlocks;
+    while (FGroupBlocks > 1 && 2 * Touches * static_cast<size_t>(FGroupBlocks) * Lanes > Sweepers.size())
+        FGroupBlocks /= 2;
 }

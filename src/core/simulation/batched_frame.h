@@ -49,4 +49,5 @@ private:
 
     TKernelSettings FKernelSettings;
     std::array<TLanes, MaxBlocks> FGroup;
+    int32_t FGroupBlocks = MaxBlocks; // blocks of a group, from the last frame's touches
 };
