@@ -33,7 +33,7 @@ struct StridedView {
 
 // How a world steps its frames. Every choice gives the same numbers; the defaults are the fastest.
 struct WorldOptions {
-    std::string Kernel;     // "scalar", "sse2", "sse4", "avx", "avx512" ("simd128" in WebAssembly); empty: the widest this CPU runs
+    std::string Kernel;     // "scalar", "sse2", "sse4", "avx", "avx2", "avx512" ("simd128" in WebAssembly); empty: the widest this CPU runs
     std::string MineSearch; // "scan" or "grid"; empty: by the number of mines
 };
 
