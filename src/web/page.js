@@ -109,6 +109,12 @@ document.addEventListener('keydown', (event) => {
 });
 for (const button of document.querySelectorAll('[data-action]'))
   button.addEventListener('click', () => actions[button.dataset.action]());
+// A button clicked with the pointer gives the focus back to the page, so that Space goes on pausing;
+// a click by the keyboard (detail 0) leaves the focus where Tab put it.
+document.addEventListener('click', (event) => {
+  if (event.detail > 0)
+    event.target.closest?.('button')?.blur();
+});
 for (const button of document.querySelectorAll('[data-file]'))
   button.addEventListener('click', () => saveFile(button.dataset.file));
 $('field').addEventListener('click', (event) => {

@@ -332,3 +332,20 @@ test('the page fits a laptop and a phone, panels open', async () => {
     await page.close();
   }
 });
+
+test('after a pointer click Space still pauses; a button with keyboard focus takes Space itself', async () => {
+  const page = await open(queryOf({ seed: '6', iNumTicks: '300' }));
+  await waitForStatus(page, /^Running · speed 1×/);
+  await page.click('[data-action="fast"]');
+  await waitForStatus(page, /^Running · fast mode/);
+  await page.keyboard.press('Space');
+  await waitForStatus(page, /^Paused · fast mode/);
+  await page.keyboard.press('Space');
+  await waitForStatus(page, /^Running · fast mode/);
+  await page.focus('[data-action="fast"]');
+  await page.keyboard.press('Space');
+  await waitForStatus(page, /^Running · speed 1×/);
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.action), 'fast');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
