@@ -69,6 +69,8 @@ EMSCRIPTEN_BINDINGS(minebots)
     emscripten::function("readSettings", &ReadSettings);
     emscripten::function("settingKeys", &SettingKeys);
     emscripten::function(
+        "agentsHeader", +[] { return TRunFiles().Agents; });
+    emscripten::function(
         "shippedValues", +[] { return SettingsValues(minebots::Settings()); });
     emscripten::class_<TPageWorld>("PageWorld")
         .constructor<val, std::string>()
@@ -77,6 +79,7 @@ EMSCRIPTEN_BINDINGS(minebots)
         .function("seed", &TPageWorld::Seed)
         .function("values", &TPageWorld::Values)
         .function("step", &TPageWorld::Step)
+        .function("takeAgentRows", &TPageWorld::TakeAgentRows)
         .function("generation", &TPageWorld::Generation)
         .function("frame", &TPageWorld::Frame)
         .function("sweepers", &TPageWorld::Sweepers)
@@ -84,6 +87,5 @@ EMSCRIPTEN_BINDINGS(minebots)
         .function("inspect", &TPageWorld::Inspect)
         .function("draw", &TPageWorld::Draw)
         .function("statisticsCsv", &TPageWorld::StatisticsCsv)
-        .function("agentsCsv", &TPageWorld::AgentsCsv)
         .function("checkpoint", &TPageWorld::Checkpoint);
 }

@@ -1,5 +1,6 @@
 // The page: the field and its keys, the inspector, the settings with a link to the run, and the
 // programs' files. The world runs in worker.js; this thread only shows what it sends.
+import { AgentsFileLimit } from './agents_file.js';
 import { chosenText, download } from './files.js';
 import { FieldView } from './field_view.js';
 import { Inspector } from './inspector.js';
@@ -116,7 +117,7 @@ document.addEventListener('click', (event) => {
     event.target.closest?.('button')?.blur();
 });
 for (const button of document.querySelectorAll('[data-file]'))
-  button.addEventListener('click', () => saveFile(button.dataset.file));
+  button.addEventListener('click', () => saveFile(button.dataset.file === 'agents' && view.agentsTooLarge ? 'checkpoint' : button.dataset.file));
 $('field').addEventListener('click', (event) => {
   // Fast mode shows the graph, not the sweepers.
   if (view.shown === undefined || view.fast)
@@ -193,6 +194,11 @@ worker.onerror = (event) => { $('error').textContent = event.message; };
 function showFrame(data) {
   view.shown = data;
   view.fast = data.fast;
+  if (view.agentsTooLarge !== data.agentsTooLarge) {
+    view.agentsTooLarge = data.agentsTooLarge;
+    document.querySelector('[data-file="agents"]').textContent = data.agentsTooLarge
+      ? `Agents CSV: too large (over ${AgentsFileLimit / 2 ** 20} MB), save the checkpoint` : 'Agents CSV';
+  }
   const ring = data.inspected && !data.fast ? data.inspected.index : undefined;
   field.show(data, ring);
   $('status').textContent = `${data.status} · generation ${data.generation} · frame ${data.frame} / ${data.ticks}`;

@@ -1,6 +1,8 @@
 #include "web/page_world.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "web/command_canvas.h"
 #include "web/page_inputs.h"
@@ -45,7 +47,7 @@ TPageWorld::TPageWorld(const val& Changes, const std::string& Seed)
     });
 }
 
-TPageWorld::TPageWorld(const std::string& Checkpoint) : FCheckpoint(Checkpoint)
+TPageWorld::TPageWorld(const std::string& Checkpoint)
 {
     FError = ErrorOf([&] {
         FWorld.emplace(minebots::World::FromCheckpoint(Checkpoint));
@@ -65,7 +67,25 @@ val TPageWorld::Values() const
 
 std::string TPageWorld::Step(int32_t Frames)
 {
-    return ErrorOf([&] { FWorld->Step(Frames); });
+    const auto Ticks = static_cast<int32_t>(FWorld->GetSettings().Get("iNumTicks"));
+    return ErrorOf([&] {
+        // Frames up to a generation's end at once; its rows before the frame that breeds.
+        while (Frames > 0) {
+            int32_t Run = Ticks - FWorld->Frame();
+            if (Run <= 0) {
+                AppendAgentRows(FAgentRows, *FWorld);
+                Run = 1;
+            }
+            Run = std::min(Run, Frames);
+            FWorld->Step(Run);
+            Frames -= Run;
+        }
+    });
+}
+
+std::string TPageWorld::TakeAgentRows()
+{
+    return std::exchange(FAgentRows, {});
 }
 
 int32_t TPageWorld::Generation() const
@@ -125,20 +145,7 @@ std::string TPageWorld::StatisticsCsv() const
     return ::StatisticsCsv(*FWorld, FStartGeneration);
 }
 
-std::string TPageWorld::AgentsCsv() const
-{
-    minebots::World Again = Origin();
-    return RunFiles(Again, FWorld->Generation() - FStartGeneration).Agents;
-}
-
 std::string TPageWorld::Checkpoint() const
 {
     return FWorld->CheckpointText();
-}
-
-minebots::World TPageWorld::Origin() const
-{
-    if (!FCheckpoint.empty())
-        return minebots::World::FromCheckpoint(FCheckpoint);
-    return minebots::World(FWorld->GetSettings(), FWorld->Seed());
 }

@@ -20,8 +20,10 @@ public:
     std::string Error() const { return FError; }
     std::string Seed() const;
     emscripten::val Values() const;
-    // The programs' text of an error, or nothing.
+    // The programs' text of an error, or nothing. Every generation end on the way adds the rows of
+    // the agents file to those that TakeAgentRows hands over.
     std::string Step(int32_t Frames);
+    std::string TakeAgentRows();
     int32_t Generation() const;
     int32_t Frame() const;
     // {x, y, heading, fitness} of every sweeper, and eliteCount.
@@ -32,18 +34,14 @@ public:
     emscripten::val Inspect(int32_t Sweeper) const;
     // What the world draws (see command_canvas.h): the field, or the fitness graph.
     emscripten::val Draw(bool Graph) const;
-    // The files of the generations completed since the world was made, as `minebots-headless
-    // --csv --agents` (with --resume for a checkpoint's world) writes them.
+    // The statistics of the generations completed since the world was made, as `minebots-headless
+    // --csv` (with --resume for a checkpoint's world) writes them.
     std::string StatisticsCsv() const;
-    std::string AgentsCsv() const;
     std::string Checkpoint() const;
 
 private:
-    // The world as it was made, for the agents file, which is written anew rather than kept.
-    minebots::World Origin() const;
-
     std::optional<minebots::World> FWorld;
     std::string FError;
-    std::string FCheckpoint; // where a world from a checkpoint started
     int32_t FStartGeneration = 0;
+    std::string FAgentRows; // of the generation ends since the last TakeAgentRows
 };

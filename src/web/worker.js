@@ -1,6 +1,7 @@
 // Runs the page's world off the page's thread, as the window's run loop runs it: frames at the
 // settings' frame rate (speed frames each), or in fast mode as fast as it goes, and pictures only
 // when the page asks for one, so at most at the display's rate.
+import { AgentsFile } from './agents_file.js';
 import { loadEngine } from './minebots.js';
 import { RunControl } from './run_control.js';
 import { leaderOf, rankOf } from './selection.js';
@@ -15,6 +16,7 @@ const FastChartMilliseconds = 250;
 
 let engine;
 let world;
+let agents;
 let control = new RunControl();
 let error = '';
 let timer;
@@ -53,6 +55,7 @@ function make(description) {
   }
   world?.delete();
   world = made;
+  agents = new AgentsFile(engine.agentsHeader());
   error = '';
   trails = trails && [];
   chosen = null;
@@ -77,19 +80,21 @@ function recordTrail() {
     trails.shift();
 }
 
+function step(frames) {
+  const failure = world.step(frames);
+  agents.add(world.takeAgentRows());
+  if (failure)
+    stop(failure);
+  return !failure;
+}
+
 function run(frames) {
   if (trails === null || control.fast) {
-    const failure = world.step(frames);
-    if (failure)
-      stop(failure);
+    step(frames);
   } else {
-    for (let i = 0; i < frames && !error; ++i) {
-      const failure = world.step(1);
-      if (failure)
-        stop(failure);
-      else
+    for (let i = 0; i < frames && !error; ++i)
+      if (step(1))
         recordTrail();
-    }
   }
   changed = true;
 }
@@ -177,6 +182,7 @@ function offer() {
     paused: control.paused,
     speed: control.speed,
     fast: control.fast,
+    agentsTooLarge: agents.tooLarge,
     generation: world.generation(),
     frame: world.frame(),
     ticks: Number(values.iNumTicks),
@@ -253,13 +259,15 @@ const handlers = {
   want() {
     wanted = true;
   },
-  file({ kind }) {
+  async file({ kind }) {
     const texts = {
       statistics: () => world.statisticsCsv(),
-      agents: () => world.agentsCsv(),
+      agents: () => agents.blob(),
       checkpoint: () => world.checkpoint(),
     };
-    postMessage({ type: 'file', kind, text: world ? texts[kind]() : '' });
+    const text = world ? await texts[kind]() : '';
+    if (text !== undefined)
+      postMessage({ type: 'file', kind, text });
   },
 };
 

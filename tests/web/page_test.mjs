@@ -248,25 +248,22 @@ test('a checkpoint goes from the page to the headless runner and back, to the sa
   await waitForStatus(page, new RegExp(`generation ${saved.generation} · frame ${saved.frame + steps} /`));
   const checkpoint = join(folder, 'page-checkpoint.json');
   writeFileSync(checkpoint, await downloadText(page, 'checkpoint'));
-  const further = join(folder, 'headless-checkpoint.json');
-  const agentsFile = join(folder, 'resumed-agents.csv');
-  const statistics = runHeadless(['--resume', checkpoint, '--generations', '3', '--agents', agentsFile, '--checkpoint', further]);
 
-  // The page resumes the same checkpoint to the same rows...
+  // The page resumes the checkpoint to the rows that the headless runner writes of it...
   await (await page.$('#checkpoint-file')).uploadFile(checkpoint);
   await page.waitForFunction(() => /^resumed at generation/.test(document.getElementById('notice').textContent));
   await page.click('[data-action="pause"]');
   const resumed = await runGenerations(page, saved.generation + 4);
-  const rows = (text, count) => text.split('\n').slice(0, count + 1).join('\n');
-  const pageStatistics = await downloadText(page, 'statistics');
-  const pageAgents = await downloadText(page, 'agents');
-  assert.ok(resumed.generation > saved.generation + 3);
-  assert.equal(rows(pageStatistics, 3), rows(statistics, 3));
-  assert.equal(rows(pageAgents, 3 * 7), rows(readFileSync(agentsFile, 'utf8'), 3 * 7));
+  const further = join(folder, 'headless-checkpoint.json');
+  const agentsFile = join(folder, 'resumed-agents.csv');
+  const statistics = runHeadless(['--resume', checkpoint, '--generations', String(resumed.generation - saved.generation),
+    '--agents', agentsFile, '--checkpoint', further]);
+  assert.equal(await downloadText(page, 'statistics'), statistics);
+  assert.equal(await downloadText(page, 'agents'), readFileSync(agentsFile, 'utf8'));
 
   // ...and takes up the runner's checkpoint where it ended, to write it again unchanged.
   await (await page.$('#checkpoint-file')).uploadFile(further);
-  await waitForStatus(page, new RegExp(`^Paused · speed 1× · generation ${saved.generation + 3} · frame 0 /`));
+  await waitForStatus(page, new RegExp(`^Paused · speed 1× · generation ${resumed.generation} · frame 0 /`));
   assert.equal(await downloadText(page, 'checkpoint'), readFileSync(further, 'utf8'));
 
   // A file that is no checkpoint is refused in words.
