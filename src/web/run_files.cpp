@@ -7,7 +7,7 @@ namespace {
 template <typename... TValues> void AppendRow(std::string& Rows, TValues... Values)
 {
     const char* Separator = "";
-    ((Rows.append(Separator).append(TNumberText(static_cast<double>(Values)).Text()), Separator = ","), ...);
+    ((Rows.append(Separator).append(TNumberText(Values).Text()), Separator = ","), ...);
     Rows += '\n';
 }
 
@@ -25,7 +25,7 @@ void AppendAgentRows(std::string& Rows, const minebots::World& World)
     const minebots::StridedView X = World.PositionsX(), Y = World.PositionsY();
     const minebots::StridedView Rotation = World.Headings(), Fitness = World.Fitness();
     for (size_t i = 0; i < World.SweeperCount(); ++i)
-        AppendRow(Rows, Generation, i, X[i], Y[i], Rotation[i], Fitness[i]);
+        AppendRow(Rows, Generation, static_cast<int32_t>(i), X[i], Y[i], Rotation[i], Fitness[i]);
 }
 
 TRunFiles RunFiles(minebots::World& World, int32_t Generations)

@@ -214,6 +214,17 @@ test('a link reproduces its run: the settings that differ and the seed, to the h
   await page.close();
 });
 
+test('a large round integer stays an integer in the field and the link', async () => {
+  const values = { seed: '1', iNumTicks: '100000', iNumSweepers: '1000' };
+  const page = await open(queryOf(values));
+  await waitForStatus(page, /^Running.* \/ 100000$/);
+  assert.deepEqual(Object.fromEntries(new URL(page.url()).searchParams), values);
+  await page.click('[data-action="settings"]');
+  assert.equal(await page.$eval('[name="iNumTicks"]', (field) => field.value), '100000');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('values of a link are shown as text and never run', async () => {
   const attack = '<img src=x onerror="window.attacked=1">';
   for (const [values, message] of [
