@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "app/setting_errors.h"
+#include "core/simulation/settings_at_fault.h"
 #include "app/trails.h"
 #include "core/simulation/champion_start.h"
 #include "inspector/selection.h"

@@ -47,7 +47,8 @@ public:
     double Get(std::string_view Key) const;
     // The settings as the text of a settings file, which FromText reads back to the same values.
     std::string Text() const;
-    // Raises SettingsError, with the programs' message, when these settings cannot make a world.
+    // Raises SettingsError, with the programs' message, when these settings cannot make a world or would
+    // fail in its first frame or at its first generation's end.
     void Validate() const;
 
 private:

@@ -11,7 +11,7 @@
 #include "core/foundation/number_text.h"
 #include "core/foundation/setting_keys.h"
 #include "core/foundation/setting_overrides.h"
-#include "core/simulation/world.h"
+#include "core/simulation/settings_at_fault.h"
 #include "io/files/input_file.h"
 
 namespace minebots {
@@ -138,9 +138,7 @@ std::string Settings::Text() const
 void Settings::Validate() const
 {
     try {
-        // A world of its own, and one frame of it: some settings fail only when a network runs.
-        TWorld Probe(*FValues, 0);
-        Probe.Controller.Update();
+        CheckFirstGeneration(*FValues);
     } catch (const TMinebotsError& Failure) {
         RaiseAboutSettings(Failure.what(), *FValues);
     }

@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-#include "app/setting_errors.h"
+#include "core/simulation/settings_at_fault.h"
 #include "app/window_title.h"
 #include "inspector/selection.h"
 #include "pictures/picture.h"

@@ -48,7 +48,9 @@ function make(description) {
   const made = description.checkpoint !== undefined
     ? new engine.PageWorld(description.checkpoint)
     : new engine.PageWorld(description.changes, description.seed);
-  const problem = made.error();
+  // The window's timer stops at its first frame on a frame rate of 0: refused before the run starts.
+  const rate = made.error() ? undefined : made.values().iFramesPerSecond;
+  const problem = made.error() || (roundedRate(Number(rate)) === 0 ? `${NoFpsMessage} (iFramesPerSecond is ${rate})` : '');
   if (problem) {
     made.delete();
     return problem;
@@ -133,10 +135,6 @@ function schedule() {
     return;
   }
   const rate = roundedRate(Number(world.values().iFramesPerSecond));
-  if (rate === 0) {
-    stop(NoFpsMessage);
-    return;
-  }
   timer = setInterval(() => {
     run(control.speed);
     offer();

@@ -230,6 +230,7 @@ test('values of a link are shown as text and never run', async () => {
   for (const [values, message] of [
     [{ seed: '1', iNumMines: attack }, `iNumMines=${attack}: "${attack}" is not an integer by the settings file's rules`],
     [{ seed: attack }, `the seed is "${attack}"; it must be decimal digits of a number below 2^64`],
+    [{ seed: '1', iNumElite: '40' }, 'List index out of bounds (-10) (iNumElite 40 × iNumCopiesElite 1 is more than iNumSweepers 30)'],
     [{ seed: '1', [attack]: '1' }, /^unknown setting "<img src=x onerror="window.attacked=1">"/],
   ]) {
     const page = await open(queryOf(values));
@@ -297,6 +298,9 @@ test('a bad setting shows the programs\' message and leaves the run as it was', 
     ['iNumMines', 'many', 'iNumMines=many: "many" is not an integer by the settings file\'s rules'],
     ['iNumInputs', '5', /Invalid number of inputs/],
     ['iNumSweepers', '2000000000', /iNumSweepers/],
+    ['iNumMines', '0', 'Invalid floating point operation (iNumMines is 0; a sweeper steers towards the closest mine)'],
+    ['iNumElite', '40', 'List index out of bounds (-10) (iNumElite 40 × iNumCopiesElite 1 is more than iNumSweepers 30)'],
+    ['iFramesPerSecond', '0', 'No FPS set in timer, "Doh!" (iFramesPerSecond is 0)'],
   ]) {
     await page.$eval(`[name="${key}"]`, (field, text) => { field.value = text; }, value);
     await page.click('#settings-form button[type="submit"]');
