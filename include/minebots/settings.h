@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -59,6 +60,7 @@ private:
 struct LoadedSettings {
     Settings Values;
     std::vector<Warning> Warnings; // at most ten, then one that counts the rest
+    size_t Given = 0;              // how many settings the text names, read or not
 };
 
 }

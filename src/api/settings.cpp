@@ -36,7 +36,7 @@ LoadedSettings Read(std::string_view Text, const std::string& File, bool Strict)
 {
     TSettingsWarnings Found;
     LoadedSettings Result{Settings(), {}};
-    SettingsAccess::Values(Result.Values) = TParams::FromText(Text, &Found);
+    SettingsAccess::Values(Result.Values) = TParams::FromText(Text, &Found, &Result.Given);
     for (const std::string& Line : Found.Lines())
         Result.Warnings.push_back(WarningOf(File, Line));
     if (Strict && !Found.Empty()) {

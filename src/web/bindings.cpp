@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "io/files/input_file.h"
 #include "minebots/minebots.h"
 #include "web/page_inputs.h"
 #include "web/page_world.h"
@@ -32,7 +33,7 @@ val Run(val Settings, std::string Seed, int32_t Generations, std::string Kernel)
 {
     return Guarded([&] {
         val Warnings = val::array();
-        minebots::World World(SettingsOf(Settings, Warnings), SeedOf(Seed), {Kernel, ""});
+        minebots::World World(SettingsOf(Settings, Warnings).Values, SeedOf(Seed), {Kernel, ""});
         const TRunFiles Files = RunFiles(World, Generations);
         val Result = val::object();
         Result.set("csv", Files.Csv);
@@ -43,13 +44,16 @@ val Run(val Settings, std::string Seed, int32_t Generations, std::string Kernel)
     });
 }
 
-// {values, warnings} of a settings file's text, as the programs read it.
+// {values, warnings, given} of a settings file's text, as the programs read it; given counts the
+// settings it names.
 val ReadSettings(std::string Text)
 {
     val Warnings = val::array();
+    const minebots::LoadedSettings Loaded = SettingsOf(val(Text), Warnings);
     val Result = val::object();
-    Result.set("values", SettingsValues(SettingsOf(val(Text), Warnings)));
+    Result.set("values", SettingsValues(Loaded.Values));
     Result.set("warnings", Warnings);
+    Result.set("given", Loaded.Given);
     return Result;
 }
 
@@ -70,6 +74,13 @@ EMSCRIPTEN_BINDINGS(minebots)
     emscripten::function("settingKeys", &SettingKeys);
     emscripten::function(
         "agentsHeader", +[] { return TRunFiles().Agents; });
+    emscripten::function(
+        "fileLimits", +[] {
+            val Limits = val::object();
+            Limits.set("settings", static_cast<double>(SettingsFileLimit));
+            Limits.set("checkpoint", static_cast<double>(CheckpointFileLimit));
+            return Limits;
+        });
     emscripten::function(
         "shippedValues", +[] { return SettingsValues(minebots::Settings()); });
     emscripten::class_<TPageWorld>("PageWorld")

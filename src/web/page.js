@@ -26,18 +26,27 @@ const panels = { inspector: $('inspector'), settings: $('settings'), help: $('he
 
 const engine = await loadEngine();
 const shipped = engine.shippedValues();
+const limits = engine.fileLimits();
 const settings = new SettingsPanel({
   form: $('settings-form'), fields: $('settings-fields'), seed: $('seed'), newSeed: $('new-seed'),
   shipped: $('shipped'), file: $('settings-file'), messages: $('settings-messages'),
 }, engine.settingKeys(), shipped, {
   apply: (changes, seed) => start(changes, seed),
   readFile: async (input) => {
-    const text = await chosenText(input);
-    if (text === undefined)
+    const file = await chosenText(input, limits.settings);
+    if (file === undefined)
       return;
-    const { values, warnings } = engine.readSettings(text);
+    if (file.problem) {
+      settings.say([file.problem], true);
+      return;
+    }
+    const { values, warnings, given } = engine.readSettings(file.text);
+    if (given === 0) {
+      settings.say([`${file.what} holds no settings; nothing changed`], true);
+      return;
+    }
     settings.fill(values);
-    settings.say(warnings.length ? warnings : ['Read; Apply starts the run with these settings.'], warnings.length > 0);
+    settings.say([`Read ${file.what}; Apply starts the run with these settings.`, ...warnings], warnings.length > 0);
   },
 });
 const inspector = new Inspector({
@@ -125,9 +134,14 @@ $('field').addEventListener('click', (event) => {
   choose(nearestSweeper(view.shown.sweepers, ...field.pointOf(event)));
 });
 $('checkpoint-file').addEventListener('change', async (event) => {
-  const text = await chosenText(event.target);
-  if (text !== undefined)
-    worker.postMessage({ type: 'resume', checkpoint: text });
+  const file = await chosenText(event.target, limits.checkpoint);
+  if (file === undefined)
+    return;
+  view.checkpoint = file.what;
+  if (file.problem)
+    $('file-messages').textContent = file.problem;
+  else
+    worker.postMessage({ type: 'resume', checkpoint: file.text });
 });
 $('copy-link').addEventListener('click', async () => {
   try {
@@ -166,7 +180,7 @@ const messages = {
   },
   failed({ error, checkpoint }) {
     if (checkpoint) {
-      $('file-messages').textContent = error;
+      $('file-messages').textContent = `${view.checkpoint}: ${error}`;
       return;
     }
     settings.say([error], true);

@@ -17,15 +17,15 @@ uint64_t SeedOf(const std::string& Text)
     return Seed;
 }
 
-minebots::Settings SettingsOf(const val& Text, val& Warnings)
+minebots::LoadedSettings SettingsOf(const val& Text, val& Warnings)
 {
     if (Text.isUndefined() || Text.isNull())
-        return {};
+        return {minebots::Settings(), {}, minebots::Settings::Keys().size()};
     minebots::LoadedSettings Loaded = minebots::Settings::FromText(Text.as<std::string>());
     for (const minebots::Warning& Warning : Loaded.Warnings)
         Warnings.call<void>(
             "push", Warning.Line > 0 ? "line " + std::to_string(Warning.Line) + ": " + Warning.Text : Warning.Text);
-    return Loaded.Values;
+    return Loaded;
 }
 
 minebots::Settings SettingsWith(const val& Changes)

@@ -4,7 +4,7 @@
 // folder to keep the screenshots in.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -358,6 +358,43 @@ test('after a pointer click Space still pauses; a button with keyboard focus tak
   await page.keyboard.press('Space');
   await waitForStatus(page, /^Running · speed 1×/);
   assert.equal(await page.evaluate(() => document.activeElement.dataset.action), 'fast');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a chosen file is named with its size; one with no settings or beyond the programs\' cap changes nothing', async () => {
+  const page = await open(queryOf({ seed: '7' }));
+  await waitForStatus(page, /^Running/);
+  await page.click('[data-action="settings"]');
+  const files = {
+    'good.ini': '[Settings]\niNumTicks=77\n',
+    'empty.ini': '',
+    'other.ini': '[Other]\niNumTicks=5\n',
+  };
+  // Sparse: their size, not their bytes, is what the page must refuse.
+  for (const [name, text] of Object.entries({ ...files, 'big.ini': '', 'huge.json': '' }))
+    writeFileSync(join(folder, name), text);
+  truncateSync(join(folder, 'big.ini'), 65 * 2 ** 20);
+  truncateSync(join(folder, 'huge.json'), 2 ** 30 + 2 ** 26);
+  const messages = (id) => page.$eval(`#${id}`, (element) => element.textContent);
+  for (const [name, message] of [
+    ['good.ini', 'Read good.ini (24 bytes); Apply starts the run with these settings.'],
+    ['empty.ini', 'empty.ini (0 bytes) holds no settings; nothing changed'],
+    ['other.ini', 'other.ini (20 bytes) holds no settings; nothing changed'],
+    ['big.ini', 'cannot read big.ini (65.0 MiB): larger than the 64 MiB such a file may have'],
+  ]) {
+    await page.$eval('#settings-messages', (list) => list.replaceChildren());
+    await (await page.$('#settings-file')).uploadFile(join(folder, name));
+    await page.waitForFunction(() => document.getElementById('settings-messages').textContent !== '');
+    assert.equal(await messages('settings-messages'), message);
+    assert.equal(await page.$eval('[name="iNumTicks"]', (field) => field.value), '77', name);
+  }
+  await (await page.$('#checkpoint-file')).uploadFile(join(folder, 'huge.json'));
+  await page.waitForFunction(() => document.getElementById('file-messages').textContent !== '');
+  assert.equal(await messages('file-messages'), 'cannot read huge.json (1088.0 MiB): larger than the 1024 MiB such a file may have');
+  assert.match(await statusOf(page), /^Running/);
+  for (const name of [...Object.keys(files), 'big.ini', 'huge.json'])
+    rmSync(join(folder, name));
   assert.deepEqual(page.errors, []);
   await page.close();
 });
