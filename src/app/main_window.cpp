@@ -217,6 +217,7 @@ TOverlays TMainWindow::CurrentOverlays() const
     Overlays.Help = FHelp;
     Overlays.Legend = FLegend;
     Overlays.Graph = FFastMode;
+    Overlays.Scale = {Controller.Generations, Controller.GA.BestFitness};
     Overlays.Ring = SelectionRing();
     return Overlays;
 }

@@ -51,7 +51,7 @@ const settings = new SettingsPanel({
 });
 const inspector = new Inspector({
   title: $('inspector-title'), text: $('sweeper-text'), follow: $('follow'), number: $('sweeper-number'),
-  network: $('network'), chart: $('chart'), problem: $('network-problem'),
+  network: $('network'), chart: $('chart'), chartNote: $('chart-note'), problem: $('network-problem'),
 }, (sweeper) => choose(sweeper));
 $('help-colours').append($('field-legend').cloneNode(true), $('graph-legend').cloneNode(true));
 
@@ -225,7 +225,7 @@ function showFrame(data) {
   document.querySelector('[data-action="fast"]').setAttribute('aria-pressed', String(data.fast));
   document.querySelector('[data-action="trails"]').setAttribute('aria-pressed', String(data.trails !== null && !data.fast));
   if (data.inspected && !panels.inspector.hidden)
-    inspector.show(data.inspected, data.generation);
+    inspector.show(data.inspected);
   if (data.history)
     inspector.showHistory(data.history);
 }

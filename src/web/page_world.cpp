@@ -117,6 +117,12 @@ val TPageWorld::History() const
     return Result;
 }
 
+double TPageWorld::LatestBest() const
+{
+    const std::span<const double> Best = FWorld->BestHistory();
+    return Best.empty() ? 0 : Best.back();
+}
+
 val TPageWorld::Inspect(int32_t Sweeper) const
 {
     val Result = val::object();

@@ -30,6 +30,8 @@ public:
     emscripten::val Sweepers() const;
     // {best, average} of every completed generation.
     emscripten::val History() const;
+    // The best fitness of the last completed generation, by which the graph sets its height; 0 before.
+    double LatestBest() const;
     // {weights, layers} of a sweeper's network (see minebots::World::Activations), or {error}.
     emscripten::val Inspect(int32_t Sweeper) const;
     // What the world draws (see command_canvas.h): the field, or the fitness graph.

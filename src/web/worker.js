@@ -176,6 +176,7 @@ function offer() {
   postMessage({
     type: 'frame',
     drawing: world.draw(control.fast),
+    graphBest: world.latestBest(),
     status: error ? 'Stopped by an error' : control.status(),
     paused: control.paused,
     speed: control.speed,

@@ -98,10 +98,17 @@ function runHeadless(args) {
   return execFileSync(headless, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
 }
 
-// Pixels of an element's screenshot that each test picks, counted in the page.
-async function countColours(page, selector, tests, name) {
+// Pixels of an element's screenshot that each test picks, counted in the page; clip: {x, y, width,
+// height} of the element, in fractions of its size, to count in.
+async function countColours(page, selector, tests, name, clip) {
   const element = await page.$(selector);
-  const png = await element.screenshot(kept ? { path: join(kept, `${name}.png`) } : {});
+  const box = await element.boundingBox();
+  // The clip is of the page, the box of the viewport.
+  const [scrollX, scrollY] = await page.evaluate(() => [window.scrollX, window.scrollY]);
+  const area = clip && { x: scrollX + box.x + clip.x * box.width, y: scrollY + box.y + clip.y * box.height,
+    width: clip.width * box.width, height: clip.height * box.height };
+  const options = kept ? { path: join(kept, `${name}.png`) } : {};
+  const png = await (area ? page.screenshot({ ...options, clip: area }) : element.screenshot(options));
   return page.evaluate(async (base64, sources) => {
     const image = new Image();
     image.src = `data:image/png;base64,${base64}`;
@@ -127,6 +134,7 @@ const Blue = 'r < 60 && g < 60 && b > 200';
 const WeightBlue = 'Math.abs(r - 33) < 20 && Math.abs(g - 102) < 20 && Math.abs(b - 172) < 20';
 const WeightOrange = 'Math.abs(r - 230) < 20 && Math.abs(g - 97) < 20 && b < 30';
 const Ring = 'r > 230 && Math.abs(g - 140) < 25 && b < 40';
+const ScaleGrey = 'r === g && g === b && r > 90 && r < 180';
 
 test('keys and buttons pause, step, change the speed and fast mode, and the pictures show it', async () => {
   const page = await open(queryOf({ seed: '1', iNumTicks: '300' }));
@@ -176,7 +184,7 @@ test('the inspector shows the network at work, the chosen sweeper and the fitnes
   await waitForStatus(page, /^Running/);
   await runGenerations(page, 3);
   await page.keyboard.press('i');
-  await page.waitForFunction(() => /rank \d+ of 30 in generation/.test(document.getElementById('sweeper-text').textContent));
+  await page.waitForFunction(() => /rank \d+ of 30 in the running generation/.test(document.getElementById('sweeper-text').textContent));
   // A click on the field chooses the sweeper nearest to it.
   const box = await (await page.$('#field')).boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
@@ -395,6 +403,32 @@ test('a chosen file is named with its size; one with no settings or beyond the p
   assert.match(await statusOf(page), /^Running/);
   for (const name of [...Object.keys(files), 'big.ini', 'huge.json'])
     rmSync(join(folder, name));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('what a student reads: the graph\'s scale and rounded average, labels, keys and one count of generations', async () => {
+  const page = await open(queryOf({ ...small, seed: '8' }));
+  await waitForStatus(page, /^Running/);
+  await page.keyboard.press('i');
+  await page.waitForFunction(() => /rank \d+ of 7 in the running generation/.test(document.getElementById('sweeper-text').textContent));
+  assert.equal(await page.$eval('#chart-note', (note) => note.hidden), false, 'the empty chart says what will appear');
+  assert.equal(await page.$eval('#network-key', (key) => key.textContent.includes('a negative weight')), true);
+  const { generation } = await runGenerations(page, 12);
+  await page.waitForFunction(() => document.getElementById('chart-note').hidden);
+  // The status counts completed generations, as the field's counter and the CSV's rows do.
+  assert.equal((await downloadText(page, 'statistics')).trim().split('\n').length, generation + 1);
+  await page.keyboard.press('f');
+  await waitForStatus(page, /^Paused · fast mode/);
+  // Fitness values up the left edge below the graph's texts, generations along the bottom.
+  const left = await countColours(page, '#field', { grey: ScaleGrey }, 'page-scale-left', { x: 0, y: 0.2, width: 0.06, height: 0.7 });
+  const bottom = await countColours(page, '#field', { grey: ScaleGrey }, 'page-scale-bottom', { x: 0.3, y: 0.94, width: 0.7, height: 0.06 });
+  assert.ok(left.grey > 20 && bottom.grey > 20, `the scale: ${JSON.stringify({ left, bottom })}`);
+  assert.equal(await page.evaluate(async () => (await import('./field_view.js')).forTheEye('Average Fitness:     29.2666666666667')),
+    'Average Fitness:     29.27');
+  const labels = await page.$$eval('#settings-fields label', (all) => all.map((label) => label.textContent));
+  assert.equal(labels.length, 19);
+  assert.ok(labels.includes('largest change of a mutation dMaxPerturbation'), labels.join(' | '));
   assert.deepEqual(page.errors, []);
   await page.close();
 });
