@@ -21,7 +21,8 @@ export class Inspector {
     text.textContent = `${sweeper.chosen ? 'chosen' : 'the leader; a click on the field chooses another'} · fitness ${
       sweeper.fitness}, rank ${sweeper.rank} of ${sweeper.count} in the running generation · position ${
       Math.round(sweeper.x)}, ${Math.round(sweeper.y)}`;
-    follow.disabled = !sweeper.chosen;
+    // Pressed rather than disabled, so that the focus stays on it.
+    follow.setAttribute('aria-pressed', String(!sweeper.chosen));
     number.max = String(sweeper.count - 1);
     if (document.activeElement !== number)
       number.value = String(sweeper.index);

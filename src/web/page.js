@@ -105,6 +105,10 @@ const actions = {
   inspector: () => toggle('inspector'),
   settings: () => toggle('settings'),
   help: () => toggle('help'),
+  close: () => {
+    if (!panels.help.hidden)
+      toggle('help');
+  },
   newSeed: () => worker.postMessage({ type: 'again', sameSeed: false }),
   sameSeed: () => worker.postMessage({ type: 'again', sameSeed: true }),
   save: () => saveFile('checkpoint'),
@@ -144,6 +148,10 @@ $('checkpoint-file').addEventListener('change', async (event) => {
     worker.postMessage({ type: 'resume', checkpoint: file.text });
 });
 $('copy-link').addEventListener('click', async () => {
+  if (view.resumed) {
+    notice('a run resumed from a checkpoint has no link: its checkpoint (Ctrl+S) takes it on');
+    return;
+  }
   try {
     await navigator.clipboard.writeText($('link').href);
     notice('link copied');

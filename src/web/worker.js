@@ -194,7 +194,8 @@ function offer() {
 
 function started(notice, resumed = false) {
   schedule();
-  postMessage({ type: 'started', seed: world.seed(), values: world.values(), notice, resumed });
+  const news = control.paused ? [notice, 'starts paused: Space or Resume runs it'].filter(Boolean).join('; ') : notice;
+  postMessage({ type: 'started', seed: world.seed(), values: world.values(), notice: news, resumed });
   offer();
 }
 

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { newPage, openBrowser } from './browser.mjs';
@@ -33,6 +34,19 @@ after(async () => {
   await close();
   rmSync(folder, { recursive: true, force: true });
 });
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// The serious and critical findings of axe-core on the page as it is now, as "rule: element".
+async function accessibilityFaults(page) {
+  if (!(await page.evaluate(() => 'axe' in window)))
+    await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
+    return violations.filter((violation) => ['serious', 'critical'].includes(violation.impact))
+      .flatMap((violation) => violation.nodes.map((node) => `${violation.id}: ${node.target.join(' ')}`));
+  });
+}
 
 const queryOf = (values) => `?${new URLSearchParams(values)}`;
 
@@ -189,7 +203,7 @@ test('the inspector shows the network at work, the chosen sweeper and the fitnes
   const box = await (await page.$('#field')).boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   await page.waitForFunction(() => /^chosen/.test(document.getElementById('sweeper-text').textContent));
-  assert.equal(await page.$eval('#follow', (button) => button.disabled), false);
+  assert.equal(await page.$eval('#follow', (button) => button.getAttribute('aria-pressed')), 'false');
   const network = await countColours(page, '#network', { blue: WeightBlue, orange: WeightOrange }, 'page-network');
   assert.ok(network.blue > 100 && network.orange > 100, `weights of both signs: ${JSON.stringify(network)}`);
   const ring = await countColours(page, '#field', { ring: Ring }, 'page-ring');
@@ -197,8 +211,11 @@ test('the inspector shows the network at work, the chosen sweeper and the fitnes
   const chart = await countColours(page, '#chart', { red: Red, blue: Blue }, 'page-chart');
   assert.ok(chart.red > 30 && chart.blue > 30, `the chart's curves: ${JSON.stringify(chart)}`);
   assert.match(await page.$eval('#chart', (chart) => chart.textContent), /^Fitness per generation.*best.*average/);
-  await page.click('#follow');
+  // By the keyboard, the focus stays on the button.
+  await page.focus('#follow');
+  await page.keyboard.press('Enter');
   await page.waitForFunction(() => /^the leader/.test(document.getElementById('sweeper-text').textContent));
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'follow');
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -429,6 +446,54 @@ test('what a student reads: the graph\'s scale and rounded average, labels, keys
   const labels = await page.$$eval('#settings-fields label', (all) => all.map((label) => label.textContent));
   assert.equal(labels.length, 19);
   assert.ok(labels.includes('largest change of a mutation dMaxPerturbation'), labels.join(' | '));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('axe-core finds no serious fault on a laptop or a phone, with the panels open or closed', async () => {
+  for (const [width, height] of [[1366, 768], [390, 844]]) {
+    const page = await open(queryOf({ seed: '4' }), width, height);
+    await waitForStatus(page, /^Running/);
+    await page.keyboard.press('Space');
+    for (const panels of [[], ['settings', 'inspector'], ['help']]) {
+      for (const panel of panels)
+        await page.click(`[data-action="${panel}"]`);
+      if (panels.includes('settings')) {
+        // With a message of the programs on show.
+        await page.$eval('[name="iNumMines"]', (field) => { field.value = 'many'; });
+        await page.click('#settings-form button[type="submit"]');
+        await page.waitForFunction(() => document.getElementById('settings-messages').textContent !== '');
+      }
+      assert.deepEqual(await accessibilityFaults(page), [], `${width} x ${height}, open: ${panels.join(', ') || 'none'}`);
+      for (const panel of panels)
+        await page.click(`[data-action="${panel}"]`);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+test('Escape closes the help, Ctrl+S saves from a field, and Apply and Copy link say what they did', async () => {
+  const page = await open(queryOf({ ...small, seed: '10' }));
+  await waitForStatus(page, /^Running/);
+  await page.keyboard.press('h');
+  await page.waitForFunction(() => !document.getElementById('help').hidden);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => document.getElementById('help').hidden);
+  await page.keyboard.press('Space');
+  await page.click('[data-action="settings"]');
+  await page.click('#settings-form button[type="submit"]');
+  await page.waitForFunction(() => /starts paused/.test(document.getElementById('notice').textContent));
+  await page.focus('#seed');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('s');
+  await page.keyboard.up('Control');
+  const checkpoint = join(folder, 'escape-checkpoint.json');
+  writeFileSync(checkpoint, await waitForFile(join(downloads, 'minebots-checkpoint.json')));
+  await (await page.$('#checkpoint-file')).uploadFile(checkpoint);
+  await page.waitForFunction(() => /^resumed at generation/.test(document.getElementById('notice').textContent));
+  await page.click('#copy-link');
+  await page.waitForFunction(() => /has no link/.test(document.getElementById('notice').textContent));
   assert.deepEqual(page.errors, []);
   await page.close();
 });
