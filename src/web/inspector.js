@@ -38,7 +38,8 @@ export class Inspector {
     }
     const context = network.getContext('2d');
     context.setTransform(scale, 0, 0, scale, 0, 0);
-    drawNetwork(context, width, height, sweeper);
+    // The labels as large as the panel's small text, which grows with the field.
+    drawNetwork(context, width, height, sweeper, Math.round(parseFloat(getComputedStyle(network).fontSize) * 0.86));
   }
 
   showHistory(history) {

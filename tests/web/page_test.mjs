@@ -349,16 +349,20 @@ test('a bad setting shows the programs\' message and leaves the run as it was', 
   await page.close();
 });
 
-test('the page fits a laptop and a phone, panels open', async () => {
-  for (const [width, height] of [[1366, 768], [390, 844]]) {
+test('the page fits a laptop, a projector and a phone, panels open', async () => {
+  for (const [width, height] of [[1366, 768], [1920, 1080], [390, 844]]) {
     const page = await open(queryOf({ seed: '4' }), width, height);
     await waitForStatus(page, /^Running/);
     await page.keyboard.press('i');
     await page.click('[data-action="settings"]');
     const layout = await page.evaluate(() => {
       const { right, bottom, width } = document.getElementById('field').getBoundingClientRect();
-      return { scroll: document.documentElement.scrollWidth, field: { right, bottom, width } };
+      const text = parseFloat(getComputedStyle(document.getElementById('sweeper-text')).fontSize);
+      return { scroll: document.documentElement.scrollWidth, field: { right, bottom, width }, text };
     });
+    // The side's text as large beside the field on a projector as on a laptop, and never below 14 px.
+    assert.ok(layout.text >= 14 && (width < height || Math.abs(layout.text * 46 - layout.field.width) < 30),
+      `text of ${layout.text} px beside a field of ${layout.field.width} px at ${width} x ${height}`);
     assert.ok(layout.scroll <= width, `no sideways scrolling at ${width}: ${layout.scroll}`);
     assert.ok(layout.field.right <= width && layout.field.width >= Math.min(width, height) * 0.8 - 120,
       `the field fills the screen at ${width} x ${height}: ${JSON.stringify(layout.field)}`);
