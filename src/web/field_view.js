@@ -26,6 +26,10 @@ export class FieldView {
   constructor(canvas) {
     this.canvas = canvas;
     this.context = canvas.getContext('2d');
+    // The world's last picture, painted once and copied under the ring, the trails and the scale.
+    this.picture = document.createElement('canvas');
+    this.pictureContext = this.picture.getContext('2d');
+    this.drawing = undefined;
     new ResizeObserver(() => this.fit()).observe(canvas);
     this.fit();
   }
@@ -33,8 +37,12 @@ export class FieldView {
   fit() {
     const side = Math.max(1, Math.round(this.canvas.clientWidth * devicePixelRatio));
     if (this.canvas.width !== side) {
-      this.canvas.width = side;
-      this.canvas.height = side;
+      for (const canvas of [this.canvas, this.picture]) {
+        canvas.width = side;
+        canvas.height = side;
+      }
+      if (this.drawing)
+        paint(this.pictureContext, this.drawing, this.scale);
     }
   }
 
@@ -43,7 +51,11 @@ export class FieldView {
   }
 
   show({ drawing, trails, sweepers, fast, generation, graphBest }, ring) {
-    paint(this.context, fast ? { ...drawing, texts: drawing.texts.map(forTheEye) } : drawing, this.scale);
+    if (drawing) {
+      this.drawing = fast ? { ...drawing, texts: drawing.texts.map(forTheEye) } : drawing;
+      paint(this.pictureContext, this.drawing, this.scale);
+    }
+    this.context.drawImage(this.picture, 0, 0);
     this.context.save();
     this.context.setTransform(this.scale, 0, 0, this.scale, 0, 0);
     if (fast)

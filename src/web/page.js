@@ -31,7 +31,12 @@ const settings = new SettingsPanel({
   form: $('settings-form'), fields: $('settings-fields'), seed: $('seed'), newSeed: $('new-seed'),
   shipped: $('shipped'), file: $('settings-file'), messages: $('settings-messages'),
 }, engine.settingKeys(), shipped, {
-  apply: (changes, seed) => start(changes, seed),
+  apply: (changes, seed) => {
+    // A large world answers slowly: the worker warns, and the same Apply again starts it.
+    const asked = JSON.stringify([changes, seed]);
+    start(changes, seed, view.applied === asked);
+    view.applied = asked;
+  },
   readFile: async (input) => {
     const file = await chosenText(input, limits.settings);
     if (file === undefined)
@@ -55,9 +60,10 @@ const inspector = new Inspector({
 }, (sweeper) => choose(sweeper));
 $('help-colours').append($('field-legend').cloneNode(true), $('graph-legend').cloneNode(true));
 
-function start(changes, seed) {
+// large: whether a large world starts without a warning.
+function start(changes, seed, large = true) {
   settings.fill(changes, seed);
-  worker.postMessage({ type: 'start', changes, seed });
+  worker.postMessage({ type: 'start', changes, seed, large });
 }
 
 function send(action) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "web/command_canvas.h"
 #include "web/page_inputs.h"
@@ -12,17 +13,18 @@ using emscripten::val;
 
 namespace {
 
-val Doubles(const minebots::StridedView& View)
-{
-    val Values = val::global("Float64Array").new_(View.Count);
-    for (size_t i = 0; i < View.Count; ++i)
-        Values.set(i, View[i]);
-    return Values;
-}
-
 template <typename TValues> val DoublesOf(const TValues& Values)
 {
     return val::global("Float64Array").new_(emscripten::typed_memory_view(Values.size(), Values.data()));
+}
+
+// Gathered first: a call into JavaScript for every value would take seconds at 100,000 sweepers.
+val Doubles(const minebots::StridedView& View)
+{
+    std::vector<double> Values(View.Count);
+    for (size_t i = 0; i < View.Count; ++i)
+        Values[i] = View[i];
+    return DoublesOf(Values);
 }
 
 template <typename TWork> std::string ErrorOf(TWork&& Work)

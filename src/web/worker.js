@@ -8,6 +8,8 @@ import { leaderOf, rankOf } from './selection.js';
 
 const NoFpsMessage = 'No FPS set in timer, "Doh!"';
 const TrailFrames = 90;
+// From this many sweepers on, a world asked for with large false is not made but warned of.
+const LargeWorldSweepers = 10000;
 // Fast mode runs frames this long between two looks at the page's messages.
 const FastSliceMilliseconds = 12;
 const ChunkMilliseconds = 2;
@@ -22,6 +24,7 @@ let error = '';
 let timer;
 let wanted = false;
 let changed = false;
+let drawn = false; // the page holds the picture of the world as it is
 let trails = null; // the positions of the last frames while trails are on
 let trailGeneration = -1;
 let inspecting = false;
@@ -42,15 +45,26 @@ function roundedRate(rate) {
   return Math.abs(rate % 1) === 0.5 && rounded % 2 !== 0 ? rounded - 1 : rounded;
 }
 
+// What keeps a made world from replacing the running one, or nothing: the programs' error, a frame
+// rate at which the window's timer stops at its first frame, or, unless large, a size that answers slowly.
+function refusal(made, large) {
+  if (made.error())
+    return made.error();
+  const { iFramesPerSecond: rate, iNumSweepers: sweepers } = made.values();
+  if (roundedRate(Number(rate)) === 0)
+    return `${NoFpsMessage} (iFramesPerSecond is ${rate})`;
+  if (large === false && Number(sweepers) >= LargeWorldSweepers)
+    return `${sweepers} sweepers: every frame takes long and the page answers slowly; Apply again to start`;
+  return '';
+}
+
 // Replaces the world by one of description: {changes, seed} or {checkpoint}. Returns the programs'
 // text of what kept it from being made, or nothing.
 function make(description) {
   const made = description.checkpoint !== undefined
     ? new engine.PageWorld(description.checkpoint)
     : new engine.PageWorld(description.changes, description.seed);
-  // The window's timer stops at its first frame on a frame rate of 0: refused before the run starts.
-  const rate = made.error() ? undefined : made.values().iFramesPerSecond;
-  const problem = made.error() || (roundedRate(Number(rate)) === 0 ? `${NoFpsMessage} (iFramesPerSecond is ${rate})` : '');
+  const problem = refusal(made, description.large);
   if (problem) {
     made.delete();
     return problem;
@@ -63,6 +77,7 @@ function make(description) {
   chosen = null;
   chartedGeneration = -1;
   changed = true;
+  drawn = false;
   return '';
 }
 
@@ -99,6 +114,7 @@ function run(frames) {
         recordTrail();
   }
   changed = true;
+  drawn = false;
 }
 
 function fastSlice() {
@@ -171,11 +187,14 @@ function offer() {
     return;
   wanted = false;
   changed = false;
+  // A click that only chooses another sweeper needs no new picture, which takes long in a large world.
+  const drawing = drawn ? undefined : world.draw(control.fast);
+  drawn = true;
   const sweepers = world.sweepers();
   const values = world.values();
   postMessage({
     type: 'frame',
-    drawing: world.draw(control.fast),
+    drawing,
     graphBest: world.latestBest(),
     status: error ? 'Stopped by an error' : control.status(),
     paused: control.paused,
@@ -220,8 +239,8 @@ const controls = {
 };
 
 const handlers = {
-  start({ changes, seed }) {
-    const problem = make({ changes, seed: seed ?? newSeed() });
+  start({ changes, seed, large }) {
+    const problem = make({ changes, seed: seed ?? newSeed(), large });
     if (problem)
       postMessage({ type: 'failed', error: problem });
     else
@@ -247,6 +266,7 @@ const handlers = {
   control({ action }) {
     controls[action]();
     changed = true;
+    drawn = false;
     if (world)
       schedule();
   },

@@ -256,6 +256,7 @@ test('values of a link are shown as text and never run', async () => {
     [{ seed: '1', iNumMines: attack }, `iNumMines=${attack}: "${attack}" is not an integer by the settings file's rules`],
     [{ seed: attack }, `the seed is "${attack}"; it must be decimal digits of a number below 2^64`],
     [{ seed: '1', iNumElite: '40' }, 'List index out of bounds (-10) (iNumElite 40 × iNumCopiesElite 1 is more than iNumSweepers 30)'],
+    [{ seed: '1', dBias: '7'.repeat(10000) }, `dBias="${'7'.repeat(32)}…" (10000 characters) is not a real number by the settings file's rules`],
     [{ seed: '1', [attack]: '1' }, /^unknown setting "<img src=x onerror="window.attacked=1">"/],
   ]) {
     const page = await open(queryOf(values));
@@ -339,6 +340,14 @@ test('a bad setting shows the programs\' message and leaves the run as it was', 
     await page.click('#shipped');
     await page.$eval('#settings-messages', (list) => list.replaceChildren());
   }
+  // A large world asks first.
+  await page.$eval('[name="iNumSweepers"]', (field) => { field.value = '20000'; });
+  await page.click('#settings-form button[type="submit"]');
+  await page.waitForFunction(() => /Apply again to start/.test(document.getElementById('settings-messages').textContent));
+  assert.equal(new URL(page.url()).searchParams.get('iNumSweepers'), null, 'nothing started yet');
+  await page.click('#settings-form button[type="submit"]');
+  await page.waitForFunction(() => /iNumSweepers=20000/.test(document.getElementById('link').href));
+  await page.click('#shipped');
   // Good settings start again with the seed in the field.
   await page.$eval('[name="iNumTicks"]', (field) => { field.value = '0x32'; });
   await page.click('#settings-form button[type="submit"]');
