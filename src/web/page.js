@@ -225,7 +225,7 @@ function showFrame(data) {
   if (view.agentsTooLarge !== data.agentsTooLarge) {
     view.agentsTooLarge = data.agentsTooLarge;
     document.querySelector('[data-file="agents"]').textContent = data.agentsTooLarge
-      ? `Agents CSV: too large (over ${AgentsFileLimit / 2 ** 20} MB), save the checkpoint` : 'Agents CSV';
+      ? `Agents CSV: too large (over ${AgentsFileLimit / 2 ** 20} MiB), save the checkpoint` : 'Agents CSV';
   }
   const ring = data.inspected && !data.fast ? data.inspected.index : undefined;
   field.show(data, ring);
