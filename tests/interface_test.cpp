@@ -54,6 +54,13 @@ TEST(InterfaceSettingsTest, WarningsAreValuesAndStrictRaisesThem)
     EXPECT_THROW(minebots::Settings::FromText("[Settings]\niNumMine=3\n", true), minebots::SettingsError);
 }
 
+TEST(InterfaceSettingsTest, CountsTheSettingsThatTheTextNames)
+{
+    // A key without a value or repeated counts once; one outside [Settings], or no setting, not at all.
+    EXPECT_EQ(minebots::Settings::FromText("[Settings]\niNumMines=7\niNumTicks=\niNumMines=8\niNumMine=3\n[Other]\ndBias=1\n").Given, 2u);
+    EXPECT_EQ(minebots::Settings::FromText("").Given, 0u);
+}
+
 TEST(InterfaceSettingsTest, ErrorsNameTheSettingOrTheFile)
 {
     struct TCase {

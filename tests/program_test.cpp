@@ -282,13 +282,14 @@ TEST_P(BadSettingsProgramTest, EndsCleanlyOrWithAClearError)
         = RunProgram({Headless, "--params", (Installed / "Params.ini").string(), "--seed", "5", "--generations", "3"});
     if (Case.HeadlessError) {
         ExpectOneErrorLine(Run, Case.HeadlessError);
+        EXPECT_EQ(Run.Output, "") << "no run started";
     } else {
         EXPECT_EQ(Run.Status, 0) << Run.Errors;
         EXPECT_EQ(Rows(Run.Output).size(), 4u);
         ExpectFiniteNumbers(Run.Output);
     }
 
-    if (Case.WindowStage == BadSettings::TWindowStage::Startup) {
+    if (Case.WindowStage == BadSettings::TWindowStage::Startup || Case.WindowStage == BadSettings::TWindowStage::FirstGeneration) {
         const TProgramResult Started = RunProgram({Copy});
         EXPECT_EQ(Started.Status, 1);
         EXPECT_THAT(Started.Errors, HasSubstr(Case.WindowError));

@@ -21,6 +21,7 @@
 #include "cli/stop_request.h"
 #include "core/foundation/exit_status.h"
 #include "core/simulation/champion_start.h"
+#include "core/simulation/settings_at_fault.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/network_file.h"
 #include "io/files/output_paths.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
         } else if (Keep.ResumePath.empty()) {
             // The settings first: the seed is printed only for a run that starts.
             const TParams Settings = LoadRunSettings(Options, ProgramName);
+            CheckFirstGeneration(Settings);
             World = std::make_unique<TWorld>(Settings, RunSeed(Options, ProgramName), FrameOptionsFromEnvironment());
         } else {
             World = LoadCheckpoint(Keep.ResumePath, FrameOptionsFromEnvironment());

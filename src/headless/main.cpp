@@ -21,6 +21,7 @@
 #include "core/foundation/params.h"
 #include "core/raster/picture.h"
 #include "core/simulation/champion_start.h"
+#include "core/simulation/settings_at_fault.h"
 #include "core/simulation/world.h"
 #include "headless/batch_options.h"
 #include "headless/record_options.h"
@@ -194,6 +195,7 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
         Request.Generations = Options.Generations;
         return RunBatchCommand(Request, Settings);
     }
+    CheckFirstGeneration(Settings);
     std::optional<TNetworkFile> Champion;
     if (!Options.PopulationFrom.empty()) {
         Champion = ReadNetworkFile(Options.PopulationFrom);

@@ -85,6 +85,8 @@ void BindWorld(py::module_& Module)
     Class
         .def(py::init(
                  [](const minebots::Settings& Values, uint64_t Seed, const std::string& Kernel, const std::string& MineSearch) {
+                     // As the programs, refuse what would fail in the first generation before it runs.
+                     Values.Validate();
                      return std::make_unique<TSharedWorld>(World(Values, Seed, {Kernel, MineSearch}));
                  }),
             "settings"_a, "seed"_a, py::kw_only(), "kernel"_a = "", "mine_search"_a = "",
