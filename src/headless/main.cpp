@@ -16,6 +16,7 @@
 #include "cli/keeping_options.h"
 #include "cli/run_settings.h"
 #include "cli/stop_request.h"
+#include "cli/watch.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/exit_status.h"
 #include "core/foundation/params.h"
@@ -45,6 +46,7 @@ struct TOptions {
     std::string FieldPicturePath;
     std::string GraphPicturePath;
     std::string PopulationFrom;
+    std::string WatchPath;
     TKeepOptions Keep;
 };
 
@@ -183,6 +185,11 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
         Request.Generations = Options.Generations;
         return RunBatchCommand(Request, Settings);
     }
+    if (!Options.WatchPath.empty()) {
+        const TWatchedWorld Watched = WatchedWorld(Options.WatchPath, Settings, Options.Run, ProgramName);
+        CheckOutputPaths(RunOutputs(Options), {SettingsInput(Options.Run), {"--watch", Options.WatchPath}});
+        return RunWorld(*Watched.World, Options);
+    }
     std::optional<TNetworkFile> Champion;
     if (!Options.PopulationFrom.empty()) {
         Champion = ReadNetworkFile(Options.PopulationFrom);
@@ -227,8 +234,10 @@ int main(int argc, char** argv)
     TBatchOptions Batch;
     AddBatchOptions(CommandLine.App(), Batch);
     AddResumeOptions(CommandLine, Options.Keep);
-    for (const char* Other : {"--seeds", "--resume"})
+    AddWatchOption(CommandLine, Options.WatchPath);
+    for (const char* Other : {"--seeds", "--resume", "--watch"})
         CommandLine.App().get_option("--population-from")->excludes(Other);
+    CommandLine.App().get_option("--watch")->excludes("--seeds");
     AddRunKeepingOptions(CommandLine, Options.Keep);
     AddListedRunOptions(CommandLine, Batch);
     Batch.Request.CommandLine.assign(argv, argv + argc);
