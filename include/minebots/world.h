@@ -52,6 +52,11 @@ public:
     std::string CheckpointText() const;
     // Written whole or not at all.
     void SaveCheckpoint(const std::filesystem::path& Path) const;
+    // The best network as an ONNX model, with the settings, seed and state hash in its metadata: at a
+    // generation's end the sweeper that earned the most in it, otherwise the fittest genome, which
+    // after breeding is the last generation's best. Raises Error before the first generation ends.
+    std::string OnnxModel() const;
+    void ExportOnnx(const std::filesystem::path& Path) const;
 
     const Settings& GetSettings() const { return FSettings; }
     uint64_t Seed() const;

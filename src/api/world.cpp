@@ -13,6 +13,8 @@
 #include "core/simulation/world.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
+#include "io/checkpoint/onnx_model.h"
+#include "io/files/whole_file.h"
 
 namespace minebots {
 
@@ -95,6 +97,16 @@ std::string World::CheckpointText() const
 void World::SaveCheckpoint(const std::filesystem::path& Path) const
 {
     Translated([&] { ::SaveCheckpoint(*FWorld, Path); });
+}
+
+std::string World::OnnxModel() const
+{
+    return Translated([&] { return ChampionOnnx(*FWorld); });
+}
+
+void World::ExportOnnx(const std::filesystem::path& Path) const
+{
+    Translated([&] { WriteWholeFile(Path, ChampionOnnx(*FWorld)); });
 }
 
 uint64_t World::Seed() const

@@ -64,6 +64,8 @@ std::vector<TOutputPath> RunOutputs(const TOptions& Options)
         Outputs.push_back({{"--checkpoint", Options.Keep.CheckpointPath}, TOutputKind::WholeFile, "--resume"});
     if (!Options.Keep.BestNetworkPath.empty())
         Outputs.push_back({{"--save-best", Options.Keep.BestNetworkPath}, TOutputKind::WholeFile});
+    if (!Options.Keep.OnnxPath.empty())
+        Outputs.push_back({{"--export-onnx", Options.Keep.OnnxPath}, TOutputKind::WholeFile});
     return Outputs;
 }
 
@@ -245,6 +247,10 @@ int main(int argc, char** argv)
         return *Status;
     if (!Options.Keep.BestNetworkPath.empty() && Options.Generations == 0) {
         std::cerr << ProgramName << ": --save-best needs at least one generation to run (see --help)\n";
+        return ExitStatus::Usage;
+    }
+    if (!Options.Keep.OnnxPath.empty() && Options.Generations == 0 && Options.Keep.ResumePath.empty()) {
+        std::cerr << ProgramName << ": --export-onnx needs at least one generation to run, or --resume (see --help)\n";
         return ExitStatus::Usage;
     }
 

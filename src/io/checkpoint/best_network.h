@@ -12,3 +12,17 @@ inline constexpr int64_t BestNetworkVersion = 1;
 // order, its fitness and generation, and the settings it needs to run. Taken
 // while the controller stands at the generation's end, before breeding.
 nlohmann::ordered_json BestNetworkOf(const TWorld& World);
+
+// The genome of the highest fitness, the first by number among equals.
+int32_t FittestGenome(const TPopulation& Population);
+
+// The best network a world holds now, and the generation whose fitness it earned.
+struct TChampion {
+    TVector Weights;
+    int32_t Generation;
+    double Fitness;
+};
+
+// At a generation's end, the network of BestNetworkOf; otherwise the fittest genome of a world that has
+// completed a generation, as a checkpoint's best network.
+TChampion ChampionOf(const TWorld& World);

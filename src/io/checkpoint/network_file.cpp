@@ -56,12 +56,8 @@ TNetworkFile NetworkOfCheckpoint(const nlohmann::ordered_json& Document)
     const TPopulation& Population = World->Controller.GA.Population;
     if (World->Controller.Generations == 0)
         throw TMinebotsError("the checkpoint has not completed a generation, so it has no best network");
-    int32_t Best = 0;
-    for (int32_t i = 1; i < Population.Count(); ++i)
-        if (Population.GetGenome(i).Fitness > Population.GetGenome(Best).Fitness)
-            Best = i;
     TNetworkFile Network{World->Settings, {}};
-    Network.Weights.Assign(Population.GetGenome(Best).Weights);
+    Network.Weights.Assign(Population.GetGenome(FittestGenome(Population)).Weights);
     return Network;
 }
 

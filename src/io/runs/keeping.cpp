@@ -2,17 +2,23 @@
 
 #include "io/checkpoint/best_network.h"
 #include "io/checkpoint/json_file.h"
+#include "io/checkpoint/onnx_model.h"
+#include "io/files/whole_file.h"
 
 TRunKeeper::TRunKeeper(const TWorld& World, TKeepOptions Options) : FWorld(World), FOptions(std::move(Options))
 {
     if (!FOptions.CheckpointPath.empty())
         FWriter.emplace(FOptions.CheckpointPath);
+    if (!FOptions.OnnxPath.empty() && World.Controller.Generations > 0)
+        FOnnxModel = ChampionOnnx(World);
 }
 
 void TRunKeeper::BeforeBreeding()
 {
     if (!FOptions.BestNetworkPath.empty())
         FBestNetwork = BestNetworkOf(FWorld);
+    if (!FOptions.OnnxPath.empty())
+        FOnnxModel = ChampionOnnx(FWorld);
 }
 
 void TRunKeeper::AfterBreeding(int32_t Generation)
@@ -34,6 +40,8 @@ void TRunKeeper::Finish()
     Flush();
     if (!FOptions.BestNetworkPath.empty() && !FBestNetwork.is_null())
         WriteJsonFile(FOptions.BestNetworkPath, FBestNetwork);
+    if (!FOptions.OnnxPath.empty() && !FOnnxModel.empty())
+        WriteWholeFile(FOptions.OnnxPath, FOnnxModel);
 }
 
 std::pair<int32_t, int32_t> TRunKeeper::Position() const

@@ -15,9 +15,11 @@ struct TKeepOptions {
     std::string CheckpointPath;
     int32_t CheckpointEvery = 1; // a checkpoint at every generation number divisible by it
     std::string BestNetworkPath;
+    std::string OnnxPath; // the best network as ONNX
 };
 
-// Writes the checkpoints and the best network of one run as its generations end.
+// Writes the checkpoints and the best network of one run as its generations end. A resumed run that
+// adds no generation exports the best network of its checkpoint.
 class TRunKeeper {
 public:
     TRunKeeper(const TWorld& World, TKeepOptions Options);
@@ -38,6 +40,7 @@ private:
     TKeepOptions FOptions;
     std::optional<TCheckpointWriter> FWriter;
     nlohmann::ordered_json FBestNetwork;
+    std::string FOnnxModel;
     // The generation and frame of the last checkpoint written.
     std::optional<std::pair<int32_t, int32_t>> FCheckpointAt;
 };
