@@ -8,11 +8,14 @@
 #include "api/settings_error.h"
 #include "core/foundation/number_text.h"
 #include "core/kernels/kernel_choice.h"
+#include "core/simulation/champion_start.h"
 #include "core/simulation/drawing.h"
 #include "core/simulation/state_hash.h"
 #include "core/simulation/world.h"
+#include "io/checkpoint/best_network.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
+#include "io/checkpoint/network_file.h"
 #include "io/checkpoint/onnx_model.h"
 #include "io/files/whole_file.h"
 
@@ -84,6 +87,17 @@ World World::FromCheckpoint(std::string_view Text, const WorldOptions& Options)
     return World(Translated([&] { return WorldOfCheckpoint(ParseJsonText(Text), FrameOptionsOf(Options)); }));
 }
 
+World World::Watching(std::string_view Network, const Settings& Values, uint64_t Seed, const WorldOptions& Options)
+{
+    return World(Translated([&] {
+        const TNetworkFile Watched = NetworkOfText(Network);
+        auto Inner = std::make_unique<TWorld>(
+            WithNetworkShape(SettingsAccess::Values(Values), Watched), Seed, FrameOptionsOf(Options));
+        WatchNetwork(Inner->Controller, Watched.Weights);
+        return Inner;
+    }));
+}
+
 World World::LoadCheckpoint(const std::filesystem::path& Path, const WorldOptions& Options)
 {
     return World(Translated([&] { return ::LoadCheckpoint(Path, FrameOptionsOf(Options)); }));
@@ -107,6 +121,11 @@ std::string World::OnnxModel() const
 void World::ExportOnnx(const std::filesystem::path& Path) const
 {
     Translated([&] { WriteWholeFile(Path, ChampionOnnx(*FWorld)); });
+}
+
+std::string World::BestNetworkText() const
+{
+    return Translated([&] { return JsonText(ChampionJson(*FWorld)); });
 }
 
 uint64_t World::Seed() const

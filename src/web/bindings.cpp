@@ -72,6 +72,7 @@ EMSCRIPTEN_BINDINGS(minebots)
         "shippedValues", +[] { return SettingsValues(minebots::Settings()); });
     emscripten::class_<TPageWorld>("PageWorld")
         .constructor<val, std::string>()
+        .constructor<val, std::string, std::string>()
         .constructor<std::string>()
         .function("error", &TPageWorld::Error)
         .function("seed", &TPageWorld::Seed)
@@ -85,5 +86,7 @@ EMSCRIPTEN_BINDINGS(minebots)
         .function("draw", &TPageWorld::Draw)
         .function("statisticsCsv", &TPageWorld::StatisticsCsv)
         .function("agentsCsv", &TPageWorld::AgentsCsv)
-        .function("checkpoint", &TPageWorld::Checkpoint);
+        .function("checkpoint", &TPageWorld::Checkpoint)
+        .function("bestNetwork", &TPageWorld::BestNetwork)
+        .function("onnx", &TPageWorld::Onnx);
 }

@@ -5,7 +5,7 @@ import { FieldView } from './field_view.js';
 import { Inspector } from './inspector.js';
 import { actionOf } from './keys.js';
 import { loadEngine } from './minebots.js';
-import { linkOf, readLink } from './run_link.js';
+import { LinkNetworkLimit, linkOf, packNetwork, readLink, unpackNetwork } from './run_link.js';
 import { nearestSweeper } from './selection.js';
 import { SettingsPanel } from './settings_panel.js';
 
@@ -15,6 +15,8 @@ const FileNames = {
   statistics: ['minebots-statistics.csv', 'text/csv'],
   agents: ['minebots-agents.csv', 'text/csv'],
   checkpoint: ['minebots-checkpoint.json', 'application/json'],
+  onnx: ['minebots-champion.onnx', 'application/octet-stream'],
+  network: ['minebots-champion.json', 'application/json'],
 };
 
 const $ = (id) => document.getElementById(id);
@@ -45,9 +47,10 @@ const inspector = new Inspector({
 }, (sweeper) => choose(sweeper));
 $('help-colours').append($('field-legend').cloneNode(true), $('graph-legend').cloneNode(true));
 
-function start(changes, seed) {
+// Network: the text of a network file to watch, or undefined.
+function start(changes, seed, network) {
   settings.fill(changes, seed);
-  worker.postMessage({ type: 'start', changes, seed });
+  worker.postMessage({ type: 'start', changes, seed, network });
 }
 
 function send(action) {
@@ -131,28 +134,39 @@ $('copy-link').addEventListener('click', async () => {
   }
 });
 
-function showLink(seed, values) {
+// A watched or resumed run's link carries its champion, to watch; one too large for a link is
+// offered as its file.
+async function showLink(seed, values, network) {
   const link = $('link');
-  if (view.resumed) {
+  link.removeAttribute('download');
+  const net = network === undefined ? undefined : await packNetwork(network);
+  if (view.resumed && network === undefined) {
     link.removeAttribute('href');
-    link.textContent = 'A run resumed from a checkpoint has no link';
+    link.textContent = 'A run resumed before its first generation ended has no link';
     history.replaceState(null, '', location.pathname);
     return;
   }
-  link.href = linkOf(location, seed, values, shipped);
-  link.textContent = 'Link to this run';
+  if (net !== undefined && net.length > LinkNetworkLimit) {
+    link.href = URL.createObjectURL(new Blob([network], { type: FileNames.network[1] }));
+    link.download = FileNames.network[0];
+    link.textContent = 'The champion is too large for a link: save its file, to watch with --watch';
+    history.replaceState(null, '', location.pathname);
+    return;
+  }
+  link.href = linkOf(location, seed, values, shipped, net);
+  link.textContent = net === undefined ? 'Link to this run' : 'Link to watch this champion';
   history.replaceState(null, '', link.href);
 }
 
 const messages = {
-  started({ seed, values, notice: news, resumed }) {
+  started({ seed, values, notice: news, resumed, network }) {
     view.resumed = resumed;
     view.chosen = null;
     settings.fill(values, seed);
     settings.say([]);
     $('file-messages').textContent = '';
     $('error').textContent = '';
-    showLink(seed, values);
+    showLink(seed, values, network);
     if (news)
       notice(news);
     inspect();
@@ -176,9 +190,9 @@ const messages = {
   frame(data) {
     view.latest = data;
   },
-  file({ kind, text }) {
+  file({ kind, text, bytes }) {
     const [name, type] = FileNames[kind];
-    download(text, name, type);
+    download(bytes ?? text, name, type);
   },
 };
 worker.onmessage = ({ data }) => messages[data.type](data);
@@ -214,6 +228,15 @@ function frame() {
   requestAnimationFrame(frame);
 }
 
-const link = readLink(location.search);
-start(link.changes, link.seed);
+const link = readLink(location.search, location.hash);
+if (link.net === undefined) {
+  start(link.changes, link.seed);
+} else {
+  try {
+    start(link.changes, link.seed, await unpackNetwork(link.net));
+  } catch (failure) {
+    settings.fill(link.changes, link.seed);
+    messages.failed({ error: failure.message });
+  }
+}
 requestAnimationFrame(frame);

@@ -45,6 +45,14 @@ TPageWorld::TPageWorld(const val& Changes, const std::string& Seed)
     });
 }
 
+TPageWorld::TPageWorld(const val& Changes, const std::string& Seed, const std::string& Network) : FNetwork(Network)
+{
+    FError = ErrorOf([&] {
+        FWorld.emplace(minebots::World::Watching(Network, SettingsWith(Changes), SeedOf(Seed)));
+        FWorld->GetSettings().Validate();
+    });
+}
+
 TPageWorld::TPageWorld(const std::string& Checkpoint) : FCheckpoint(Checkpoint)
 {
     FError = ErrorOf([&] {
@@ -136,9 +144,32 @@ std::string TPageWorld::Checkpoint() const
     return FWorld->CheckpointText();
 }
 
+val TPageWorld::BestNetwork() const
+{
+    val Result = val::object();
+    const std::string Error = ErrorOf([&] { Result.set("text", FWorld->BestNetworkText()); });
+    if (!Error.empty())
+        Result.set("error", Error);
+    return Result;
+}
+
+val TPageWorld::Onnx() const
+{
+    val Result = val::object();
+    const std::string Error = ErrorOf([&] {
+        const std::string Model = FWorld->OnnxModel();
+        Result.set("bytes", val::global("Uint8Array").new_(emscripten::typed_memory_view(Model.size(), Model.data())));
+    });
+    if (!Error.empty())
+        Result.set("error", Error);
+    return Result;
+}
+
 minebots::World TPageWorld::Origin() const
 {
     if (!FCheckpoint.empty())
         return minebots::World::FromCheckpoint(FCheckpoint);
+    if (!FNetwork.empty())
+        return minebots::World::Watching(FNetwork, FWorld->GetSettings(), FWorld->Seed());
     return minebots::World(FWorld->GetSettings(), FWorld->Seed());
 }

@@ -15,6 +15,8 @@ class TPageWorld {
 public:
     // Changes: {key: value} over the shipped settings, each read as --set reads it.
     TPageWorld(const emscripten::val& Changes, const std::string& Seed);
+    // The same, watching the network of Network (the text of a --save-best file) as --watch does.
+    TPageWorld(const emscripten::val& Changes, const std::string& Seed, const std::string& Network);
     explicit TPageWorld(const std::string& Checkpoint);
 
     std::string Error() const { return FError; }
@@ -37,6 +39,10 @@ public:
     std::string StatisticsCsv() const;
     std::string AgentsCsv() const;
     std::string Checkpoint() const;
+    // The best network as the text of a --save-best file, or as an ONNX model; {error} before the
+    // first generation ends.
+    emscripten::val BestNetwork() const;
+    emscripten::val Onnx() const;
 
 private:
     // The world as it was made, for the agents file, which is written anew rather than kept.
@@ -45,5 +51,6 @@ private:
     std::optional<minebots::World> FWorld;
     std::string FError;
     std::string FCheckpoint; // where a world from a checkpoint started
+    std::string FNetwork;    // the network a watching world plays
     int32_t FStartGeneration = 0;
 };

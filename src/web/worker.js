@@ -15,6 +15,7 @@ const FastChartMilliseconds = 250;
 
 let engine;
 let world;
+let watched; // the text of the network file the world watches, if it watches one
 let control = new RunControl();
 let error = '';
 let timer;
@@ -40,12 +41,16 @@ function roundedRate(rate) {
   return Math.abs(rate % 1) === 0.5 && rounded % 2 !== 0 ? rounded - 1 : rounded;
 }
 
-// Replaces the world by one of description: {changes, seed} or {checkpoint}. Returns the programs'
-// text of what kept it from being made, or nothing.
+// Replaces the world by one of description: {changes, seed}, with network to watch one, or
+// {checkpoint}. Returns the programs' text of what kept it from being made, or nothing.
 function make(description) {
-  const made = description.checkpoint !== undefined
-    ? new engine.PageWorld(description.checkpoint)
-    : new engine.PageWorld(description.changes, description.seed);
+  let made;
+  if (description.checkpoint !== undefined)
+    made = new engine.PageWorld(description.checkpoint);
+  else if (description.network !== undefined)
+    made = new engine.PageWorld(description.changes, description.seed, description.network);
+  else
+    made = new engine.PageWorld(description.changes, description.seed);
   const problem = made.error();
   if (problem) {
     made.delete();
@@ -53,6 +58,7 @@ function make(description) {
   }
   world?.delete();
   world = made;
+  watched = description.network;
   error = '';
   trails = trails && [];
   chosen = null;
@@ -187,9 +193,11 @@ function offer() {
   });
 }
 
+// A watched world's link carries its network; a resumed one's its champion.
 function started(notice, resumed = false) {
   schedule();
-  postMessage({ type: 'started', seed: world.seed(), values: world.values(), notice, resumed });
+  const network = resumed ? world.bestNetwork().text : watched;
+  postMessage({ type: 'started', seed: world.seed(), values: world.values(), notice, resumed, network });
   offer();
 }
 
@@ -214,8 +222,8 @@ const controls = {
 };
 
 const handlers = {
-  start({ changes, seed }) {
-    const problem = make({ changes, seed: seed ?? newSeed() });
+  start({ changes, seed, network }) {
+    const problem = make({ changes, seed: seed ?? newSeed(), network });
     if (problem)
       postMessage({ type: 'failed', error: problem });
     else
@@ -232,7 +240,7 @@ const handlers = {
     if (!world)
       return;
     const seed = sameSeed ? world.seed() : newSeed();
-    const problem = make({ changes: world.values(), seed });
+    const problem = make({ changes: world.values(), seed, network: watched });
     if (problem)
       postMessage({ type: 'failed', error: problem });
     else
@@ -254,6 +262,11 @@ const handlers = {
     wanted = true;
   },
   file({ kind }) {
+    if (kind === 'onnx') {
+      const { bytes, error: problem } = world ? world.onnx() : { error: 'no run yet' };
+      postMessage(bytes ? { type: 'file', kind, bytes } : { type: 'failed', error: problem, checkpoint: true });
+      return;
+    }
     const texts = {
       statistics: () => world.statisticsCsv(),
       agents: () => world.agentsCsv(),

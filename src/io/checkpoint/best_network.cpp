@@ -6,8 +6,6 @@ namespace {
 
 size_t FittestSweeper(const TController& Controller)
 {
-    if (!Controller.AtGenerationEnd())
-        throw TMinebotsError("the best network is taken at a generation's end");
     size_t Best = 0;
     for (size_t i = 1; i < Controller.Sweepers.size(); ++i)
         if (Controller.Sweepers[i].Fitness > Controller.Sweepers[Best].Fitness)
@@ -19,17 +17,22 @@ size_t FittestSweeper(const TController& Controller)
 
 nlohmann::ordered_json BestNetworkOf(const TWorld& World)
 {
-    const TController& Controller = World.Controller;
-    const size_t Best = FittestSweeper(Controller);
+    if (!World.Controller.AtGenerationEnd())
+        throw TMinebotsError("the best network is taken at a generation's end");
+    return ChampionJson(World);
+}
+
+nlohmann::ordered_json ChampionJson(const TWorld& World)
+{
+    const TChampion Champion = ChampionOf(World);
     const TParams& Settings = World.Settings;
-    const TGenome& Genome = Controller.GA.Population.GetGenome(static_cast<int32_t>(Best));
     return {
         {"format", BestNetworkFormat},
         {"version", BestNetworkVersion},
         {"program_version", MINEBOTS_VERSION},
-        {"generation", Controller.Generations + 1},
-        {"sweeper", Best},
-        {"fitness", Controller.Sweepers[Best].Fitness},
+        {"generation", Champion.Generation},
+        {"sweeper", Champion.Sweeper},
+        {"fitness", Champion.Fitness},
         {"settings",
             {
                 {"iNumInputs", Settings.iNumInputs},
@@ -39,7 +42,7 @@ nlohmann::ordered_json BestNetworkOf(const TWorld& World)
                 {"dActivationResponse", Settings.dActivationResponse},
                 {"dBias", Settings.dBias},
             }},
-        {"weights", Genome.Weights.Values()},
+        {"weights", Champion.Weights.Values()},
     };
 }
 
@@ -56,18 +59,18 @@ TChampion ChampionOf(const TWorld& World)
 {
     const TController& Controller = World.Controller;
     const TPopulation& Population = Controller.GA.Population;
-    TChampion Champion{{}, Controller.Generations, 0};
+    TChampion Champion{{}, Controller.Generations, 0, 0};
     if (Controller.AtGenerationEnd()) {
         const size_t Best = FittestSweeper(Controller);
-        Champion.Weights.Assign(Population.GetGenome(static_cast<int32_t>(Best)).Weights);
+        Champion.Sweeper = static_cast<int32_t>(Best);
         Champion.Generation = Controller.Generations + 1;
         Champion.Fitness = Controller.Sweepers[Best].Fitness;
-        return Champion;
+    } else {
+        if (Controller.Generations == 0)
+            throw TMinebotsError("the run has not completed a generation, so it has no best network");
+        Champion.Sweeper = FittestGenome(Population);
+        Champion.Fitness = Population.GetGenome(Champion.Sweeper).Fitness;
     }
-    if (Controller.Generations == 0)
-        throw TMinebotsError("the run has not completed a generation, so it has no best network");
-    const TGenome& Best = Population.GetGenome(FittestGenome(Population));
-    Champion.Weights.Assign(Best.Weights);
-    Champion.Fitness = Best.Fitness;
+    Champion.Weights.Assign(Population.GetGenome(Champion.Sweeper).Weights);
     return Champion;
 }

@@ -21,8 +21,12 @@ struct TChampion {
     TVector Weights;
     int32_t Generation;
     double Fitness;
+    int32_t Sweeper; // the sweeper or genome that holds it
 };
 
 // At a generation's end, the network of BestNetworkOf; otherwise the fittest genome of a world that has
 // completed a generation, as a checkpoint's best network.
 TChampion ChampionOf(const TWorld& World);
+
+// The champion of World as a best-network file holds it.
+nlohmann::ordered_json ChampionJson(const TWorld& World);

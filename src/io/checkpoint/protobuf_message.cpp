@@ -1,7 +1,5 @@
 #include "io/checkpoint/protobuf_message.h"
 
-#include <bit>
-
 namespace {
 
 constexpr int VarintWire = 0;
@@ -42,7 +40,7 @@ void TProtobufMessage::AddDoubles(int32_t Field, std::span<const double> Values)
     AddTag(Field, LengthDelimitedWire);
     AddVarint(Values.size() * sizeof(double));
     for (const double Value : Values) {
-        const auto Bits = std::bit_cast<uint64_t>(Value);
+        const auto Bits = __builtin_bit_cast(uint64_t, Value); // std::bit_cast is missing from the browser build's libc++
         for (int Shift = 0; Shift < 64; Shift += 8)
             FBytes += static_cast<char>(Bits >> Shift & 0xff);
     }
