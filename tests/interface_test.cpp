@@ -209,6 +209,29 @@ TEST(InterfaceWorldTest, EvaluateIsRepeatableAndBreedsOnlyWhenAsked)
     EXPECT_THROW(Second.Evaluate(NotFinite), minebots::Error);
 }
 
+// The best network goes out as a network file's text, which a world watches in every sweeper, round
+// after round, without breeding.
+TEST(InterfaceWorldTest, TheBestNetworkIsWatchedWithoutBreeding)
+{
+    minebots::World Run(Small(), 3);
+    EXPECT_THAT([&] { Run.BestNetworkText(); },
+        ::testing::ThrowsMessage<minebots::Error>(HasSubstr("has not completed a generation")));
+    EXPECT_THROW(Run.OnnxModel(), minebots::Error);
+    Run.RunGenerations(2);
+    minebots::World Watched = minebots::World::Watching(Run.BestNetworkText(), Small(), 5);
+    const std::vector<double> Champion = Watched.Weights(0);
+    bool AnElite = false;
+    for (size_t i = 0; i < Run.EliteCount(); ++i)
+        AnElite = AnElite || Run.Weights(i) == Champion;
+    EXPECT_TRUE(AnElite) << "the best of the last generation";
+    Watched.RunGenerations(3);
+    EXPECT_EQ(Watched.Generation(), 3);
+    for (size_t i = 0; i < Watched.SweeperCount(); ++i)
+        EXPECT_EQ(Watched.Weights(i), Champion) << "sweeper " << i;
+    EXPECT_THAT([&] { minebots::World::Watching("<b>", Small(), 5); },
+        ::testing::ThrowsMessage<minebots::Error>(HasSubstr("not JSON")));
+}
+
 TEST(InterfaceBatchTest, RunsInAnyNumberOfThreadsAsOneByOne)
 {
     const minebots::BatchPlan Plan(Small(), {1, 2}, {{"dMutationRate", {"0.05", "0.2"}}});
