@@ -139,6 +139,8 @@ $('copy-link').addEventListener('click', async () => {
 async function showLink(seed, values, network) {
   const link = $('link');
   link.removeAttribute('download');
+  if (link.href.startsWith('blob:'))
+    URL.revokeObjectURL(link.href);
   const net = network === undefined ? undefined : await packNetwork(network);
   if (view.resumed && network === undefined) {
     link.removeAttribute('href');
