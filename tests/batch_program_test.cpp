@@ -163,8 +163,7 @@ TEST_F(BatchProgramTest, SummarizeNamesEveryRunThatIsMissingOrCut)
     const TProgramResult Partial = RunProgram({Headless, "summarize", (Folder / "whole").string(), "--partial"});
     EXPECT_EQ(Partial.Status, 1);
     EXPECT_THAT(Partial.Errors, HasSubstr("its record runs/" + RunNames[4] + ".json does not match it"));
-    EXPECT_THAT(Partial.Errors,
-        HasSubstr("2 of 6 runs missing or incomplete, no summary written: " + RunNames[1] + ", " + RunNames[4] + '\n'));
+    EXPECT_THAT(Partial.Errors, HasSubstr("1 of 6 runs missing or incomplete, no summary written: " + RunNames[4] + '\n'));
 
     // A run file made by other means than the manifest's settings is refused, even when it is whole.
     const TProgramResult ByHand = RunHeadless({"--seed", "1", "--generations", "3", "--set", "iNumTicks=60", "--csv",
@@ -175,7 +174,7 @@ TEST_F(BatchProgramTest, SummarizeNamesEveryRunThatIsMissingOrCut)
     EXPECT_EQ(Otherwise.Status, 1);
     EXPECT_THAT(Otherwise.Errors, HasSubstr("run " + RunNames[1] + ": "));
     EXPECT_THAT(Otherwise.Errors,
-        HasSubstr("not made from the manifest's settings by its line of --list-runs: its record runs/" + RunNames[1]
+        HasSubstr("not made from the manifest's settings, or changed since: its record runs/" + RunNames[1]
             + ".json does not match it"));
     EXPECT_THAT(Otherwise.Errors, HasSubstr("1 of 6 runs missing or incomplete"));
 
@@ -211,6 +210,52 @@ TEST_F(BatchProgramTest, APartialSummaryTakesTheGenerationsThatEveryRunHasReache
     const TProgramResult Rest = RunBatch(Folder / "out");
     ASSERT_EQ(Rest.Status, 0) << Rest.Errors;
     EXPECT_EQ(ResultFiles(Folder / "out"), ResultFiles(Folder / "three"));
+}
+
+// A batch stopped early leaves runs that never started, and runs killed before their first record: a
+// partial summary takes the runs that have recorded a generation and names the rest.
+TEST_F(BatchProgramTest, APartialSummaryLeavesOutTheRunsWithNothingRecorded)
+{
+    const TProgramResult List = RunBatch(Folder / "out", {"--list-runs"});
+    ASSERT_EQ(List.Status, 0) << List.Errors;
+    const std::vector<std::string> Lines = LinesOf(List.Output);
+    for (size_t i = 0; i < 2; ++i)
+        ASSERT_EQ(RunProgram({"/bin/sh", "-c", Lines[i]}, "/").Status, 0);
+    fs::copy_file(Folder / "out/runs" / (RunNames[0] + ".csv"), Folder / "out/runs" / (RunNames[2] + ".csv"));
+
+    const TProgramResult Whole = RunProgram({Headless, "summarize", (Folder / "out").string()});
+    EXPECT_EQ(Whole.Status, 1);
+    EXPECT_EQ(LineCount(Whole.Errors), 1u) << Whole.Errors;
+    EXPECT_THAT(Whole.Errors, HasSubstr("4 of 6 runs missing or incomplete, no summary written: " + RunNames[2]));
+
+    const TProgramResult Partial = RunProgram({Headless, "summarize", (Folder / "out").string(), "--partial"});
+    ASSERT_EQ(Partial.Status, 0) << Partial.Errors;
+    EXPECT_THAT(Partial.Output,
+        StartsWith("Partial summary: generations 1 to 3 of 3, the generations that every run has reached; 4 of 6 runs left "
+                   "out, which have no generation to give yet: "
+            + RunNames[2] + ", " + RunNames[3] + ", " + RunNames[4] + ", " + RunNames[5] + "\n"));
+    const std::vector<std::string> Summary = LinesOf(ReadFile(Folder / "out/summary.csv"));
+    ASSERT_EQ(Summary.size(), 4u);
+    EXPECT_THAT(Summary[3], StartsWith("0.05,3,2,"));
+    EXPECT_EQ(LinesOf(ReadFile(Folder / "out/ranking.csv")).size(), 2u);
+}
+
+TEST_F(BatchProgramTest, ARunNameWithALineBreakIsShownInOneLine)
+{
+    ASSERT_EQ(RunBatch(Folder / "out", {"--list-runs"}).Status, 0);
+    ExpectOneErrorLine(RunProgram({Headless, "--run-of", (Folder / "out/manifest.json").string(), "--run", "seed=1\nseed=2"}),
+        "no run is named 'seed=1?seed=2' (a control character shown as ?)");
+}
+
+// A lock file is no part of a batch: a folder copied without it is the same batch.
+TEST_F(BatchProgramTest, ABatchsFolderCopiedWithoutItsLockGoesOn)
+{
+    ASSERT_EQ(RunBatch(Folder / "out", {}, {.Generations = "2"}).Status, 0);
+    fs::remove(Folder / "out/.lock");
+    const TProgramResult Again = RunBatch(Folder / "out");
+    ASSERT_EQ(Again.Status, 0) << Again.Errors;
+    ASSERT_EQ(RunBatch(Folder / "straight").Status, 0);
+    EXPECT_EQ(ResultFiles(Folder / "out"), ResultFiles(Folder / "straight"));
 }
 
 TEST_F(BatchProgramTest, ARunThatFailsIsNamedAndTheBatchKeepsWhatItWrote)
@@ -266,6 +311,7 @@ TEST_F(BatchProgramTest, UsageErrorsNameTheOptionAndWriteNothing)
         {{"--seeds", "1-3", "--out", Out, "--agents", "x.csv"}, "--agents excludes --seeds"},
         {{"--seeds", "1-3", "--out", Out, "--png-field", "x.png"}, "--png-field excludes --seeds"},
         {{"--seeds", "1-3", "--out", Out, "--png-graph", "x.png"}, "--png-graph excludes --seeds"},
+        {{"--seeds", "1-3", "--out", Out, "--record", "x.gif"}, "--record excludes --seeds"},
         {{"--seeds", "1-3", "--out", Out, "--seed", "4"}, "--seed excludes --seeds"},
         {{"--seeds", "1-3", "--out", Out, "--checkpoint", "run.json"}, "excludes --checkpoint"},
         {{"--seeds", "1-3", "--out", Out, "--resume", "run.json"}, "excludes --resume"},
@@ -370,6 +416,20 @@ TEST_F(BatchProgramTest, AStoppedOrKilledBatchGoesOnToTheFilesOfOneGo)
     }
 }
 
+TEST_F(BatchProgramTest, AnEditedRunIsRunAgain)
+{
+    ASSERT_EQ(RunBatch(Folder / "straight").Status, 0);
+    ASSERT_EQ(RunBatch(Folder / "out").Status, 0);
+    // A spreadsheet that saved the file with other numbers: its rows agree with neither record nor checkpoint.
+    const fs::path Edited = Folder / "out/runs" / (RunNames[2] + ".csv");
+    std::string Rows = ReadFile(Edited);
+    Rows.insert(Rows.rfind(',') + 1, 1, '1');
+    WriteFile(Edited, Rows);
+    const TProgramResult Again = RunBatch(Folder / "out");
+    ASSERT_EQ(Again.Status, 0) << Again.Errors;
+    EXPECT_EQ(ResultFiles(Folder / "out"), ResultFiles(Folder / "straight"));
+}
+
 TEST_F(BatchProgramTest, MoreSeedsAndGenerationsExtendABatch)
 {
     const TBatchShape Longer{.Seeds = "1-2,9,4", .Generations = "5"};
@@ -401,6 +461,22 @@ TEST_F(BatchProgramTest, ACommandThatWouldChangeABatchIsRefusedNamingTheDifferen
     for (const auto& Case : Cases)
         ExpectOneErrorLine(RunBatch(Out, {}, Case.Shape), "--out " + Out.string() + " holds another batch: " + Case.Says);
     EXPECT_EQ(ReadFile(Out / "manifest.json"), Before);
+}
+
+TEST_F(BatchProgramTest, NoCommandTakesTheManifestOfAnotherComputation)
+{
+    const fs::path Out = Folder / "out";
+    ASSERT_EQ(RunBatch(Out, {"--list-runs"}).Status, 0);
+    std::string Manifest = ReadFile(Out / "manifest.json");
+    const std::string Key = "\"computation_version\": ";
+    const size_t At = Manifest.find(Key) + Key.size();
+    Manifest.replace(At, Manifest.find(',', At) - At, 1, '0');
+    WriteFile(Out / "manifest.json", Manifest);
+    const std::string Says = "which computes differently (computation version 0, this program's is ";
+    ExpectOneErrorLine(RunBatch(Out), Says);
+    ExpectOneErrorLine(RunProgram({Headless, "--run-of", (Out / "manifest.json").string(), "--run", RunNames[0]}), Says);
+    ExpectOneErrorLine(RunProgram({Headless, "summarize", Out.string(), "--partial"}), Says);
+    EXPECT_FALSE(fs::exists(Out / ("runs/" + RunNames[0] + ".csv")));
 }
 
 TEST_F(BatchProgramTest, ARunningBatchHoldsItsFolder)

@@ -107,30 +107,74 @@ TEST(BatchRunnerTest, AnEmptyBatchEndsAtOnce)
         0u);
 }
 
-TEST(BatchProgressTest, TimeLeftFromTheRateSoFar)
+TEST(BatchProgressTest, TimeLeftInWholeSecondsMinutesAndHours)
 {
-    EXPECT_EQ(TBatchProgress::TimeLeft(10, 0, 10), "time left unknown");
-    EXPECT_EQ(TBatchProgress::TimeLeft(10, 5, 10), "about 10 s left");
-    EXPECT_EQ(TBatchProgress::TimeLeft(30, 1, 4), "about 1 min 30 s left");
-    EXPECT_EQ(TBatchProgress::TimeLeft(3600, 1, 3), "about 2 h 0 min left");
-    EXPECT_EQ(TBatchProgress::TimeLeft(3, 3, 3), "about 0 s left");
+    EXPECT_EQ(TBatchProgress::TimeLeft(9.6), "about 10 s left");
+    EXPECT_EQ(TBatchProgress::TimeLeft(90), "about 1 min 30 s left");
+    EXPECT_EQ(TBatchProgress::TimeLeft(7200), "about 2 h 0 min left");
+}
+
+// The text that a progress line writes to a terminal.
+class TProgressText {
+public:
+    TProgressText() : FFile(open_memstream(&FText, &FSize)) {}
+    ~TProgressText() { std::free(FText); }
+    std::FILE* File() const { return FFile; }
+    std::string Take()
+    {
+        std::fclose(FFile);
+        return {FText, FSize};
+    }
+
+private:
+    char* FText = nullptr;
+    size_t FSize = 0;
+    std::FILE* FFile;
+};
+
+// Drawn on its clock, the line counts the runs that run side by side, and its time left shares the
+// work left among them: the rest of each running run and a whole run for each waiting one.
+TEST(BatchProgressTest, OnItsClockCountsTheRunsSideBySideAndSharesTheWorkLeft)
+{
+    const TBatchPlan Plan({}, {1, 2, 3, 4, 5, 6});
+    std::chrono::steady_clock::time_point Now{};
+    TProgressText Errors;
+    {
+        TBatchProgress Progress(Plan, 2, "minebots-headless", Errors.File(), true, [&] { return Now; });
+        Progress.Started(0);
+        Progress.Started(1);
+        Progress.Show();
+        Now += std::chrono::seconds(4);
+        Progress.Finished(0);
+        Progress.Started(2);
+        Progress.Show();
+        Now += std::chrono::seconds(3);
+        Progress.Show();
+        for (const size_t Run : {1, 2, 3, 4, 5}) {
+            if (Run > 2)
+                Progress.Started(Run);
+            Progress.Finished(Run);
+        }
+    }
+    EXPECT_EQ(Errors.Take(),
+        "\rruns: 0/6 done, 2 running, time left unknown\033[K"
+        // Runs of 4 s: 1 and 2 are due in 0 and 4 s, 3 runs wait. 16 s of work on 2 at once.
+        "\rruns: 1/6 done, 2 running, about 8 s left\033[K"
+        "\rruns: 1/6 done, 2 running, about 7 s left\033[K"
+        "\rruns: 6/6 done, 0 running, about 0 s left\033[K\n");
 }
 
 TEST(BatchProgressTest, NamesTheFailedRunOnOneLineOverTheProgressLine)
 {
     const TBatchPlan Plan({ParseGridAxis("iNumSweepers=0,30")}, {1});
-    char* Text = nullptr;
-    size_t Size = 0;
-    std::FILE* Errors = open_memstream(&Text, &Size);
+    TProgressText Errors;
     {
-        TBatchProgress Progress(Plan, "minebots-headless", Errors, true);
+        TBatchProgress Progress(Plan, 1, "minebots-headless", Errors.File(), true);
         Progress.Started(0);
+        Progress.Show();
         Progress.Failed(0, "iNumSweepers must be at least 1");
     }
-    std::fclose(Errors);
-    const std::string Written(Text, Size);
-    std::free(Text);
-    EXPECT_EQ(Written,
+    EXPECT_EQ(Errors.Take(),
         "\rruns: 0/2 done, 1 running, time left unknown\033[K"
         "\r\033[Kminebots-headless: run iNumSweepers=0,seed=1: iNumSweepers must be at least 1\n"
         "\rruns: 0/2 done, 0 running, time left unknown\033[K\n");

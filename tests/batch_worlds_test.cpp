@@ -30,7 +30,7 @@ TEST(BatchRunnerTest, WorldsOnThreadsWriteWhatEachWritesAlone)
     size_t Size = 0;
     std::FILE* Errors = open_memstream(&Text, &Size);
     {
-        TBatchProgress Progress(Plan, "minebots-headless", Errors, true);
+        TBatchProgress Progress(Plan, 4, "minebots-headless", Errors, true);
         const TBatchOutcome Outcome = RunBatch(
             Plan.Runs.size(), 4,
             [&](size_t Run) { Together[Run] = StatisticsOf(Configurations[Plan.Runs[Run].Configuration], Plan.Runs[Run].Seed); },

@@ -124,7 +124,7 @@ TEST_F(CheckpointTest, ADocumentThatCannotBeTakenWholeIsRefusedSayingWhy)
         {[](TJson& D) { D["format"] = "minebots-network"; },
             "not a minebots checkpoint: its format is not \"minebots-checkpoint\""},
         {[](TJson& D) { D.erase("format"); }, "not a minebots checkpoint: its format is not \"minebots-checkpoint\""},
-        {[](TJson& D) { D["version"] = 2; }, "checkpoint version 2 is newer than this program reads (1)"},
+        {[](TJson& D) { D["version"] = 3; }, "checkpoint version 3 is newer than this program reads (2)"},
         {[](TJson& D) { D["version"] = "1"; }, "version is not an integer from 1 to 9223372036854775807"},
         {[](TJson& D) { D["computation_version"] = 0; }, ComputationMessage.c_str()},
         {[](TJson& D) { D["settings"].erase("iNumMines"); }, "settings.iNumMines is missing"},
@@ -154,6 +154,10 @@ TEST_F(CheckpointTest, ADocumentThatCannotBeTakenWholeIsRefusedSayingWhy)
         {[](TJson& D) { D["ticks"] = 2001; }, "ticks is not an integer from 0 to 2000"},
         {[](TJson& D) { D["best_history"].erase(0); }, "best_history has 0 entries, but generations is 1"},
         {[](TJson& D) { D["last_breeding"].erase("total_fitness"); }, "last_breeding.total_fitness is missing"},
+        {[](TJson& D) { D["best"]["weights"].erase(0); }, "best.weights has 43 entries, but the network has 44"},
+        {[](TJson& D) { D["best"]["sweeper"] = 30; }, "best.sweeper is not an integer from 0 to 29"},
+        {[](TJson& D) { D["generations"] = 0, D["best_history"] = D["average_history"] = TJson::array(); },
+            "best is there, but no generation has ended"},
         // Values that would only fail the run later, after its outputs were emptied.
         {[](TJson& D) { D["settings"]["dActivationResponse"] = 0; },
             "settings.dActivationResponse is 0, by which the network's sigmoid cannot divide"},
@@ -189,6 +193,47 @@ TEST_F(CheckpointTest, NonFiniteNumbersAreRefused)
     const size_t At = Text.find(Rotation) + Rotation.size();
     Text.replace(At, Text.find(',', At) - At, "-1e999");
     EXPECT_ERROR(ParseJsonText(Text), "it holds a number beyond the range of a double, not a finite number");
+}
+
+// A checkpoint is parsed as a stream, taking at most the memory that its own settings imply: every world's
+// checkpoint reads back, however large its bulk, and a document larger than its settings is refused early.
+TEST_F(CheckpointTest, ADocumentTakesTheMemoryThatItsSettingsImplyAndNoMore)
+{
+    Settings.iNumTicks = 2;
+    const struct {
+        const char* Key;
+        int32_t TParams::*Count;
+        int32_t Value;
+    } Bulks[] = {{"sweepers", &TParams::iNumSweepers, 20000}, {"mines", &TParams::iNumMines, 300000}};
+    for (const auto& Bulk : Bulks) {
+        TParams Large = Settings;
+        Large.*Bulk.Count = Bulk.Value;
+        TWorld World(Large, 1);
+        RunFrames(World, 3);
+        EXPECT_EQ(StateHash(*WorldOfCheckpoint(ParseJsonText(CheckpointText(World), CheckpointBudget))), StateHash(World))
+            << Bulk.Key;
+    }
+    TJson Long = CheckpointOf(TWorld(Settings, 1));
+    Long["generations"] = 500000;
+    Long["best_history"] = Long["average_history"] = std::vector<double>(500000, 1.5);
+    EXPECT_NO_THROW(ParseJsonText(JsonText(Long), CheckpointBudget));
+
+    const std::string LargerThanItsSettings
+        = "too large: it would take more than 16 MiB in memory, more than its own settings make room for";
+    TJson Padded = CheckpointOf(TWorld(Settings, 1));
+    Padded["mines"] = std::vector<std::vector<double>>(300000);
+    EXPECT_ERROR(ParseJsonText(Padded.dump(), CheckpointBudget), LargerThanItsSettings);
+    std::string Empties = "[";
+    for (int i = 0; i < 3000000; ++i)
+        Empties += "[],";
+    Empties += "[]]";
+    EXPECT_ERROR(ParseJsonText(Empties, CheckpointBudget), LargerThanItsSettings);
+    // Members are looked up one by one: an object far wider than any of a checkpoint is refused.
+    std::string Wide = "{";
+    for (int i = 0; i <= 256; ++i)
+        Wide.append(1, '"').append(std::to_string(i)).append("\": 0,");
+    Wide.back() = '}';
+    EXPECT_ERROR(ParseJsonText(Wide, CheckpointBudget), "an object has more than 256 members");
 }
 
 TEST_F(CheckpointTest, AFileKeepsTheWorldAndNamesItselfInEveryError)

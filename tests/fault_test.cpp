@@ -140,7 +140,7 @@ TEST_F(FaultTest, ALineOfTwentyMegabytesIsReadInAMoment)
 }
 
 // Rule 2: SIGINT and SIGTERM, at random moments of a run, stop it at a clean point: both row files end with
-// the same whole generation, stderr says which, the status says why, and no picture is touched.
+// the same whole generation, stderr says which, the status says why, and no picture or recording is touched.
 TEST_F(FaultTest, ASignalStopsTheRunWithWholeRows)
 {
     const unsigned Seed = std::random_device()();
@@ -153,8 +153,9 @@ TEST_F(FaultTest, ASignalStopsTheRunWithWholeRows)
                 const fs::path Statistics = Folder / "statistics.csv";
                 fs::remove(Statistics);
                 WriteFile(Folder / "field.png", "the old picture");
+                WriteFile(Folder / "run.gif", "the old recording");
                 std::vector<std::string> Arguments{"--seed", std::to_string(Random()), "--generations", "1000000", "--agents",
-                    At("agents.csv"), "--png-field", At("field.png")};
+                    At("agents.csv"), "--png-field", At("field.png"), "--record", At("run.gif"), "--record-generations", "100000"};
                 if (!ToStandardOutput)
                     Arguments.insert(Arguments.end(), {"--csv", Statistics.string()});
                 TRunningProgram Run(HeadlessCommand(Arguments), {.Output = ToStandardOutput ? Statistics : fs::path()});
@@ -169,6 +170,7 @@ TEST_F(FaultTest, ASignalStopsTheRunWithWholeRows)
                 EXPECT_EQ(WholeRows(ReadFile(Statistics), 3), Counting(Completed, 1));
                 EXPECT_EQ(WholeRows(ReadFile(Folder / "agents.csv"), 6), Counting(Completed, 8));
                 EXPECT_EQ(ReadFile(Folder / "field.png"), "the old picture");
+                EXPECT_EQ(ReadFile(Folder / "run.gif"), "the old recording");
             }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 
 #include "core/kernels/kernel_choice.h"
 #include "core/math/deterministic_math.h"
+#include "core/raster/picture.h"
 #include "core/simulation/state_hash.h"
 #include "core/simulation/world.h"
 #include "io/files/settings_file.h"
@@ -105,6 +107,46 @@ TEST(InterfaceWorldTest, IsTheSimulationBeneathIt)
     EXPECT_EQ(World.BestHistory().size(), 2u);
     World.Step(3);
     EXPECT_EQ(World.Frame(), 3);
+}
+
+TEST(InterfaceWorldTest, RendersTheCoresPictureInEitherFormat)
+{
+    minebots::World World(Small(), 7);
+    World.RunGeneration();
+    TWorld Inner(TParams::FromText(Small().Text()), 7);
+    do
+        Inner.Controller.Update();
+    while (Inner.Controller.Ticks != 0);
+    for (const minebots::PictureOptions& Options :
+        {minebots::PictureOptions{}, {minebots::View::Graph, true, false}, {minebots::View::Field, true, true}}) {
+        const minebots::Picture Indexed = World.Render(minebots::PixelFormat::Indexed, Options);
+        const TRaster Expected = DrawPicture(
+            Inner.Controller, {Options.Shown == minebots::View::Graph ? TView::Graph : TView::Field, Options.Legend, Options.Caption});
+        EXPECT_EQ(Indexed.Pixels, std::vector<uint8_t>(Expected.Pixels().begin(), Expected.Pixels().end()));
+        const minebots::Picture Rgb = World.Render(minebots::PixelFormat::Rgb, Options);
+        ASSERT_EQ((std::vector<int>{Rgb.Width, Rgb.Height, Indexed.Width, Indexed.Height}), (std::vector<int>{400, 400, 400, 400}));
+        ASSERT_EQ(Rgb.Pixels.size(), 3 * Indexed.Pixels.size());
+        for (size_t i = 0; i < Indexed.Pixels.size(); i += 997) {
+            const minebots::Color Color = minebots::World::Palette()[Indexed.Pixels[i]];
+            EXPECT_EQ((std::vector<uint8_t>{Rgb.Pixels[3 * i], Rgb.Pixels[3 * i + 1], Rgb.Pixels[3 * i + 2]}),
+                (std::vector<uint8_t>{Color.Red, Color.Green, Color.Blue}));
+        }
+    }
+}
+
+TEST(InterfaceWorldTest, ALiveRecordingOfAWholeGenerationIsItsRecording)
+{
+    minebots::World Live(Small(), 3);
+    minebots::LiveRecording Recording(Live);
+    for (int Frame = 0; Frame < 100; ++Frame) {
+        Live.Step();
+        Recording.Frame(Live);
+    }
+    EXPECT_EQ(Recording.FrameCount(), 101);
+    minebots::World Whole(Small(), 3);
+    EXPECT_EQ(Recording.Finish(), Whole.RecordGif({.Generations = {0}}));
+    EXPECT_EQ(Whole.Generation(), 1) << "it ran through the generation recorded";
+    EXPECT_THROW(Whole.RecordGif({.Generations = {0}}), minebots::Error);
 }
 
 TEST(InterfaceWorldTest, SaysWhichKernelStepsIt)
@@ -215,15 +257,28 @@ TEST(InterfaceWorldTest, TheBestNetworkIsWatchedWithoutBreeding)
 {
     minebots::World Run(Small(), 3);
     EXPECT_THAT([&] { Run.BestNetworkText(); },
-        ::testing::ThrowsMessage<minebots::Error>(HasSubstr("has not completed a generation")));
+        ::testing::ThrowsMessage<minebots::Error>(HasSubstr("once a generation has ended")));
     EXPECT_THROW(Run.OnnxModel(), minebots::Error);
-    Run.RunGenerations(2);
+    // The second generation to its last frame: its best is the first of the highest fitness, before breeding.
+    Run.RunGenerations(1);
+    Run.Step(100);
+    size_t Best = 0;
+    for (size_t i = 1; i < Run.SweeperCount(); ++i)
+        if (Run.Fitness()[i] > Run.Fitness()[Best])
+            Best = i;
+    const std::vector<double> Champion = Run.Weights(Best);
+    Run.Step(1);
+    ASSERT_EQ(Run.Generation(), 2);
     minebots::World Watched = minebots::World::Watching(Run.BestNetworkText(), Small(), 5);
-    const std::vector<double> Champion = Watched.Weights(0);
-    bool AnElite = false;
-    for (size_t i = 0; i < Run.EliteCount(); ++i)
-        AnElite = AnElite || Run.Weights(i) == Champion;
-    EXPECT_TRUE(AnElite) << "the best of the last generation";
+    EXPECT_EQ(Watched.Weights(0), Champion) << "the best of the last generation";
+    EXPECT_NO_THROW(Run.OnnxModel());
+    // Resumed from its checkpoint, the world has the same best; from one of version 1, without it, none yet.
+    EXPECT_EQ(minebots::World::FromCheckpoint(Run.CheckpointText()).BestNetworkText(), Run.BestNetworkText());
+    nlohmann::ordered_json Older = nlohmann::ordered_json::parse(Run.CheckpointText());
+    Older.erase("best");
+    Older["version"] = 1;
+    EXPECT_THAT([&] { minebots::World::FromCheckpoint(Older.dump()).OnnxModel(); },
+        ::testing::ThrowsMessage<minebots::Error>(HasSubstr("version 1")));
     Watched.RunGenerations(3);
     EXPECT_EQ(Watched.Generation(), 3);
     for (size_t i = 0; i < Watched.SweeperCount(); ++i)

@@ -203,7 +203,7 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
         {{"--save-best", Path("best.json"), "--generations", "0"}, "--save-best needs at least one generation to run"},
         {{"--export-onnx", Path("best.onnx"), "--generations", "0"}, "--export-onnx needs at least one generation to run"},
         {{"--resume", Path("bad.json"), "--checkpoint", Path("bad.json"), "--csv", Path("out.csv")},
-            Path("bad.json") + ": checkpoint version 7 is newer than this program reads (1)"},
+            Path("bad.json") + ": checkpoint version 7 is newer than this program reads (2)"},
     };
     for (const auto& [Arguments, Message] : Cases) {
         const TProgramResult Result = Run(Arguments);
@@ -214,6 +214,36 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
     EXPECT_EQ(ReadFile(Folder / "bad.json"), "{\"format\": \"minebots-checkpoint\", \"version\": 7}");
     EXPECT_EQ(ReadFile(Folder / "out.csv"), "kept");
     EXPECT_FALSE(std::filesystem::exists(Folder / "c.json"));
+}
+
+// A JSON file of tiny containers would take twenty times its size in memory: it is refused in one line
+// long before, also as a champion, not ended by the memory it ran out of.
+TEST_F(KeepingTest, AFileOfManyTinyValuesIsRefusedInOneLine)
+{
+    std::string Empties = "[";
+    for (int i = 0; i < 15000000; ++i)
+        Empties += "[],";
+    Empties += "[]]";
+    WriteFile(Folder / "empties.json", Empties);
+    for (const char* Option : {"--resume", "--population-from"}) {
+        const TProgramResult Result = RunProgram({Headless, Option, Path("empties.json")}, {.MemoryLimitMegabytes = 500});
+        EXPECT_EQ(Result.Status, 1) << Result.Errors;
+        EXPECT_THAT(Result.Errors, HasSubstr(Path("empties.json") + ": too large: it would take more than 16 MiB in memory"));
+        EXPECT_EQ(std::ranges::count(Result.Errors, '\n'), 1) << Result.Errors;
+    }
+}
+
+// Weights driven beyond a double's range cannot go into a checkpoint (JSON would write null for them):
+// the run stops with an error instead of leaving one that cannot be read back.
+TEST_F(KeepingTest, ARunWhoseStateCannotBeKeptFails)
+{
+    const TProgramResult Result = Run({"--seed", "1", "--generations", "10", "--set", "iNumTicks=100", "--set",
+        "dMaxPerturbation=1e308", "--checkpoint", Path("run.json")});
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_THAT(Result.Errors, HasSubstr("minebots-headless: cannot write " + Path("run.json")
+                                   + ": the run's state cannot be kept: genomes["));
+    EXPECT_THAT(Result.Errors, HasSubstr(" is inf, which a JSON file cannot hold"));
+    EXPECT_EQ(std::ranges::count(Result.Errors, '\n'), 1) << Result.Errors;
 }
 
 // Only --checkpoint may replace the checkpoint a run goes on from; any other output is refused, also through a link.
@@ -288,7 +318,6 @@ TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
     TKeepOptions Keep;
     Keep.BestNetworkPath = Path("best.json");
     TRunKeeper Keeper(World, Keep);
-    Keeper.BeforeBreeding();
     World.Controller.Update();
     Keeper.Finish();
     const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json", CheckpointFileLimit);
@@ -417,6 +446,9 @@ TEST_F(KeepingTest, ABestNetworkOrACheckpointBreedsTheFirstGenerationOfARun)
     EXPECT_GT(std::stod(Row(FromBest.Output, 1).substr(2)), std::stod(Row(Fresh.Output, 1).substr(2)));
 
     EXPECT_SUCCESS(Run({"--seed", "1", "--generations", "0", "--checkpoint", Path("none.json")}));
+    nlohmann::ordered_json Unrunnable = ReadJsonFile(Folder / "best.json", CheckpointFileLimit);
+    Unrunnable["settings"]["dActivationResponse"] = 0;
+    WriteJsonFile(Folder / "unrunnable.json", Unrunnable);
     const struct {
         std::vector<std::string> Arguments;
         const char* Says;
@@ -425,12 +457,38 @@ TEST_F(KeepingTest, ABestNetworkOrACheckpointBreedsTheFirstGenerationOfARun)
             "the network has dBias -1, the run 1 (--set dBias=-1 runs it)"},
         {{"--population-from", Path("first.csv")}, "first.csv: not JSON"},
         {{"--population-from", Path("none.json")}, "none.json: the checkpoint has not completed a generation"},
+        {{"--population-from", Path("unrunnable.json")},
+            "unrunnable.json: settings.dActivationResponse is 0, by which the network's sigmoid cannot divide"},
     };
     for (const auto& Case : Refused) {
         const TProgramResult Result = Run(Case.Arguments);
         EXPECT_EQ(Result.Status, 1) << Case.Says;
         EXPECT_THAT(Result.Errors, HasSubstr(Case.Says));
     }
+}
+
+// Without an elite copy, a checkpoint at a generation's end still holds that generation's best; an older
+// checkpoint, which could only hold it in an elite copy, is refused as a champion.
+TEST_F(KeepingTest, ACheckpointWithoutAnEliteHoldsItsGenerationsBest)
+{
+    for (const char* Elite : {"iNumElite=0", "iNumElite=1"}) {
+        EXPECT_SUCCESS(Run({"--seed", "1", "--generations", "4", "--set", Elite, "--save-best", Path("best.json"), "--checkpoint",
+            Path("run.json")}));
+        const auto RunFrom = [&](const std::string& File) {
+            return Run({"--seed", "2", "--generations", "2", "--set", Elite, "--population-from", Path(File)});
+        };
+        const TProgramResult FromBest = RunFrom("best.json");
+        ASSERT_EQ(FromBest.Status, 0) << FromBest.Errors;
+        EXPECT_EQ(RunFrom("run.json").Output, FromBest.Output) << Elite;
+    }
+    nlohmann::ordered_json Older = ReadJsonFile(Folder / "run.json", CheckpointFileLimit);
+    EXPECT_EQ(Older["version"], 2);
+    Older.erase("best");
+    Older["version"] = 1;
+    WriteJsonFile(Folder / "older.json", Older);
+    const TProgramResult Refused = Run({"--seed", "2", "--set", "iNumElite=1", "--population-from", Path("older.json")});
+    EXPECT_EQ(Refused.Status, 1);
+    EXPECT_THAT(Refused.Errors, HasSubstr("older.json: the checkpoint holds no copy of its generation's best"));
 }
 
 // The statistics CSV of the first Generations generations that a controller has recorded.

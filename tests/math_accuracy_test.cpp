@@ -22,10 +22,11 @@
 
 namespace {
 
-// The documented bounds, in ulps.
+// The documented bounds, in ulps: exp's as measured; sin's and cos's derived from every rounding
+// of their evaluation (docs/deterministic-math.md), which no sample can be relied on to meet.
 constexpr double ExpBound = 0.52;
-constexpr double SinBound = 0.8;
-constexpr double CosBound = 0.8;
+constexpr double SinBound = 0.84;
+constexpr double CosBound = 0.84;
 
 uint64_t BitsOf(double X)
 {
@@ -120,23 +121,36 @@ std::vector<TArguments> ExpArguments()
     };
 }
 
+// The double nearest Multiple * pi/2 + Offset.
+double NearMultipleOfHalfPi(int64_t Multiple, double Offset)
+{
+    mpfr_t Value;
+    mpfr_init2(Value, 200);
+    mpfr_const_pi(Value, MPFR_RNDN);
+    mpfr_div_2ui(Value, Value, 1, MPFR_RNDN);
+    mpfr_mul_si(Value, Value, static_cast<long>(Multiple), MPFR_RNDN);
+    mpfr_add_d(Value, Value, Offset, MPFR_RNDN);
+    const double Nearest = mpfr_get_d(Value, MPFR_RNDN);
+    mpfr_clear(Value);
+    return Nearest;
+}
+
 std::vector<TArguments> TrigArguments()
 {
     TGenerator Generator(2);
     std::vector<double> NearHalfPis;
     std::uniform_int_distribution<int64_t> Multiple(1, 2'000'000);
-    mpfr_t HalfPi;
-    mpfr_init2(HalfPi, 200);
-    mpfr_const_pi(HalfPi, MPFR_RNDN);
-    mpfr_div_2ui(HalfPi, HalfPi, 1, MPFR_RNDN);
-    for (int i = 0; i < 50'000; ++i) {
-        mpfr_t Product;
-        mpfr_init2(Product, 200);
-        mpfr_mul_si(Product, HalfPi, static_cast<long>(Multiple(Generator)), MPFR_RNDN);
-        AddAround(NearHalfPis, mpfr_get_d(Product, MPFR_RNDN) * (i % 2 ? -1 : 1), 2);
-        mpfr_clear(Product);
-    }
-    mpfr_clear(HalfPi);
+    for (int i = 0; i < 50'000; ++i)
+        AddAround(NearHalfPis, NearMultipleOfHalfPi(Multiple(Generator), 0) * (i % 2 ? -1 : 1), 2);
+    // Reduced arguments with |r| in [0.7, pi/4], where r^2 has its largest ulp and the bound its
+    // largest terms, past 2^20 too; both signs of r and of the multiple.
+    TGenerator NearEndsGenerator(3);
+    std::vector<double> NearQuarterTurns;
+    std::uniform_int_distribution<int64_t> Turns(-1'400'000, 1'400'000);
+    std::uniform_real_distribution<double> Reduced(0.7, 0.7853981633974483);
+    for (int i = 0; i < 1'000'000; ++i)
+        NearQuarterTurns.push_back(
+            NearMultipleOfHalfPi(Turns(NearEndsGenerator), Reduced(NearEndsGenerator) * (i % 2 ? -1 : 1)));
     std::vector<double> Edges = Specials();
     AddAround(Edges, 0x1p-27, 5000); // the tiny arguments' end
     AddAround(Edges, -0x1p-27, 5000);
@@ -145,11 +159,14 @@ std::vector<TArguments> TrigArguments()
     // The double nearest a multiple of pi/2 (Muller, Elementary Functions), and its neighbours.
     AddAround(Edges, 0x1.6ac5b262ca1ffp+849, 100);
     AddAround(Edges, -0x1.6ac5b262ca1ffp+849, 100);
+    // sin's largest error found, 0.8075 ulp: its reduced argument -0.7533 lies near -pi/4.
+    AddAround(Edges, 0x1.a29095074c91ep-1, 100);
     return {
         {"headings [-1e5, 1e5]", Uniform(Generator, -1e5, 1e5, 3'300'000)},
         {"one turn [-2 pi, 2 pi]", Uniform(Generator, -6.283185307179586, 6.283185307179586, 1'200'000)},
         {"all magnitudes 2^-1074..2^1024", LogUniform(Generator, -1074, 1024, 300'000)},
         {"near multiples of pi/2 up to 3e6", NearHalfPis},
+        {"reduced near +-pi/4, up to 2.2e6", NearQuarterTurns},
         {"edges", Edges},
     };
 }

@@ -117,6 +117,11 @@ TEST_F(ProgramTest, ErrorsAreOneClearLine)
         {{"--seed", "18446744073709551616"}, "--seed"},
         {{"--generations", "-1"}, "--generations"},
         {{"--generations", "many"}, "--generations"},
+        {{"--record", "run.png"}, "--record: expects a file name ending in .gif or .webm"},
+        {{"--record-generations", "0,4"}, "--record-generations requires --record"},
+        {{"--record", "run.gif", "--record-generations", "1,,2"}, "--record-generations: expects whole numbers"},
+        {{"--record", "run.gif", "--record-layout", "diagonal"}, "--record-layout"},
+        {{"--record", "run.gif", "--record-frames", "0x2"}, "--record-frames"},
     };
     for (const auto& [Arguments, Message] : UsageCases)
         ExpectUsageError(RunHeadless(Arguments), Message);
@@ -124,6 +129,10 @@ TEST_F(ProgramTest, ErrorsAreOneClearLine)
         {{"--csv", "/nonexistent-folder/run.csv"}, "cannot write /nonexistent-folder/run.csv"},
         {{"--agents", "/nonexistent-folder/a.csv"}, "cannot write /nonexistent-folder/a.csv"},
         {{"--png-field", "/nonexistent-folder/a.png"}, "cannot write /nonexistent-folder/a.png"},
+        {{"--seed", "1", "--generations", "5", "--record", (Folder / "run.gif").string()},
+            "--record-generations 40 lies beyond the run, which ends after generation 5"},
+        {{"--seed", "1", "--record", (Folder / "run.gif").string(), "--record-generations", "3,1"}, "each larger than the one before"},
+        {{"--seed", "1", "--record", (Folder / "run.gif").string(), "--record-frames", "0"}, "every Nth frame, N 1 or more, not 0"},
     };
     for (const auto& [Arguments, Message] : Cases) {
         const TProgramResult Result = RunHeadless(Arguments);

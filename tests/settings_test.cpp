@@ -19,14 +19,14 @@ std::vector<std::string> WarningsOf(const std::string& Text)
     return Warnings.Lines();
 }
 
-// The keys in the first column of the README's table under "## Params.ini".
-std::vector<std::string> ReadmeKeys()
+// The keys in the first column of the table under "## Params.ini" in docs/settings.md.
+std::vector<std::string> GuideKeys()
 {
-    std::ifstream Readme(std::string(MINEBOTS_SOURCE_DIR) + "/README.md");
+    std::ifstream Guide(std::string(MINEBOTS_SOURCE_DIR) + "/docs/settings.md");
     std::vector<std::string> Keys;
     bool InSection = false;
     const std::string RowStart = "| `";
-    for (std::string Line; std::getline(Readme, Line);) {
+    for (std::string Line; std::getline(Guide, Line);) {
         if (Line.starts_with("## "))
             InSection = Line == "## Params.ini";
         const size_t End = Line.find('`', RowStart.size());
@@ -55,12 +55,12 @@ TEST(SettingsTableTest, KeysAndFieldsAreDistinctAndFoundInAnyCase)
     EXPECT_EQ(FindSettingKey("WindowWidth"), nullptr);
 }
 
-TEST(SettingsTableTest, TheReadmeListsExactlyTheKeysOfTheTable)
+TEST(SettingsTableTest, TheSettingsGuideListsExactlyTheKeysOfTheTable)
 {
     std::vector<std::string> Keys;
     for (const TSettingKey& Setting : SettingKeys())
         Keys.emplace_back(Setting.Name);
-    EXPECT_EQ(ReadmeKeys(), Keys);
+    EXPECT_EQ(GuideKeys(), Keys);
 }
 
 TEST(SettingsTableTest, TheShippedFileHasEveryKeyAndNoWarning)

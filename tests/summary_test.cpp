@@ -138,6 +138,30 @@ TEST(ManifestTest, RefusesTextThatIsNotAManifestOfThisPlan)
         EXPECT_THROW(ReadManifestJson(Text), TMinebotsError) << Text;
 }
 
+TEST(ManifestTest, RefusesAManifestThatContradictsItself)
+{
+    TBatchManifest SeedTwice = SomeManifest();
+    SeedTwice.Plan = TBatchPlan(SeedTwice.Plan.Grid, {1, 1});
+    TBatchManifest Swapped = SomeManifest();
+    std::swap(Swapped.Settings[0], Swapped.Settings[1]);
+    const auto Replaced = [](std::string From, const std::string& Text) {
+        return ManifestJson(SomeManifest()).replace(ManifestJson(SomeManifest()).find(From), From.size(), Text);
+    };
+    const std::pair<std::string, const char*> Cases[] = {
+        {ManifestJson(SeedTwice), "a seed comes twice in its seeds"},
+        {ManifestJson(Swapped), "configuration dMutationRate=0.05 does not hold its own dMutationRate in its settings"},
+        {Replaced("\"iNumTicks\": 100", "\"iNumTicks\": 1e10"),
+            "configurations[0].settings.iNumTicks is not an integer from -2147483648 to 2147483647"},
+        {Replaced("\"iNumTicks\": 100", "\"iNumTicks\": 30.7"), "configurations[0].settings.iNumTicks is not an integer"},
+        {Replaced("\"generations\": 3", "\"generations\": 3.5"), "generations is not an integer"},
+        {Replaced("\"seeds\": [\n    1,", "\"seeds\": [\n    1.5,"), "seeds[0] is not an unsigned 64-bit integer"},
+        {Replaced("\"seed\": 1,", "\"seed\": 2,"), "run 1 does not match its grid and seeds"},
+        {Replaced("\"0.05\",\n        \"0.2\"", ""), "its grid key dMutationRate has no values"},
+    };
+    for (const auto& [Text, Says] : Cases)
+        EXPECT_THAT([&] { ReadManifestJson(Text); }, ThrowsMessage<TMinebotsError>(HasSubstr(Says))) << Says;
+}
+
 TEST(SettingKeysTest, FindsKeysInAnyCaseAndNamesTheNearest)
 {
     ASSERT_NE(FindSettingKey("dmutationrate"), nullptr);

@@ -2,8 +2,12 @@
 #include <QPaintEvent>
 #include <QTest>
 
+#include <filesystem>
+
 #include "app/run_control.h"
+#include "io/runs/recording.h"
 #include "pictures/picture.h"
+#include "process.h"
 #include "support.h"
 #include "window_support.h"
 
@@ -195,4 +199,33 @@ TEST(RunControlTest, StatusTexts)
     Control.TogglePause();
     EXPECT_EQ(Control.Status(false), "Paused \u00b7 speed 2\u00d7");
     EXPECT_EQ(Control.Status(true), "Paused \u00b7 fast mode");
+}
+
+TEST_F(WindowControlsTest, VRecordsEveryFrameUntilVAgainIntoTheWorkingFolder)
+{
+    const TTemporaryDirectory Folder;
+    const std::filesystem::path Before = std::filesystem::current_path();
+    std::filesystem::current_path(Folder.Path());
+    TMainWindow Window(NewWorld(), Reporter);
+    const TController& Controller = Window.GetController();
+    QTest::keyClick(&Window, Qt::Key_Space);
+    QTest::keyClick(&Window, Qt::Key_V);
+    EXPECT_EQ(Window.RecordingName(), "minebots-1-0.gif");
+    EXPECT_THAT(Window.CurrentOverlays().Notice, ::testing::HasSubstr("recording minebots-1-0.gif"));
+    std::vector<TWindowStep> Steps;
+    for (int32_t Press = 0; Press < 5; ++Press)
+        Steps.push_back({.Condition = [&Controller, Press] { return Controller.Ticks >= Press; },
+            .Action = [&Window] { QTest::keyClick(&Window, Qt::Key_Right); }});
+    Steps.push_back({.Condition = [&] { return Controller.Ticks >= 5; }, .Action = [&Window] { QTest::keyClick(&Window, Qt::Key_V); }});
+    RunWindowThrough(Window, Steps);
+    std::filesystem::current_path(Before);
+    EXPECT_EQ(Window.RecordingName(), "");
+    EXPECT_THAT(Window.CurrentOverlays().Notice, ::testing::HasSubstr("recorded 6 frames in minebots-1-0.gif"));
+    // The frames of a generation's start, as minebots-headless --record writes them.
+    TParams Short = Settings;
+    Short.iNumTicks = 5;
+    TWorld Expected(Short, 1);
+    TRecordChoices Choices;
+    Choices.Generations = {0};
+    EXPECT_EQ(ReadFile(Folder.Path() / "minebots-1-0.gif"), RecordRun(Expected, Choices));
 }

@@ -12,33 +12,36 @@ namespace minebots {
 
 // One key of a grid and the values to compare, as the user wrote them.
 struct GridAxis {
-    std::string Key;
-    std::vector<std::string> Values;
+    std::string Key;                 // a setting's name, as in Params.ini
+    std::vector<std::string> Values; // read by the file's rules
 };
 
 // One run of a batch: a configuration (one value of every grid key) and a seed.
 struct BatchRun {
     std::string Name; // such as "dMutationRate=0.2,seed=3"
-    size_t Configuration = 0;
-    uint64_t Seed = 0;
+    size_t Configuration = 0; // its index in the plan
+    uint64_t Seed = 0;        // the seed it runs with
 };
 
 // The best and average fitness of each generation of one run; entry k is generation k + 1.
 struct RunHistory {
-    std::vector<double> Best;
-    std::vector<double> Average;
+    std::vector<double> Best;    // the highest fitness of each generation
+    std::vector<double> Average; // the mean fitness of each generation
 };
 
 // Every combination of grid values and seeds: grid keys as given, their values as given, seeds
 // innermost. Raises SettingsError for a grid key or value that cannot be read.
 class BatchPlan {
 public:
+    // The runs of Base with every combination of Grid's values, each with every seed.
     BatchPlan(const Settings& Base, std::vector<uint64_t> Seeds, std::vector<GridAxis> Grid = {});
 
+    // The runs in order, and the number of configurations they share out.
     const std::vector<BatchRun>& Runs() const { return FRuns; }
     size_t ConfigurationCount() const { return FConfigurations.size(); }
     // The base settings with the configuration's grid values.
     const Settings& SettingsOf(size_t Configuration) const { return FConfigurations[Configuration]; }
+    // The grid and the seeds as given.
     const std::vector<GridAxis>& Grid() const { return FGrid; }
     const std::vector<uint64_t>& Seeds() const { return FSeeds; }
 

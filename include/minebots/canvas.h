@@ -5,20 +5,24 @@
 
 namespace minebots {
 
+// A colour of 8 bits a channel.
 struct Color {
-    uint8_t Red;
-    uint8_t Green;
-    uint8_t Blue;
+    uint8_t Red;   // 0 to 255
+    uint8_t Green; // 0 to 255
+    uint8_t Blue;  // 0 to 255
 };
 
 // A surface that a world draws itself on, in whole pixels of a 400 x 400 picture.
 class Canvas {
 public:
     virtual ~Canvas() = default;
+    // Text from here on is bold.
     virtual void SetFontBold() = 0;
     // The text's top-left corner at (X, Y), on an opaque white cell.
     virtual void TextOut(int X, int Y, const std::string& Text) = 0;
+    // Lines from here on are drawn in Pen.
     virtual void SetPenColor(Color Pen) = 0;
+    // Moves the pen to (X, Y) without drawing.
     virtual void MoveTo(int X, int Y) = 0;
     // A line from the pen position, which then moves to (X, Y).
     virtual void LineTo(int X, int Y) = 0;

@@ -15,10 +15,12 @@ public:
 // A file that cannot be read or written.
 class FileError : public Error {
 public:
+    // Message is the whole text; Path names the file and Reason says what went wrong with it.
     FileError(const std::string& Message, std::string Path, std::string Reason)
         : Error(Message), FPath(std::move(Path)), FReason(std::move(Reason))
     {
     }
+    // The file, and what went wrong with it (such as "no such file").
     const std::string& Path() const { return FPath; }
     const std::string& Reason() const { return FReason; }
 
@@ -30,10 +32,12 @@ private:
 // A setting that cannot be read or cannot make a world: its key and, where one was given, its value.
 class SettingsError : public Error {
 public:
+    // Message is the whole text; Key names the setting and Value is what was given, or empty.
     SettingsError(const std::string& Message, std::string Key, std::string Value)
         : Error(Message), FKey(std::move(Key)), FValue(std::move(Value))
     {
     }
+    // The setting, and the value that was given for it (empty where none was).
     const std::string& Key() const { return FKey; }
     const std::string& Value() const { return FValue; }
 

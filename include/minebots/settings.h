@@ -15,7 +15,7 @@ namespace minebots {
 struct Warning {
     std::string File; // empty for text that came from no file
     int Line = 0;     // 0 for the count of warnings past the first ten
-    std::string Text;
+    std::string Text; // what could not be used, and why
 };
 
 struct LoadedSettings;
@@ -55,8 +55,9 @@ private:
     friend struct SettingsAccess;
 };
 
+// What Settings::FromText and Settings::Load read.
 struct LoadedSettings {
-    Settings Values;
+    Settings Values; // the settings, without what could not be used
     std::vector<Warning> Warnings; // at most ten, then one that counts the rest
 };
 

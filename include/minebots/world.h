@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "minebots/canvas.h"
+#include "minebots/picture.h"
 #include "minebots/settings.h"
 
 class TWorld;
@@ -19,9 +20,10 @@ namespace minebots {
 
 // Values spaced Stride bytes apart: a field of every sweeper or mine, read in place.
 struct StridedView {
-    const double* Data = nullptr;
-    size_t Count = 0;
+    const double* Data = nullptr; // the first value
+    size_t Count = 0;             // how many values
     std::ptrdiff_t Stride = 0; // bytes
+    // The value of that index, below Count.
     double operator[](size_t Index) const
     {
         return *reinterpret_cast<const double*>(
@@ -56,14 +58,16 @@ public:
     static World Watching(std::string_view Network, const Settings& Values, uint64_t Seed, const WorldOptions& Options = {});
     // Written whole or not at all.
     void SaveCheckpoint(const std::filesystem::path& Path) const;
-    // The best network as an ONNX model, with the settings, seed and state hash in its metadata: at a
-    // generation's end the sweeper that earned the most in it, otherwise the fittest genome, which
-    // after breeding is the last generation's best. Raises Error before the first generation ends.
+    // The best network as an ONNX model, with the settings, seed and state hash in its metadata: the
+    // network that earned the most in the last generation completed, which a checkpoint keeps as its
+    // best. Raises Error before the first generation ends, or on a world resumed from a checkpoint
+    // without a best (version 1) until a generation ends.
     std::string OnnxModel() const;
     void ExportOnnx(const std::filesystem::path& Path) const;
     // The same network as the text of a --save-best file.
     std::string BestNetworkText() const;
 
+    // The settings and the seed that the world was made with.
     const Settings& GetSettings() const { return FSettings; }
     uint64_t Seed() const;
 
@@ -84,13 +88,15 @@ public:
     std::span<const double> BestHistory() const;
     std::span<const double> AverageHistory() const;
 
-    size_t SweeperCount() const;
-    size_t MineCount() const;
-    size_t WeightCount() const; // weights of one network
+    size_t SweeperCount() const; // iNumSweepers
+    size_t MineCount() const;    // iNumMines
+    size_t WeightCount() const;  // weights of one network
+    // Every sweeper's place on the field, x and y.
     StridedView PositionsX() const;
     StridedView PositionsY() const;
     StridedView Headings() const; // radians; heading r faces (-sin r, cos r)
     StridedView Fitness() const;  // mines swept in the running generation
+    // Every mine's place on the field, x and y.
     StridedView MinesX() const;
     StridedView MinesY() const;
     // Sweeper i's network weights in flat order: layer by layer, neuron by neuron, bias last.
@@ -105,6 +111,17 @@ public:
     // One number for the whole state: two worlds that agree on it agree on every later frame.
     uint64_t StateHash() const;
     void Draw(Canvas& Surface, View Shown = View::Field) const;
+    // The picture that minebots-headless --png-field and --png-graph write, drawn by the library's own
+    // rasterizer at the field's size: the same pixels on every machine and in every front-end.
+    Picture Render(PixelFormat Format = PixelFormat::Rgb, const PictureOptions& Options = {}) const;
+    // The colours of an Indexed picture.
+    static std::span<const Color> Palette();
+    // Runs the world from its state through the last generation listed and returns the GIF of the
+    // listed generations' frames, as minebots-headless --record writes it; ShouldStop, asked between
+    // frames, may end it early, with an empty result. Raises Error when a listed generation has begun.
+    std::string RecordGif(const RecordOptions& Options = {}, const std::function<bool()>& ShouldStop = {});
+    // The same, written whole to FILE.gif, or to FILE.webm (VP8) where the library has ffmpeg's.
+    void Record(const std::filesystem::path& Path, const RecordOptions& Options = {});
 
     // Ask and tell: runs one generation with these weights (SweeperCount() x WeightCount(), row by
     // row), with the world's own draws, and returns every sweeper's fitness; the generation counts,
@@ -114,6 +131,7 @@ public:
     void Breed();
 
 private:
+    friend class LiveRecording;
     explicit World(std::unique_ptr<TWorld> Inner);
     std::unique_ptr<TWorld> FWorld;
     Settings FSettings;

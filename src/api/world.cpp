@@ -1,13 +1,16 @@
 #include "minebots/world.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "api/internal_errors.h"
+#include "api/picture_of.h"
 #include "api/settings_access.h"
 #include "api/settings_error.h"
 #include "core/foundation/number_text.h"
 #include "core/kernels/kernel_choice.h"
+#include "core/raster/picture.h"
 #include "core/simulation/champion_start.h"
 #include "core/simulation/drawing.h"
 #include "core/simulation/state_hash.h"
@@ -17,7 +20,10 @@
 #include "io/checkpoint/json_file.h"
 #include "io/checkpoint/network_file.h"
 #include "io/checkpoint/onnx_model.h"
+#include "io/files/output_paths.h"
+#include "io/files/recording_file.h"
 #include "io/files/whole_file.h"
+#include "io/runs/recording.h"
 
 namespace minebots {
 
@@ -56,6 +62,12 @@ private:
     Canvas& FSurface;
 };
 
+TRecordChoices ChoicesOf(const RecordOptions& Options)
+{
+    return {Options.Generations, Options.Layout == Layout::Side ? TLayout::Side : TLayout::Sequence, Options.Every, Options.Trails,
+        Options.Legend, Options.Caption};
+}
+
 StridedView ViewOf(const double* First, const double* Second, size_t Count)
 {
     return {First, Count, Count > 1 ? reinterpret_cast<const char*>(Second) - reinterpret_cast<const char*>(First) : 0};
@@ -84,7 +96,7 @@ World& World::operator=(World&&) noexcept = default;
 
 World World::FromCheckpoint(std::string_view Text, const WorldOptions& Options)
 {
-    return World(Translated([&] { return WorldOfCheckpoint(ParseJsonText(Text), FrameOptionsOf(Options)); }));
+    return World(Translated([&] { return WorldOfCheckpoint(ParseJsonText(Text, CheckpointBudget), FrameOptionsOf(Options)); }));
 }
 
 World World::Watching(std::string_view Network, const Settings& Values, uint64_t Seed, const WorldOptions& Options)
@@ -125,7 +137,7 @@ void World::ExportOnnx(const std::filesystem::path& Path) const
 
 std::string World::BestNetworkText() const
 {
-    return Translated([&] { return JsonText(ChampionJson(*FWorld)); });
+    return Translated([&] { return JsonText(BestNetworkOf(*FWorld)); });
 }
 
 uint64_t World::Seed() const
@@ -278,7 +290,42 @@ uint64_t World::StateHash() const
 void World::Draw(Canvas& Surface, View Shown) const
 {
     TCanvasAdapter Adapter(Surface);
-    Render(FWorld->Controller, Shown == View::Graph ? TView::Graph : TView::Field, Adapter);
+    ::Render(FWorld->Controller, Shown == View::Graph ? TView::Graph : TView::Field, Adapter);
+}
+
+Picture World::Render(PixelFormat Format, const PictureOptions& Options) const
+{
+    return PictureOf(DrawPicture(FWorld->Controller,
+                         {Options.Shown == View::Graph ? TView::Graph : TView::Field, Options.Legend, Options.Caption}),
+        Format);
+}
+
+std::span<const Color> World::Palette()
+{
+    static const std::array<Color, ::Palette.size()> Colors = [] {
+        std::array<Color, ::Palette.size()> Entries{};
+        for (size_t i = 0; i < Entries.size(); ++i)
+            Entries[i] = {::Palette[i].Red, ::Palette[i].Green, ::Palette[i].Blue};
+        return Entries;
+    }();
+    return Colors;
+}
+
+std::string World::RecordGif(const RecordOptions& Options, const std::function<bool()>& ShouldStop)
+{
+    std::string Gif = Translated([&] { return RecordRun(*FWorld, ChoicesOf(Options), ShouldStop); });
+    FEvaluated = false;
+    return Gif;
+}
+
+void World::Record(const std::filesystem::path& Path, const RecordOptions& Options)
+{
+    Translated([&] {
+        const TEncoderMaker MakeEncoder = EncoderForFile(Path);
+        CheckOutputPaths({{{"the recording", Path}, TOutputKind::WholeFile}});
+        WriteWholeFile(Path, RecordRun(*FWorld, ChoicesOf(Options), {}, MakeEncoder));
+    });
+    FEvaluated = false;
 }
 
 std::vector<double> World::Evaluate(std::span<const double> Weights)

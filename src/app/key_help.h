@@ -20,6 +20,7 @@ inline constexpr TKeyHelp KeyHelp[] = {
     {"R", "start again with a new seed"},
     {"Shift+R", "start again with the same seed"},
     {"Ctrl+S", "save a checkpoint of the run"},
+    {"V", "record to minebots-SEED-GEN.gif, or stop"},
     {"F11", "full screen"},
     {"H  F1", "this help"},
 };

@@ -8,10 +8,12 @@
 #include <QScreen>
 
 #include <chrono>
+#include <utility>
 
 #include "app/setting_errors.h"
 #include "app/window_title.h"
 #include "inspector/selection.h"
+#include "io/files/whole_file.h"
 #include "pictures/picture.h"
 
 namespace {
@@ -124,6 +126,10 @@ void TMainWindow::Update()
     World->Controller.Update();
     if (FTrailsOn && !FFastMode)
         FTrails.Record(World->Controller);
+    if (FRecording) {
+        const TController* Shown[] = {&World->Controller};
+        FRecording->Frame(Shown, true);
+    }
     if (AfterUpdate)
         AfterUpdate();
 }
@@ -211,7 +217,9 @@ TOverlays TMainWindow::CurrentOverlays() const
     Overlays.Fraction
         = Controller.Settings.iNumTicks > 0 ? static_cast<double>(Controller.Ticks) / Controller.Settings.iNumTicks : 0;
     Overlays.Error = FError;
-    if (FSinceNotice.isValid() && FSinceNotice.elapsed() < NoticeMilliseconds)
+    if (FRecording)
+        Overlays.Notice = "recording " + FRecordingName + ", frame " + std::to_string(FRecording->FrameCount());
+    else if (FSinceNotice.isValid() && FSinceNotice.elapsed() < NoticeMilliseconds)
         Overlays.Notice = FNotice;
     Overlays.HintOpacity = HintOpacity();
     Overlays.Help = FHelp;
@@ -247,6 +255,8 @@ void TMainWindow::keyPressEvent(QKeyEvent* Event)
         ToggleHelp();
     else if (Text == "I")
         ToggleInspector();
+    else if (Text == "V")
+        ToggleRecording();
     else
         return;
     // A paused run shows the change too.
@@ -270,6 +280,31 @@ void TMainWindow::ToggleTrails()
 {
     FTrailsOn = !FTrailsOn;
     FTrails.Clear();
+}
+
+void TMainWindow::ToggleRecording()
+{
+    if (!FRecording) {
+        const TController& Controller = World->Controller;
+        FRecordingName = "minebots-" + std::to_string(World->Seed) + "-" + std::to_string(Controller.Generations) + ".gif";
+        FRecording.emplace(TRecordChoices{}, 1, Controller.FieldWidth, Controller.FieldHeight);
+        const TController* Shown[] = {&Controller};
+        FRecording->Frame(Shown, true);
+        return;
+    }
+    const int32_t Frames = FRecording->FrameCount();
+    const std::string Name = std::exchange(FRecordingName, {});
+    const std::string Gif = FRecording->Finish();
+    FRecording.reset();
+    try {
+        WriteWholeFile(Name, Gif);
+        FNotice = "recorded " + std::to_string(Frames) + " frames in " + Name;
+    } catch (const std::exception& Error) {
+        FNotice = "not recorded: " + std::string(Error.what());
+        FReporter.Report(Error.what());
+    }
+    FSinceNotice.start();
+    QTimer::singleShot(NoticeMilliseconds + 50, this, [this] { update(); });
 }
 
 void TMainWindow::ToggleFullScreen()
@@ -298,6 +333,8 @@ void TMainWindow::StartAgain(bool SameSeed)
         FInspector->close();
         FInspector.reset();
     }
+    if (FRecording)
+        ToggleRecording(); // the recording ends with the old world
     World = std::move(Fresh);
     FError.clear();
     FTrails.Clear();
@@ -356,6 +393,8 @@ std::optional<QPointF> TMainWindow::SelectionRing() const
 void TMainWindow::closeEvent(QCloseEvent* Event)
 {
     Finished = true;
+    if (FRecording)
+        ToggleRecording();
     if (FInspector)
         FInspector->close();
     Event->accept();

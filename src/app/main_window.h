@@ -17,6 +17,7 @@
 #include "app/run_control.h"
 #include "app/timer.h"
 #include "app/trails.h"
+#include "core/raster/film.h"
 #include "core/simulation/world.h"
 
 // The one window: it paces the simulation with the frame timer, shows each frame as large as
@@ -34,6 +35,8 @@ public:
     bool HelpShown() const { return FHelp; }
     bool LegendShown() const { return FLegend; }
     bool TrailsShown() const { return FTrailsOn; }
+    // The file that key V records into, while it records; empty otherwise.
+    const std::string& RecordingName() const { return FRecordingName; }
     // Fast mode shows the fitness graph instead of the field and runs as fast as the machine allows.
     bool FastMode() const { return FFastMode; }
     // The error that ended the simulation, with the settings at fault; empty while it runs.
@@ -83,6 +86,8 @@ private:
     void ToggleLegend();
     void ToggleTrails();
     void ToggleFullScreen();
+    // V: every frame from now until V again, written to the working folder.
+    void ToggleRecording();
     void PaintField(QPainter& Painter);
     bool InspectorOpen() const { return FInspector && FInspector->isVisible(); }
     std::optional<QPointF> SelectionRing() const;
@@ -108,6 +113,8 @@ private:
     bool FLegend = false;
     bool FTrailsOn = false;
     TTrails FTrails;
+    std::optional<TFilm> FRecording;
+    std::string FRecordingName;
     std::string FError;
     std::string FNotice;
     QElapsedTimer FSinceNotice;

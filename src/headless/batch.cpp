@@ -3,8 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 
 #include "cli/frame_environment.h"
 #include "cli/stop_request.h"
@@ -105,6 +110,16 @@ std::vector<std::string> RunCommand(const TBatchRequest& Request, const TBatchRu
     return {ProgramPath().string(), "--run-of", (fs::absolute(Request.OutDir) / ManifestName).string(), "--run", Run.Name};
 }
 
+// Draws the progress line a few times a second, until Stop.
+void ShowEvery(TBatchProgress& Progress, const std::stop_token& Stop)
+{
+    std::mutex Mutex;
+    std::condition_variable_any Woken;
+    std::unique_lock Lock(Mutex);
+    while (!Woken.wait_for(Lock, Stop, std::chrono::milliseconds(250), [] { return false; }) && !Stop.stop_requested())
+        Progress.Show();
+}
+
 // Returns the generations that the run's file holds.
 int32_t RunOne(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder)
 {
@@ -146,7 +161,11 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
 
     TBatchOutcome Outcome;
     {
-        TBatchProgress Progress(Manifest.Plan, ProgramName, stderr, isatty(STDERR_FILENO));
+        const bool Terminal = isatty(STDERR_FILENO);
+        TBatchProgress Progress(Manifest.Plan, Request.Jobs, ProgramName, stderr, Terminal);
+        std::jthread Clock;
+        if (Terminal)
+            Clock = std::jthread([&Progress](const std::stop_token& Stop) { ShowEvery(Progress, Stop); });
         Outcome = RunBatch(
             Manifest.Plan.Runs.size(), Request.Jobs, [&](size_t Run) { RunOne(Manifest, Run, Request.OutDir); },
             [] { return StopSignal() != 0; }, Progress);
@@ -176,7 +195,8 @@ int RunListedCommand(const fs::path& ManifestPath, const std::string& Name)
     const auto& Runs = Manifest.Plan.Runs;
     const auto Found = std::ranges::find(Runs, Name, &TBatchRun::Name);
     if (Found == Runs.end())
-        throw TMinebotsError(ManifestPath.string() + ": no run is named " + Name);
+        throw TMinebotsError(ManifestPath.string() + ": no run is named " + ShellQuote(Printable(Name))
+            + (HasControlCharacter(Name) ? " (a control character shown as ?)" : ""));
     const fs::path Folder = ManifestPath.parent_path();
     CheckOutputPaths({{{"--run " + Name, Folder / RunFileName(*Found)}, TOutputKind::Rows},
                          {{"the checkpoint of --run " + Name, Folder / CheckpointFileName(*Found)}, TOutputKind::WholeFile},

@@ -93,7 +93,7 @@ void AddBatchOptions(CLI::App& App, TBatchOptions& Options)
     Out->needs(Options.Seeds);
     for (CLI::Option* Batch : {Grid, Jobs, List})
         Batch->needs(Options.Seeds);
-    for (const char* Single : {"--csv", "--agents", "--png-field", "--png-graph", "--seed"})
+    for (const char* Single : {"--csv", "--agents", "--png-field", "--png-graph", "--record", "--seed"})
         if (CLI::Option* Option = App.get_option_no_throw(Single))
             Options.Seeds->excludes(Option);
 

@@ -30,47 +30,65 @@ std::string NameList(const std::vector<std::string>& Names)
 }
 
 // The run file's statistics, when its record vouches for them: all of its rows, or with Partial the
-// rows that the record vouches for.
-TRunStatistics ReadRun(
-    const TBatchManifest& Manifest, const TBatchRun& Run, const fs::path& Folder, const std::string& Text, bool Partial)
+// rows that the record vouches for. None while the run has none to give: no file or no record yet (it
+// has not started, runs, or was killed before its first record), or with Partial a record of no
+// generation. Raises TMinebotsError for a file that its record does not vouch for.
+std::optional<TRunStatistics> ReadRun(const TBatchManifest& Manifest, const TBatchRun& Run, const fs::path& Folder, bool Partial)
 {
+    const std::optional<std::string> Text = ReadInputFileIfPresent(Folder / RunFileName(Run), RunFileLimit);
     const std::optional<std::string> Record = ReadInputFileIfPresent(Folder / RunRecordName(Run), RunFileLimit);
-    size_t Vouched = 0; // none: the header's length at least when the record matches
-    if (Record)
-        Vouched = VouchedRowsEnd(Manifest, Run, *Record, Text).value_or(0);
-    std::istringstream Csv(Partial && Vouched > 0 ? Text.substr(0, Vouched) : Text);
+    if (!Text || !Record)
+        return std::nullopt;
+    const std::optional<size_t> Vouched = VouchedRowsEnd(Manifest, Run, *Record, *Text);
+    std::istringstream Csv(Partial && Vouched ? Text->substr(0, *Vouched) : *Text);
     TRunStatistics Statistics = ReadRunStatistics(Csv, Manifest.Generations, Partial ? TRowsWanted::AtMost : TRowsWanted::All);
-    if (Vouched == 0 || (!Partial && Vouched != Text.size()))
-        throw TMinebotsError("not made from the manifest's settings by its line of --list-runs: "
-            + (Record ? "its record " + RunRecordName(Run) + " does not match it" : "it has no record " + RunRecordName(Run)));
+    if (!Vouched)
+        throw TMinebotsError("not made from the manifest's settings, or changed since: its record " + RunRecordName(Run)
+            + " does not match it");
+    if (!Partial && *Vouched != Text->size())
+        throw TMinebotsError("it holds rows after those that its record " + RunRecordName(Run)
+            + " vouches for: the run is running, or was killed since");
+    if (Statistics.Best.empty())
+        return std::nullopt;
     return Statistics;
 }
 
-// Every run's statistics, or none when a run is missing or cannot be read: each such run is named.
-std::optional<std::vector<TRunStatistics>> ReadRuns(const TBatchManifest& Manifest, const fs::path& Folder, bool Partial)
+// The runs that summarize takes: every run, or with Partial those that have a generation to give.
+struct TSummarizedRuns {
+    TBatchPlan Plan; // of those runs, and of the configurations that they belong to
+    std::vector<TRunStatistics> Statistics;
+    std::vector<std::string> LeftOut; // the runs that have no generation to give yet
+};
+
+// The runs of the batch that summarize takes, or none when a run cannot be taken: each such run is named.
+std::optional<TSummarizedRuns> ReadRuns(const TBatchManifest& Manifest, const fs::path& Folder, bool Partial)
 {
-    std::vector<TRunStatistics> Runs;
+    TSummarizedRuns Runs{Manifest.Plan, {}, {}};
+    std::vector<size_t> Taken;
     std::vector<std::string> Missing;
-    for (const TBatchRun& Run : Manifest.Plan.Runs) {
-        const fs::path Path = Folder / RunFileName(Run);
+    for (size_t r = 0; r < Manifest.Plan.Runs.size(); ++r) {
+        const TBatchRun& Run = Manifest.Plan.Runs[r];
         try {
-            const std::optional<std::string> Text = ReadInputFileIfPresent(Path, RunFileLimit);
-            if (!Text) {
-                Missing.push_back(Run.Name);
-                continue;
-            }
-            Runs.push_back(ReadRun(Manifest, Run, Folder, *Text, Partial));
+            std::optional<TRunStatistics> Statistics = ReadRun(Manifest, Run, Folder, Partial);
+            if (Statistics) {
+                Taken.push_back(r);
+                Runs.Statistics.push_back(std::move(*Statistics));
+            } else
+                (Partial ? Runs.LeftOut : Missing).push_back(Run.Name);
         } catch (const TMinebotsError& Error) {
-            std::cerr << ProgramName << ": run " << Run.Name << ": " << Path.string() << ": " << Error.what() << '\n';
+            std::cerr << ProgramName << ": run " << Run.Name << ": " << (Folder / RunFileName(Run)).string() << ": " << Error.what()
+                      << '\n';
             Missing.push_back(Run.Name);
         }
     }
-    if (Missing.empty())
-        return Runs;
-    std::cerr << ProgramName << ": " << Folder.string() << ": " << Missing.size() << " of " << Manifest.Plan.Runs.size()
-              << " runs missing or incomplete, no summary written: " << NameList(Missing)
-              << (Partial ? "" : " (summarize --partial takes the generations that every run has reached)") << '\n';
-    return std::nullopt;
+    if (!Missing.empty()) {
+        std::cerr << ProgramName << ": " << Folder.string() << ": " << Missing.size() << " of " << Manifest.Plan.Runs.size()
+                  << " runs missing or incomplete, no summary written: " << NameList(Missing)
+                  << (Partial ? "" : " (summarize --partial takes the generations that every run has reached)") << '\n';
+        return std::nullopt;
+    }
+    Runs.Plan = Manifest.Plan.Only(Taken);
+    return Runs;
 }
 
 // The generations that every run has reached; the runs cut back to them.
@@ -90,27 +108,33 @@ size_t CutToCommonGenerations(std::vector<TRunStatistics>& Runs)
 
 int WriteBatchSummary(const TBatchManifest& Manifest, const fs::path& Folder, bool Partial)
 {
-    std::optional<std::vector<TRunStatistics>> Runs = ReadRuns(Manifest, Folder, Partial);
+    std::optional<TSummarizedRuns> Runs = ReadRuns(Manifest, Folder, Partial);
     if (!Runs)
         return ExitStatus::Failure;
-    const size_t Reached = CutToCommonGenerations(*Runs);
+    const size_t Reached = CutToCommonGenerations(Runs->Statistics);
     const auto Generations = static_cast<size_t>(Manifest.Generations);
     if (Reached == 0 && Generations > 0) {
         std::cerr << ProgramName << ": " << Folder.string() << ": no generation that every run has reached, no summary written\n";
         return ExitStatus::Failure;
     }
-    if (Reached < Generations)
+    if (Reached < Generations || !Runs->LeftOut.empty()) {
         std::cout << "Partial summary: generations 1 to " << Reached << " of " << Generations
-                  << ", the generations that every run has reached\n";
+                  << ", the generations that every run has reached";
+        if (!Runs->LeftOut.empty())
+            std::cout << "; " << Runs->LeftOut.size() << " of " << Manifest.Plan.Runs.size()
+                      << " runs left out, which have no generation to give yet: " << NameList(Runs->LeftOut);
+        std::cout << '\n';
+    }
 
-    const std::vector<TConfigurationSummary> Summary = Summarize(Manifest.Plan, *Runs);
-    WriteWholeFile(Folder / "summary.csv", [&](std::ostream& Csv) { WriteSummaryCsv(Csv, Manifest.Plan, Summary); });
+    const TBatchPlan& Plan = Runs->Plan;
+    const std::vector<TConfigurationSummary> Summary = Summarize(Plan, Runs->Statistics);
+    WriteWholeFile(Folder / "summary.csv", [&](std::ostream& Csv) { WriteSummaryCsv(Csv, Plan, Summary); });
     const std::vector<TRank> Ranking = RankConfigurations(Summary);
-    WriteWholeFile(Folder / "ranking.csv", [&](std::ostream& Csv) { WriteRankingCsv(Csv, Manifest.Plan, Ranking, Reached); });
+    WriteWholeFile(Folder / "ranking.csv", [&](std::ostream& Csv) { WriteRankingCsv(Csv, Plan, Ranking, Reached); });
     {
         const TOffscreenApplication Application;
-        WritePngFile(RenderSummaryChart(Manifest.Plan, Summary), Folder / "summary.png");
+        WritePngFile(RenderSummaryChart(Plan, Summary), Folder / "summary.png");
     }
-    std::cout << RankingTable(Manifest.Plan, Ranking, Reached);
+    std::cout << RankingTable(Plan, Ranking, Reached);
     return std::cout.flush() ? ExitStatus::Success : ExitStatus::Failure;
 }

@@ -20,19 +20,22 @@
 #include "core/foundation/errors.h"
 #include "core/foundation/exit_status.h"
 #include "core/foundation/params.h"
+#include "core/raster/picture.h"
 #include "core/simulation/champion_start.h"
 #include "core/simulation/world.h"
 #include "headless/batch_options.h"
+#include "headless/record_options.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/network_file.h"
 #include "io/files/output_paths.h"
+#include "io/files/png_file.h"
+#include "io/files/recording_file.h"
 #include "io/files/process_setup.h"
 #include "io/files/row_file.h"
+#include "io/files/whole_file.h"
 #include "io/runs/keeping.h"
+#include "io/runs/recording.h"
 #include "io/runs/run.h"
-#include "pictures/offscreen_application.h"
-#include "pictures/picture.h"
-#include "pictures/png_file.h"
 
 namespace {
 
@@ -48,6 +51,7 @@ struct TOptions {
     std::string PopulationFrom;
     std::string WatchPath;
     TKeepOptions Keep;
+    TRecordOptions Record;
 };
 
 // Every file the run writes, checked together before any of them is touched.
@@ -60,6 +64,8 @@ std::vector<TOutputPath> RunOutputs(const TOptions& Options)
         Outputs.push_back({{"--png-field", Options.FieldPicturePath}, TOutputKind::WholeFile});
     if (!Options.GraphPicturePath.empty())
         Outputs.push_back({{"--png-graph", Options.GraphPicturePath}, TOutputKind::WholeFile});
+    if (!Options.Record.Path.empty())
+        Outputs.push_back({{"--record", Options.Record.Path}, TOutputKind::WholeFile});
     if (!Options.Keep.CheckpointPath.empty())
         Outputs.push_back({{"--checkpoint", Options.Keep.CheckpointPath}, TOutputKind::WholeFile, "--resume"});
     if (!Options.Keep.BestNetworkPath.empty())
@@ -100,19 +106,12 @@ private:
     bool FShown = false;
 };
 
-void SavePicture(const TController& Controller, TView View, const std::string& Path)
-{
-    WritePngFile(RenderPicture(Controller, View, Controller.FieldWidth, Controller.FieldHeight), Path);
-}
-
-// Pictures are drawn by the window's own code, on a platform that needs no display.
 void SavePictures(const TController& Controller, const TOptions& Options)
 {
-    const TOffscreenApplication Application;
     if (!Options.FieldPicturePath.empty())
-        SavePicture(Controller, TView::Field, Options.FieldPicturePath);
+        WritePngFile(DrawPicture(Controller, {TView::Field}), Options.FieldPicturePath);
     if (!Options.GraphPicturePath.empty())
-        SavePicture(Controller, TView::Graph, Options.GraphPicturePath);
+        WritePngFile(DrawPicture(Controller, {TView::Graph}), Options.GraphPicturePath);
 }
 
 // Where a stopped run got to, on stderr; the exit status that says why it stopped.
@@ -130,6 +129,15 @@ int ReportStop(int Signal, int32_t Completed, int32_t Generations)
 int RunWorld(TWorld& World, const TOptions& Options)
 {
     TController& Controller = World.Controller;
+    std::optional<TRunRecording> Recording;
+    if (!Options.Record.Path.empty()) {
+        Recording.emplace(World, Options.Record.Choices, EncoderForFile(Options.Record.Path));
+        const int32_t Last = Options.Record.Choices.Generations.back();
+        if (Controller.Generations + Options.Generations <= Last)
+            throw TMinebotsError("--record-generations " + std::to_string(Last) + " lies beyond the run, which ends after generation "
+                + std::to_string(Controller.Generations + Options.Generations));
+        Recording->Frame(World);
+    }
     // The checkpoint is locked and every row file opens before the first is emptied, so one that cannot
     // be written changes none.
     TRunKeeper Keeper(World, Options.Keep);
@@ -149,9 +157,10 @@ int RunWorld(TWorld& World, const TOptions& Options)
     TRunReport Report{Statistics, Agents ? &*Agents : nullptr};
     if (Progress)
         Report.Progress = [&](int32_t Generation, double BestSoFar) { Progress->Show(Generation, BestSoFar); };
-    Report.BeforeBreeding = [&](int32_t) { Keeper.BeforeBreeding(); };
     Report.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); };
     Report.StopRequested = [] { return StopSignal() != 0; };
+    if (Recording)
+        Report.AfterFrame = [&] { Recording->Frame(World); };
     const int32_t Completed = RunGenerations(Controller, Options.Generations, Report);
     Progress.reset();
     Statistics.Close();
@@ -160,9 +169,11 @@ int RunWorld(TWorld& World, const TOptions& Options)
     // A stopped run keeps where it stood, inside its generation, so that it can go on from there.
     Keeper.Finish();
 
-    // The pictures show the last generation of a whole run only.
+    // The pictures and the recording come of a whole run only.
     if (!StopSignal() && (!Options.FieldPicturePath.empty() || !Options.GraphPicturePath.empty()))
         SavePictures(Controller, Options);
+    if (!StopSignal() && Recording)
+        WriteWholeFile(Options.Record.Path, Recording->Finish());
     if (const int Signal = StopSignal())
         return ReportStop(Signal, Completed, Options.Generations);
     return ExitStatus::Success;
@@ -233,6 +244,7 @@ int main(int argc, char** argv)
         "--png-graph", Options.GraphPicturePath, "After the last generation, save the fitness graph as a PNG picture");
     CommandLine.AddPath("--population-from", Options.PopulationFrom,
         "Breed the first generation from this network (a --save-best file or a checkpoint's best) by mutation");
+    AddRecordOptions(CommandLine, Options.Record);
     TBatchOptions Batch;
     AddBatchOptions(CommandLine.App(), Batch);
     AddResumeOptions(CommandLine, Options.Keep);

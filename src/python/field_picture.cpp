@@ -1,58 +1,60 @@
 #include "python/field_picture.h"
 
-#include <QCoreApplication>
-#include <QPainter>
-#include <mutex>
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
 
-#include "pictures/offscreen_application.h"
-#include "pictures/qt_canvas.h"
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace py = pybind11;
+using namespace pybind11::literals;
 
 namespace {
 
-constexpr int FieldSize = 400;
-
-// The world's canvas drawn on by the pictures' own Qt canvas, so that the pixels are theirs.
-class TPictureCanvas final : public minebots::Canvas {
-public:
-    explicit TPictureCanvas(TQtCanvas& Surface) : FSurface(Surface) {}
-    void SetFontBold() override { FSurface.SetFontBold(); }
-    void TextOut(int X, int Y, const std::string& Text) override { FSurface.TextOut(X, Y, Text); }
-    void SetPenColor(minebots::Color Pen) override { FSurface.SetPenColor({Pen.Red, Pen.Green, Pen.Blue}); }
-    void MoveTo(int X, int Y) override { FSurface.MoveTo(X, Y); }
-    void LineTo(int X, int Y) override { FSurface.LineTo(X, Y); }
-    void SetPenWidth(int Width) override { FSurface.SetPenWidth(Width); }
-    void Circle(int X, int Y, int Radius, minebots::Color Fill) override
-    {
-        FSurface.Circle(X, Y, Radius, {Fill.Red, Fill.Green, Fill.Blue});
-    }
-
-private:
-    TQtCanvas& FSurface;
-};
-
-// Qt draws text only within an application: the first picture makes one, unless the process has
-// one already. It lives as long as the process, since Python never unloads the module.
-void NeedApplication()
+minebots::View ViewNamed(const std::string& Name)
 {
-    static std::once_flag Made;
-    std::call_once(Made, [] {
-        if (QCoreApplication::instance() == nullptr)
-            new TOffscreenApplication();
+    if (Name == "field")
+        return minebots::View::Field;
+    if (Name == "graph")
+        return minebots::View::Graph;
+    throw py::value_error("view is \"" + Name + "\"; it can be field or graph");
+}
+
+py::array_t<uint8_t> Render(TSharedWorld& Shared, const std::string& View, bool Legend, bool Caption)
+{
+    const minebots::PictureOptions Options{ViewNamed(View), Legend, Caption};
+    const minebots::Picture Picture = Freely(Shared, [&](const minebots::World& Simulation) {
+        return Simulation.Render(minebots::PixelFormat::Rgb, Options);
     });
+    py::array_t<uint8_t> Pixels({Picture.Height, Picture.Width, 3});
+    std::copy(Picture.Pixels.begin(), Picture.Pixels.end(), Pixels.mutable_data());
+    return Pixels;
 }
 
-}
-
-QImage FieldPicture(const minebots::World& Shown)
+void Record(TSharedWorld& Shared, const std::filesystem::path& Path, const std::vector<int32_t>& Generations,
+    const std::string& Layout, int32_t Every, bool Trails, bool Legend, bool Caption)
 {
-    NeedApplication();
-    QImage Picture(FieldSize, FieldSize, QImage::Format_RGB32);
-    Picture.fill(Qt::white);
-    {
-        QPainter Painter(&Picture);
-        TQtCanvas Qt(Painter);
-        TPictureCanvas Surface(Qt);
-        Shown.Draw(Surface, minebots::View::Field);
-    }
-    return Picture.convertToFormat(QImage::Format_RGB888);
+    if (Layout != "sequence" && Layout != "side")
+        throw py::value_error("layout is \"" + Layout + "\"; it can be sequence or side");
+    const minebots::RecordOptions Options{
+        Generations, Layout == "side" ? minebots::Layout::Side : minebots::Layout::Sequence, Every, Trails, Legend, Caption};
+    Freely(Shared, [&](minebots::World& Simulation) { Simulation.Record(Path, Options); });
+}
+
+}
+
+void BindFieldPictures(py::class_<TSharedWorld>& Class)
+{
+    Class.def("render", &Render, "view"_a = "field", "legend"_a = false, "caption"_a = false,
+        "The field or the fitness graph as an RGB array (height x width x 3); with the defaults, the picture that "
+        "minebots-headless --png-field writes.");
+    const minebots::RecordOptions Defaults;
+    Class.def("record", &Record, "path"_a, "generations"_a = Defaults.Generations, "layout"_a = "sequence",
+        "every"_a = Defaults.Every, "trails"_a = Defaults.Trails, "legend"_a = Defaults.Legend, "caption"_a = Defaults.Caption,
+        "Runs the world from its state through the last generation listed and records the listed generations' frames "
+        "as a GIF, as minebots-headless --record writes it: generations one after the other (layout \"sequence\") or "
+        "side by side (\"side\"), every Nth frame.");
 }

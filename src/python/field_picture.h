@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QImage>
+#include <pybind11/pybind11.h>
 
-#include "minebots/world.h"
+#include "python/shared_world.h"
 
-// The world's field as minebots-headless --png-field draws it, on Qt's offscreen platform.
-QImage FieldPicture(const minebots::World& Shown);
+// The world's pictures and recordings, render() and record(), as minebots-headless draws them, with the
+// library's own rasterizer.
+void BindFieldPictures(pybind11::class_<TSharedWorld>& Class);

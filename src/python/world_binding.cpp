@@ -59,15 +59,6 @@ void RunGenerations(TSharedWorld& Shared, int32_t Count, bool Progress)
     Close();
 }
 
-py::array_t<uint8_t> Render(TSharedWorld& Shared)
-{
-    const QImage Picture = Freely(Shared, [](const World& Simulation) { return FieldPicture(Simulation); });
-    py::array_t<uint8_t> Pixels({Picture.height(), Picture.width(), 3});
-    for (int Row = 0; Row < Picture.height(); ++Row)
-        std::copy_n(Picture.constScanLine(Row), Picture.width() * 3, Pixels.mutable_data(Row, 0, 0));
-    return Pixels;
-}
-
 using TWeights = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
 py::array_t<double> Evaluate(TSharedWorld& Shared, const TWeights& Weights)
@@ -147,7 +138,6 @@ void BindWorld(py::module_& Module)
             "state_hash",
             [](TSharedWorld& Shared) { return Freely(Shared, [](const World& Simulation) { return Simulation.StateHash(); }); },
             "One number for the whole state: two worlds that agree on it agree on every later frame.")
-        .def("render", &Render, "The field as an RGB array (height x width x 3), as minebots-headless --png-field draws it.")
         .def("evaluate", &Evaluate, "weights"_a,
             "Ask and tell: runs one generation with these weights (sweepers x weights) and returns every sweeper's fitness; "
             "no breeding follows. Only at a generation's start.")
@@ -155,4 +145,5 @@ void BindWorld(py::module_& Module)
             "breed", [](TSharedWorld& Shared) { Freely(Shared, [](World& Simulation) { Simulation.Breed(); }); },
             "Breeds the next generation from the fitness of the last evaluate, with the built-in genetic algorithm.");
     BindWorldViews(Class);
+    BindFieldPictures(Class);
 }

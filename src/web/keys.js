@@ -8,6 +8,7 @@ const Keys = {
   t: 'trails',
   l: 'legend',
   i: 'inspector',
+  v: 'record',
   h: 'help',
   F1: 'help',
 };

@@ -45,6 +45,8 @@ const inspector = new Inspector({
   title: $('inspector-title'), text: $('sweeper-text'), follow: $('follow'), number: $('sweeper-number'),
   network: $('network'), chart: $('chart'), problem: $('network-problem'),
 }, (sweeper) => choose(sweeper));
+// WebM comes of the browser's own encoder.
+$('record-format').querySelector('[value="webm"]').disabled = typeof VideoEncoder === 'undefined';
 $('help-colours').append($('field-legend').cloneNode(true), $('graph-legend').cloneNode(true));
 
 // Network: the text of a network file to watch, or undefined.
@@ -101,6 +103,7 @@ const actions = {
   newSeed: () => worker.postMessage({ type: 'again', sameSeed: false }),
   sameSeed: () => worker.postMessage({ type: 'again', sameSeed: true }),
   save: () => saveFile('checkpoint'),
+  record: () => worker.postMessage({ type: 'record', format: $('record-format').value }),
 };
 
 document.addEventListener('keydown', (event) => {
@@ -192,6 +195,14 @@ const messages = {
   frame(data) {
     view.latest = data;
   },
+  recording({ name, bytes, error }) {
+    if (error) {
+      notice(`${name} not recorded: ${error}`);
+      return;
+    }
+    download(bytes, name, name.endsWith('.webm') ? 'video/webm' : 'image/gif');
+    notice(`recorded ${name}`);
+  },
   file({ kind, text, bytes }) {
     const [name, type] = FileNames[kind];
     download(bytes ?? text, name, type);
@@ -205,7 +216,8 @@ function showFrame(data) {
   view.fast = data.fast;
   const ring = data.inspected && !data.fast ? data.inspected.index : undefined;
   field.show(data, ring);
-  $('status').textContent = `${data.status} · generation ${data.generation} · frame ${data.frame} / ${data.ticks}`;
+  const recording = data.recording >= 0 ? ` · recording, ${data.recording} frames` : '';
+  $('status').textContent = `${data.status} · generation ${data.generation} · frame ${data.frame} / ${data.ticks}${recording}`;
   $('progress').value = data.ticks > 0 ? data.frame / data.ticks : 0;
   $('field-legend').hidden = data.fast;
   $('graph-legend').hidden = !data.fast;
@@ -214,6 +226,7 @@ function showFrame(data) {
   document.querySelector('[data-action="step"]').disabled = !data.paused;
   document.querySelector('[data-action="fast"]').setAttribute('aria-pressed', String(data.fast));
   document.querySelector('[data-action="trails"]').setAttribute('aria-pressed', String(data.trails !== null && !data.fast));
+  document.querySelector('[data-action="record"]').setAttribute('aria-pressed', String(data.recording >= 0));
   if (data.inspected && !panels.inspector.hidden)
     inspector.show(data.inspected, data.generation);
   if (data.history)

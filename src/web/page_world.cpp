@@ -73,7 +73,43 @@ val TPageWorld::Values() const
 
 std::string TPageWorld::Step(int32_t Frames)
 {
-    return ErrorOf([&] { FWorld->Step(Frames); });
+    return ErrorOf([&] {
+        if (!FRecording) {
+            FWorld->Step(Frames);
+            return;
+        }
+        for (int32_t i = 0; i < Frames; ++i) {
+            FWorld->Step(1);
+            FRecording->Frame(*FWorld);
+        }
+    });
+}
+
+void TPageWorld::StartRecording()
+{
+    FRecording.emplace(*FWorld);
+}
+
+int32_t TPageWorld::RecordedFrames() const
+{
+    return FRecording ? FRecording->FrameCount() : -1;
+}
+
+val TPageWorld::RecordedFrame() const
+{
+    const minebots::Picture Frame = FRecording->LastFrame();
+    val Result = val::object();
+    Result.set("width", Frame.Width);
+    Result.set("height", Frame.Height);
+    Result.set("rgb", val::global("Uint8Array").new_(emscripten::typed_memory_view(Frame.Pixels.size(), Frame.Pixels.data())));
+    return Result;
+}
+
+val TPageWorld::StopRecording()
+{
+    const std::string Gif = FRecording->Finish();
+    FRecording.reset();
+    return val::global("Uint8Array").new_(emscripten::typed_memory_view(Gif.size(), reinterpret_cast<const uint8_t*>(Gif.data())));
 }
 
 int32_t TPageWorld::Generation() const

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "minebots/live_recording.h"
 #include "minebots/world.h"
 
 // The page's world, run by its worker: made from settings and a seed or from a checkpoint, it steps,
@@ -24,6 +25,11 @@ public:
     emscripten::val Values() const;
     // The programs' text of an error, or nothing.
     std::string Step(int32_t Frames);
+    // The Record button: every frame from the one the world stands at, until the stop, as a GIF.
+    void StartRecording();
+    int32_t RecordedFrames() const; // -1 while no recording runs
+    emscripten::val RecordedFrame() const; // {width, height, rgb} of the frame recorded last
+    emscripten::val StopRecording(); // the GIF's bytes, a Uint8Array
     int32_t Generation() const;
     int32_t Frame() const;
     // {x, y, heading, fitness} of every sweeper, and eliteCount.
@@ -49,6 +55,7 @@ private:
     minebots::World Origin() const;
 
     std::optional<minebots::World> FWorld;
+    std::optional<minebots::LiveRecording> FRecording;
     std::string FError;
     std::string FCheckpoint; // where a world from a checkpoint started
     std::string FNetwork;    // the network a watching world plays

@@ -7,6 +7,8 @@ import { leaderOf, rankOf } from './selection.js';
 
 const NoFpsMessage = 'No FPS set in timer, "Doh!"';
 const TrailFrames = 90;
+// The recordings' rate, as the core's.
+const FramesPerSecond = 50;
 // Fast mode runs frames this long between two looks at the page's messages.
 const FastSliceMilliseconds = 12;
 const ChunkMilliseconds = 2;
@@ -29,6 +31,8 @@ let chartedGeneration = -1;
 let chartedAt = 0;
 let chunk = 1;
 let fastScheduled = false;
+let recordingName = '';
+let webm = null; // the WebM being recorded
 const fastChannel = new MessageChannel();
 
 function newSeed() {
@@ -59,6 +63,7 @@ function make(description) {
   world?.delete();
   world = made;
   watched = description.network;
+  webm = null; // a recording ends with its world
   error = '';
   trails = trails && [];
   chosen = null;
@@ -84,20 +89,57 @@ function recordTrail() {
 }
 
 function run(frames) {
-  if (trails === null || control.fast) {
+  if ((trails === null || control.fast) && webm === null) {
     const failure = world.step(frames);
     if (failure)
       stop(failure);
   } else {
     for (let i = 0; i < frames && !error; ++i) {
       const failure = world.step(1);
-      if (failure)
+      if (failure) {
         stop(failure);
-      else
+        break;
+      }
+      if (trails !== null && !control.fast)
         recordTrail();
+      if (webm !== null)
+        addVideoFrame();
     }
   }
   changed = true;
+}
+
+// A WebM recording: the core's frames, encoded by the browser's WebCodecs and muxed by Mediabunny.
+async function startVideo() {
+  const { BufferTarget, Output, VideoSample, VideoSampleSource, WebMOutputFormat } = await import('./vendor/mediabunny.min.mjs');
+  const output = new Output({ format: new WebMOutputFormat(), target: new BufferTarget() });
+  const source = new VideoSampleSource({ codec: 'vp8', bitrate: 2e6 });
+  output.addVideoTrack(source, { frameRate: FramesPerSecond });
+  webm = { output, source, VideoSample, frames: 0, pending: output.start() };
+}
+
+function addVideoFrame() {
+  const { width, height, rgb } = world.recordedFrame();
+  const rgbx = new Uint8Array(width * height * 4);
+  for (let i = 0, j = 0; i < rgb.length; i += 3, j += 4) {
+    rgbx[j] = rgb[i];
+    rgbx[j + 1] = rgb[i + 1];
+    rgbx[j + 2] = rgb[i + 2];
+  }
+  const sample = new webm.VideoSample(rgbx, {
+    format: 'RGBX', codedWidth: width, codedHeight: height, timestamp: webm.frames / FramesPerSecond, duration: 1 / FramesPerSecond,
+  });
+  ++webm.frames;
+  const { source } = webm;
+  webm.pending = webm.pending.then(() => source.add(sample)).finally(() => sample.close());
+}
+
+async function finishVideo() {
+  const { output, pending } = webm;
+  webm = null;
+  await pending;
+  await output.finalize();
+  return new Uint8Array(output.target.buffer);
 }
 
 function fastSlice() {
@@ -188,6 +230,7 @@ function offer() {
     ticks: Number(values.iNumTicks),
     sweepers,
     trails: control.fast ? null : trails,
+    recording: world.recordedFrames(),
     inspected: inspecting ? inspected(sweepers) : undefined,
     history: inspecting ? history() : undefined,
   });
@@ -260,6 +303,29 @@ const handlers = {
   },
   want() {
     wanted = true;
+  },
+  // The Record button: starts, or stops and hands the GIF or the WebM to the page.
+  async record({ format }) {
+    if (!world)
+      return;
+    if (world.recordedFrames() < 0) {
+      if (format === 'webm')
+        await startVideo();
+      world.startRecording();
+      recordingName = `minebots-${world.seed()}-${world.generation()}.${format}`;
+      if (webm !== null)
+        addVideoFrame();
+    } else {
+      const gif = world.stopRecording();
+      try {
+        const bytes = webm === null ? gif : await finishVideo();
+        postMessage({ type: 'recording', name: recordingName, bytes }, [bytes.buffer]);
+      } catch (failure) {
+        postMessage({ type: 'recording', name: recordingName, error: String(failure) });
+      }
+    }
+    changed = true;
+    offer();
   },
   file({ kind }) {
     if (kind === 'onnx') {

@@ -124,7 +124,7 @@ CONF
   node_idle() { [ "$(sinfo -h -n "$node" -o %t)" = idle ]; }
   wait_for "the node to be idle" node_idle || { tail -20 "$cluster"/*.log; exit 1; }
 
-  # The job array of the README: task i runs line i of the list.
+  # The job array of docs/experiments.md: task i runs line i of the list.
   cat > "$work/runs.sbatch" <<'SCRIPT'
 #!/bin/sh
 #SBATCH --cpus-per-task=1

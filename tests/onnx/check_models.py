@@ -20,7 +20,8 @@ HEADLESS, NETWORK_OUTPUTS, MODULE_DIR, WORK = sys.argv[1:5]
 ROWS = 10_000
 SHAPES = {
     "shipped": [],
-    "no hidden layer": ["iNumHidden=0"],
+    # Without an elite, only the generation's best that the run keeps is the champion.
+    "no hidden layer, no elite": ["iNumHidden=0", "iNumElite=0"],
     "two hidden layers, response 0.7": ["iNumHidden=2", "iNeuronsPerHiddenLayer=5", "dActivationResponse=0.7"],
 }
 

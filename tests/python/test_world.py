@@ -1,6 +1,7 @@
 import concurrent.futures
 import csv
 import gc
+import pathlib
 
 import numpy as np
 import pytest
@@ -100,6 +101,19 @@ def test_render_is_the_headless_field_picture(tmp_path):
     rendered = world.render()
     assert (rendered.shape, rendered.dtype) == ((400, 400, 3), np.uint8)
     assert np.array_equal(rendered, np.asarray(Image.open(picture).convert("RGB")))
+
+
+def test_the_graph_is_the_headless_one_and_no_picture_loads_qt(tmp_path):
+    picture = tmp_path / "graph.png"
+    run_headless("--seed", 6, "--generations", 2, "--png-graph", picture, *set_options(QUICK))
+    world = minebots.World(minebots.Settings().replace(**QUICK), 6)
+    world.run_generations(2)
+    assert np.array_equal(world.render(view="graph"), np.asarray(Image.open(picture).convert("RGB")))
+    with_legend = world.render(legend=True, caption=True)
+    assert not np.array_equal(with_legend, world.render())
+    assert "libQt" not in pathlib.Path("/proc/self/maps").read_text()
+    with pytest.raises(ValueError, match="view is \"chart\"; it can be field or graph"):
+        world.render(view="chart")
 
 
 @pytest.mark.parametrize("call, message", [(lambda world: world.step(-1), "frames must be 0 or more"),

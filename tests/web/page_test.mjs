@@ -90,6 +90,15 @@ async function waitForFile(path, encoding = 'utf8') {
   return text;
 }
 
+async function waitForBytes(path) {
+  while (!existsSync(path))
+    await new Promise((done) => setTimeout(done, 20));
+  // Chromium writes the download beside it and renames it when whole.
+  const bytes = readFileSync(path);
+  rmSync(path);
+  return bytes;
+}
+
 async function downloadText(page, kind) {
   const names = { statistics: 'minebots-statistics.csv', agents: 'minebots-agents.csv', checkpoint: 'minebots-checkpoint.json',
     onnx: 'minebots-champion.onnx' };
@@ -172,6 +181,46 @@ test('keys and buttons pause, step, change the speed and fast mode, and the pict
 
   await page.click('[data-action="fast"]');
   await waitForStatus(page, /^Running · speed 32×/);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('Record makes the GIF that minebots-headless --record makes of the same frames', async () => {
+  const page = await open(queryOf(small));
+  await waitForStatus(page, /^Running/);
+  await page.keyboard.press('Space');
+  await waitForStatus(page, /^Paused/);
+  await page.click('[data-action="sameSeed"]');
+  await waitForStatus(page, /^Paused · speed 1× · generation 0 · frame 0 \//);
+  await page.click('[data-action="record"]');
+  await waitForStatus(page, /recording, 1 frames$/);
+  for (let frame = 1; frame <= 5; ++frame) {
+    await page.keyboard.press('ArrowRight');
+    await waitForStatus(page, new RegExp(`frame ${frame} / 100 · recording, ${frame + 1} frames$`));
+  }
+  await page.keyboard.press('v');
+  const gif = await waitForBytes(join(downloads, `minebots-${small.seed}-0.gif`));
+  assert.match(await statusOf(page), /frame 5 \/ 100$/);
+  // The first 6 frames of generation 0 are a whole generation of 5 frames.
+  const expected = join(folder, 'headless.gif');
+  runHeadless(['--seed', small.seed, '--set', 'iNumTicks=5', '--set', `iNumSweepers=${small.iNumSweepers}`,
+    '--set', `dMutationRate=${small.dMutationRate}`, '--generations', '1', '--record', expected, '--record-generations', '0']);
+  assert.ok(gif.equals(readFileSync(expected)), 'the page\'s GIF is the headless one, byte for byte');
+
+  // WebM through the browser's encoder: lossy, so its frames and size are what count.
+  await page.select('#record-format', 'webm');
+  await page.click('[data-action="record"]');
+  await waitForStatus(page, /recording, 1 frames$/);
+  for (let frame = 6; frame <= 9; ++frame) {
+    await page.keyboard.press('ArrowRight');
+    await waitForStatus(page, new RegExp(`frame ${frame} / 100 · recording, ${frame - 4} frames$`));
+  }
+  await page.click('[data-action="record"]');
+  const webm = join(folder, 'page.webm');
+  writeFileSync(webm, await waitForBytes(join(downloads, `minebots-${small.seed}-0.webm`)));
+  const probed = JSON.parse(execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-show_entries',
+    'stream=nb_read_frames,width,height', '-of', 'json', webm], { encoding: 'utf8' })).streams[0];
+  assert.deepEqual([Number(probed.nb_read_frames), probed.width, probed.height], [5, 400, 400]);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

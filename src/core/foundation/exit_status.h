@@ -1,6 +1,6 @@
 #pragma once
 
-// How both programs end; the README's table of exit statuses says the same.
+// How both programs end; the table of exit statuses in docs/headless.md says the same.
 namespace ExitStatus {
 inline constexpr int Success = 0;
 inline constexpr int Failure = 1;       // a file, a setting or a write failed

@@ -130,8 +130,10 @@ private:
             return;
         }
         if (!Setting) {
-            std::string Text(1, '"');
-            Text.append(Name).append("\" is not a setting; did you mean ").append(NearestSettingKey(Name).Name).append("?");
+            // The nearest key costs a comparison with every key: only for a warning that is kept.
+            std::string Text;
+            if (FWarnings.KeepsNext())
+                Text.append(1, '"').append(Name).append("\" is not a setting; did you mean ").append(NearestSettingKey(Name).Name).append("?");
             Warn(Text);
             return;
         }

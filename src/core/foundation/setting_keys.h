@@ -16,7 +16,7 @@ struct TSettingKey {
 };
 
 // Every setting of the file, in the order in which they are read: the one table
-// of settings. A new setting joins it, its consumer, Params.ini and the README.
+// of settings. A new setting joins it, its consumer, Params.ini and docs/settings.md.
 std::span<const TSettingKey> SettingKeys();
 
 // The setting of that key, whatever its case; null when there is none.

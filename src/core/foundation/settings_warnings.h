@@ -12,6 +12,8 @@ public:
     static constexpr size_t Kept = 10;
 
     void Add(std::string Text);
+    // Whether the next warning is kept: the text of one that is only counted need not be made.
+    bool KeepsNext() const { return FFirst.size() < Kept; }
     int64_t Count() const { return FCount; }
     bool Empty() const { return FCount == 0; }
     // The first ten warnings, then one line that counts the rest.

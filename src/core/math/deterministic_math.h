@@ -2,7 +2,7 @@
 
 // The simulation's transcendental functions, made of IEEE-754 basic operations only: the same
 // bits on every CPU, in every lane width of the frame kernels and in the browser build.
-// docs/deterministic-math.md gives every step; largest errors measured 0.52 ulp (exp) and 0.78 ulp (sin, cos).
+// docs/deterministic-math.md gives every step; largest errors 0.52 ulp (exp, measured) and 0.84 ulp (sin, cos, derived).
 double DeterministicExp(double X);
 double DeterministicSin(double X);
 double DeterministicCos(double X);

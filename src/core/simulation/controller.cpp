@@ -140,6 +140,18 @@ void TController::TakeFitness()
     // Every genome breeds with what its sweeper earned, elite copies included.
     for (int32_t i = 0; i < SweeperCount; ++i)
         GA.Population.GetGenome(i).Fitness = Sweepers[static_cast<size_t>(i)].Fitness;
+    if (SweeperCount == 0)
+        return;
+    int32_t Best = 0;
+    for (int32_t i = 1; i < SweeperCount; ++i)
+        if (Sweepers[static_cast<size_t>(i)].Fitness > Sweepers[static_cast<size_t>(Best)].Fitness)
+            Best = i;
+    const TGenome& Genome = GA.Population.GetGenome(Best);
+    // Kept in place: its weights reuse their storage generation after generation.
+    TGenerationBest& Kept = LastBest ? *LastBest : LastBest.emplace();
+    Kept.Sweeper = Best;
+    Kept.Fitness = Genome.Fitness;
+    Kept.Weights.Assign(Genome.Weights);
 }
 
 void TController::RecordGeneration()

@@ -21,6 +21,14 @@ struct TFrameOptions {
     std::optional<TMineSearch> MineSearch; // none: by the number of mines
 };
 
+// The network that earned the most in a generation, the first by number among equals, as its genome
+// stood at the generation's end, before breeding.
+struct TGenerationBest {
+    int32_t Sweeper = 0;
+    double Fitness = 0;
+    TVector Weights;
+};
+
 // The whole simulated world: the sweepers, the mines, the genetic algorithm
 // that breeds the sweepers' weights, and the fitness of every generation.
 class TController {
@@ -50,6 +58,7 @@ public:
     TMineField Mines;
     TVector AverageHistory; // entry k: the mean fitness of generation k + 1
     TVector BestHistory;    // entry k: the best fitness of generation k + 1
+    std::optional<TGenerationBest> LastBest; // of the last generation completed; none before the first
     int32_t Ticks = 0;
     int32_t Generations = 0;
     int32_t FieldWidth;

@@ -8,13 +8,12 @@
 #include "core/foundation/number_text.h"
 #include "core/geometry/matrix2d.h"
 
-namespace {
-
-// Nearest pixel, halves to the even neighbour; far-off points stay far off.
 int ToPixel(double Coordinate)
 {
     return static_cast<int>(std::clamp(std::nearbyint(Coordinate), -1e9, 1e9));
 }
+
+namespace {
 
 void MoveTo(TCanvas& Canvas, const TShapePoint& Point)
 {

@@ -13,5 +13,8 @@ enum class TView { Field, Graph };
 // The generation count, then the field with its mines and sweepers or the fitness graph.
 void Render(const TController& Controller, TView View, TCanvas& Canvas);
 
+// The nearest pixel, halves to the even neighbour; far-off points stay far off.
+int ToPixel(double Coordinate);
+
 // A mine's shape, scaled by dMineScale and moved to the mine.
 void MineToWorld(const TParams& Settings, std::span<TShapePoint> Points, const TSVector2D& MinePosition);

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/foundation/errors.h"
-#include "core/foundation/setting_keys.h"
 #include "core/neural/neural_net.h"
 #include "core/simulation/computation_version.h"
+#include "core/simulation/world_size.h"
 #include "io/checkpoint/engine_state.h"
 #include "io/checkpoint/json_field.h"
 #include "io/checkpoint/json_file.h"
@@ -93,33 +93,12 @@ void CheckKind(const TJsonField& Document)
             + std::to_string(ComputationVersion) + "): the run cannot go on as it would have");
 }
 
-TParams ReadSettings(const TJsonField& Field)
-{
-    TParams Settings;
-    for (const TSettingKey& Key : SettingKeys())
-        std::visit(
-            [&](auto Member) {
-                using TMember = std::remove_reference_t<decltype(Settings.*Member)>;
-                if constexpr (std::is_same_v<TMember, int32_t>)
-                    Settings.*Member = static_cast<int32_t>(Field[Key.Name].Integer(-Int32Max - 1, Int32Max));
-                else
-                    Settings.*Member = Field[Key.Name].Real();
-            },
-            Key.Field);
-    return Settings;
-}
-
 // Settings that make a world but would fail its run later, refused here where the message can name them.
 void CheckRunnable(const TJsonField& Field, const TParams& Settings)
 {
-    if (Settings.dActivationResponse == 0)
-        Field["dActivationResponse"].Fail("is 0, by which the network's sigmoid cannot divide");
+    CheckRunnableNetwork(Field, Settings);
     if (Settings.iNumMines < 1)
         Field["iNumMines"].Fail("is " + std::to_string(Settings.iNumMines) + ": a sweeper needs at least one mine");
-    if (Settings.iNumInputs != 4)
-        Field["iNumInputs"].Fail("is " + std::to_string(Settings.iNumInputs) + ", but a sweeper gives its network 4 inputs");
-    if (Settings.iNumOutputs < 2)
-        Field["iNumOutputs"].Fail("is " + std::to_string(Settings.iNumOutputs) + ", but the two tracks need 2 outputs");
     // The elite step runs only for an even product, and then copies from the best iNumElite genomes.
     const int64_t EliteProduct = int64_t{Settings.iNumElite} * Settings.iNumCopiesElite;
     if (EliteProduct > 0 && EliteProduct % 2 == 0 && Settings.iNumElite > Settings.iNumSweepers)
@@ -153,6 +132,17 @@ void RestoreEngine(const TJsonField& Field, std::mt19937_64& Engine)
     }
 }
 
+TGenerationBest ReadBest(const TJsonField& Field, const TController& Controller)
+{
+    if (Controller.Generations == 0)
+        Field.Fail("is there, but no generation has ended");
+    TGenerationBest Best;
+    Best.Sweeper = static_cast<int32_t>(Field["sweeper"].Integer(0, std::max(Controller.SweeperCount - 1, 0)));
+    Best.Fitness = Field["fitness"].Real();
+    Best.Weights = ReadValues(Field["weights"], static_cast<size_t>(Controller.WeightsPerSweeper), "the network has");
+    return Best;
+}
+
 void RestoreController(const TJsonField& Document, TController& Controller)
 {
     Controller.Ticks = static_cast<int32_t>(Document["ticks"].Integer(0, std::max(Controller.Settings.iNumTicks, 0)));
@@ -178,8 +168,30 @@ void RestoreController(const TJsonField& Document, TController& Controller)
     const TJsonField Mines = Document["mines"];
     for (int32_t i = 0; i < Controller.MineCount; ++i)
         Controller.Mines.Place(i, ReadPlace(Mines.At(static_cast<size_t>(i)), Controller.Settings));
+    if (Document.Has("best"))
+        Controller.LastBest = ReadBest(Document["best"], Controller);
 }
 
+}
+
+uint64_t CheckpointBudget(const TJson& Root)
+{
+    if (!Root.is_object() || !Root.contains("settings") || !Root.contains("generations"))
+        return 0;
+    try {
+        const TJsonField Document(Root, "");
+        const TParams Settings = ReadSettingsJson(Document["settings"]);
+        if (!(WorldBytes(Settings) <= WorldMemoryLimit))
+            return 0;
+        const auto Generations = static_cast<uint64_t>(Document["generations"].Integer(0, Int32Max));
+        const auto Weights = static_cast<uint64_t>(NetworkWeightCount(Settings));
+        const auto Sweepers = static_cast<uint64_t>(std::max(Settings.iNumSweepers, 0));
+        const auto Mines = static_cast<uint64_t>(std::max(Settings.iNumMines, 0));
+        // A genome and a sweeper take about 64 units beside the weights, a mine 6, the best its weights.
+        return 2 * Generations + Sweepers * (Weights + 64) + 8 * Mines + Weights;
+    } catch (const TMinebotsError&) {
+        return 0;
+    }
 }
 
 TJson CheckpointJson(const TCheckpointSnapshot& Snapshot)
@@ -194,9 +206,9 @@ TJson CheckpointJson(const TCheckpointSnapshot& Snapshot)
     for (const TSVector2D& Mine : Snapshot.Mines)
         Mines.push_back(PointOf(Mine));
 
-    return {
+    TJson Document = {
         {"format", CheckpointFormat},
-        {"version", CheckpointVersion},
+        {"version", Snapshot.Best ? CheckpointVersion : 1},
         {"program_version", MINEBOTS_VERSION},
         {"computation_version", ComputationVersion},
         {"seed", Snapshot.Seed},
@@ -207,10 +219,14 @@ TJson CheckpointJson(const TCheckpointSnapshot& Snapshot)
         {"best_history", Snapshot.BestHistory},
         {"average_history", Snapshot.AverageHistory},
         {"last_breeding", {{"best_fitness", Snapshot.LastBestFitness}, {"total_fitness", Snapshot.LastTotalFitness}}},
-        {"genomes", std::move(Genomes)},
-        {"sweepers", std::move(Sweepers)},
-        {"mines", std::move(Mines)},
     };
+    if (Snapshot.Best)
+        Document["best"] = {
+            {"sweeper", Snapshot.Best->Sweeper}, {"fitness", Snapshot.Best->Fitness}, {"weights", Snapshot.Best->Weights.Values()}};
+    Document["genomes"] = std::move(Genomes);
+    Document["sweepers"] = std::move(Sweepers);
+    Document["mines"] = std::move(Mines);
+    return Document;
 }
 
 TJson CheckpointOf(const TWorld& World)
@@ -222,7 +238,7 @@ std::unique_ptr<TWorld> WorldOfCheckpoint(const TJson& Document, const TFrameOpt
 {
     const TJsonField Root(Document, "");
     CheckKind(Root);
-    const TParams Settings = ReadSettings(Root["settings"]);
+    const TParams Settings = ReadSettingsJson(Root["settings"]);
     CheckShape(Root, Settings);
     CheckRunnable(Root["settings"], Settings);
     auto World = std::make_unique<TWorld>(Settings, Root["seed"].Word(), Options);
@@ -243,7 +259,7 @@ void SaveCheckpoint(const TWorld& World, const std::filesystem::path& Path)
 
 std::unique_ptr<TWorld> LoadCheckpoint(const std::filesystem::path& Path, const TFrameOptions& Options)
 {
-    const TJson Document = ReadJsonFile(Path, CheckpointFileLimit);
+    const TJson Document = ReadJsonFile(Path, CheckpointFileLimit, CheckpointBudget);
     try {
         return WorldOfCheckpoint(Document, Options);
     } catch (const TMinebotsError& Error) {

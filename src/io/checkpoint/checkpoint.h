@@ -10,8 +10,9 @@
 #include "io/checkpoint/checkpoint_snapshot.h"
 
 inline constexpr const char* CheckpointFormat = "minebots-checkpoint";
-// Raised when the layout of the document changes; older layouts stay readable.
-inline constexpr int64_t CheckpointVersion = 1;
+// Raised when the layout of the document changes; older layouts stay readable. Version 2 added
+// `best`, written from the first generation's end on; a checkpoint without it keeps version 1.
+inline constexpr int64_t CheckpointVersion = 2;
 
 // Everything that decides the rest of the world's run, and its seed for the record.
 nlohmann::ordered_json CheckpointOf(const TWorld& World);
@@ -20,6 +21,11 @@ nlohmann::ordered_json CheckpointJson(const TCheckpointSnapshot& Snapshot);
 
 // The text of a checkpoint file.
 std::string CheckpointText(const TWorld& World);
+
+// The memory (in the units of json_file.h) that a checkpoint of the settings and generations that Root
+// holds may take beyond the allowance; none before they are read, or for settings whose world would
+// not fit in memory.
+uint64_t CheckpointBudget(const nlohmann::ordered_json& Root);
 
 // A world in the state of the document. Only a checkpoint of this program's
 // computation is taken, and only whole: every error says what is wrong and where.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct TCheckpointSnapshot {
     double LastBestFitness = 0;
     double LastTotalFitness = 0;
     std::vector<TGenomeSnapshot> Genomes;
+    std::optional<TGenerationBest> Best;
     std::vector<TSweeperSnapshot> Sweepers;
     std::vector<TSVector2D> Mines;
 };

@@ -4,7 +4,6 @@
 
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
-#include "io/files/whole_file.h"
 
 TCheckpointWriter::TCheckpointWriter(std::filesystem::path Path)
     : FPath(std::move(Path)), FOnlyWriter(FPath), FThread([this] { WriteLoop(); })
@@ -103,7 +102,7 @@ void TCheckpointWriter::WriteLoop()
             // Copied on this thread, in the time that formatting them takes anyway.
             Snapshot.BestHistory = FBestHistory;
             Snapshot.AverageHistory = FAverageHistory;
-            WriteWholeFile(FPath, JsonText(CheckpointJson(Snapshot)));
+            WriteJsonFile(FPath, CheckpointJson(Snapshot));
         } catch (...) {
             Failure = std::current_exception();
         }

@@ -9,6 +9,7 @@
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_field.h"
 #include "io/checkpoint/json_file.h"
+#include "io/checkpoint/settings_json.h"
 #include "io/files/input_file.h"
 
 namespace {
@@ -30,19 +31,26 @@ const TShapeKey ShapeKeys[] = {
     {"dBias", nullptr, &TParams::dBias},
 };
 
+TParams ShapeOf(const TJsonField& Settings)
+{
+    TParams Shape = TParams::FromText("");
+    for (const TShapeKey& Key : ShapeKeys)
+        if (Key.Count)
+            Shape.*Key.Count = static_cast<int32_t>(Settings[Key.Name].Integer(0, NetworkCount));
+        else
+            Shape.*Key.Real = Settings[Key.Name].Real();
+    return Shape;
+}
+
 TNetworkFile NetworkOfBestNetwork(const TJsonField& Root)
 {
     const int64_t Version = Root["version"].Integer(1, std::numeric_limits<int64_t>::max());
     if (Version > BestNetworkVersion)
         throw TMinebotsError("network version " + std::to_string(Version) + " is newer than this program reads ("
             + std::to_string(BestNetworkVersion) + ')');
-    TNetworkFile Network{TParams::FromText(""), {}};
-    const TJsonField Settings = Root["settings"];
-    for (const TShapeKey& Key : ShapeKeys)
-        if (Key.Count)
-            Network.Shape.*Key.Count = static_cast<int32_t>(Settings[Key.Name].Integer(0, NetworkCount));
-        else
-            Network.Shape.*Key.Real = Settings[Key.Name].Real();
+    TNetworkFile Network{ShapeOf(Root["settings"]), {}};
+    // A network that no run could use is refused here, before a --set that fits the run to it is suggested.
+    CheckRunnableNetwork(Root["settings"], Network.Shape);
     const TJsonField Weights = Root["weights"];
     Weights.ExpectSize(static_cast<size_t>(NetworkWeightCount(Network.Shape)), "its settings' network has");
     for (size_t i = 0; i < Weights.Size(); ++i)
@@ -50,14 +58,42 @@ TNetworkFile NetworkOfBestNetwork(const TJsonField& Root)
     return Network;
 }
 
+// A network file takes its weights beside the allowance; a checkpoint its world.
+uint64_t NetworkFileBudget(const nlohmann::ordered_json& Root)
+{
+    if (!Root.is_object() || !Root.contains("format") || Root["format"] != BestNetworkFormat)
+        return CheckpointBudget(Root);
+    try {
+        return Root.contains("settings") ? static_cast<uint64_t>(NetworkWeightCount(ShapeOf(TJsonField(Root, "")["settings"])))
+                                         : 0;
+    } catch (const TMinebotsError&) {
+        return 0;
+    }
+}
+
 TNetworkFile NetworkOfCheckpoint(const nlohmann::ordered_json& Document)
 {
     const std::unique_ptr<TWorld> World = WorldOfCheckpoint(Document);
-    const TPopulation& Population = World->Controller.GA.Population;
-    if (World->Controller.Generations == 0)
+    const TController& Controller = World->Controller;
+    if (Controller.Generations == 0)
         throw TMinebotsError("the checkpoint has not completed a generation, so it has no best network");
     TNetworkFile Network{World->Settings, {}};
-    Network.Weights.Assign(Population.GetGenome(FittestGenome(Population)).Weights);
+    if (Controller.LastBest) {
+        Network.Weights.Assign(Controller.LastBest->Weights);
+        return Network;
+    }
+    // An older checkpoint: only an elite copy, which keeps the fitness it earned, holds the best.
+    if (Controller.GA.EliteCopyCount() == 0)
+        throw TMinebotsError("the checkpoint holds no copy of its generation's best: it has no \"best\" (a checkpoint of "
+                             "version 1) and its iNumElite × iNumCopiesElite ("
+            + std::to_string(int64_t{World->Settings.iNumElite} * World->Settings.iNumCopiesElite)
+            + ") copies no elite; a checkpoint of this program carries it");
+    const TPopulation& Population = Controller.GA.Population;
+    int32_t Best = 0;
+    for (int32_t i = 1; i < Population.Count(); ++i)
+        if (Population.GetGenome(i).Fitness > Population.GetGenome(Best).Fitness)
+            Best = i;
+    Network.Weights.Assign(Population.GetGenome(Best).Weights);
     return Network;
 }
 
@@ -77,7 +113,7 @@ TNetworkFile NetworkOfDocument(const nlohmann::ordered_json& Document)
 
 TNetworkFile ReadNetworkFile(const std::filesystem::path& Path)
 {
-    const nlohmann::ordered_json Document = ReadJsonFile(Path, CheckpointFileLimit);
+    const nlohmann::ordered_json Document = ReadJsonFile(Path, CheckpointFileLimit, NetworkFileBudget);
     try {
         return NetworkOfDocument(Document);
     } catch (const TMinebotsError& Error) {
@@ -87,7 +123,7 @@ TNetworkFile ReadNetworkFile(const std::filesystem::path& Path)
 
 TNetworkFile NetworkOfText(std::string_view Text)
 {
-    return NetworkOfDocument(ParseJsonText(Text));
+    return NetworkOfDocument(ParseJsonText(Text, NetworkFileBudget));
 }
 
 TParams WithNetworkShape(TParams Settings, const TNetworkFile& Network)

@@ -12,10 +12,10 @@ struct TNetworkFile {
     TVector Weights;
 };
 
-// The network of a best-network file, or the best network of a checkpoint: the highest genome fitness,
-// first by number among equals, of a checkpoint that has completed a generation. At a generation's end,
-// where the runner writes its checkpoints, that is the best of the generation just completed, which
-// the elite copies carry. Every error is one line that begins with the file's name.
+// The network of a best-network file, or the best network of a checkpoint that has completed a
+// generation: its `best`, the network that earned the most in the last generation completed. A
+// checkpoint without one (version 1) gives the genome of the highest fitness, first by number among
+// equals, only where an elite copy carries it. Every error is one line that begins with the file's name.
 TNetworkFile ReadNetworkFile(const std::filesystem::path& Path);
 
 // The same of the text of such a file.

@@ -151,15 +151,15 @@ std::string OnnxModelOf(const TParams& Settings, const TVector& Weights,
 
 std::string ChampionOnnx(const TWorld& World)
 {
-    const TChampion Champion = ChampionOf(World);
+    const TGenerationBest& Best = GenerationBestOf(World);
     char Hash[17];
     std::snprintf(Hash, sizeof Hash, "%016" PRIx64, StateHash(World));
-    return OnnxModelOf(World.Settings, Champion.Weights,
+    return OnnxModelOf(World.Settings, Best.Weights,
         {
             {"minebots.settings", SettingsJson(World.Settings).dump()},
             {"minebots.seed", std::to_string(World.Seed)},
             {"minebots.state_hash", Hash},
-            {"minebots.generation", std::to_string(Champion.Generation)},
-            {"minebots.fitness", std::string(TNumberText(Champion.Fitness).Text())},
+            {"minebots.generation", std::to_string(World.Controller.Generations)},
+            {"minebots.fitness", std::string(TNumberText(Best.Fitness).Text())},
         });
 }

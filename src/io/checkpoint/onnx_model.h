@@ -15,6 +15,6 @@
 std::string OnnxModelOf(const TParams& Settings, const TVector& Weights,
     const std::vector<std::pair<std::string, std::string>>& Metadata);
 
-// The champion of World (ChampionOf) as an ONNX model, with the run's settings, seed, state hash, and
-// the champion's generation and fitness in its metadata.
+// The best network of World (GenerationBestOf) as an ONNX model, with the run's settings, seed, state
+// hash, and the network's generation and fitness in its metadata.
 std::string ChampionOnnx(const TWorld& World);

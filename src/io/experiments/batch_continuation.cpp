@@ -51,9 +51,6 @@ std::string SettingDifference(const TParams& Held, const TParams& Wanted)
 
 void CheckSameBatch(const TBatchManifest& Held, const TBatchManifest& Wanted)
 {
-    if (Held.Computation != Wanted.Computation)
-        throw TMinebotsError("it was run by minebots " + Held.Version + ", which computes differently (computation version "
-            + std::to_string(Held.Computation) + "): its runs cannot go on as they would have");
     const auto SameAxis = [](const TGridAxis& A, const TGridAxis& B) { return A.Key == B.Key && A.Values == B.Values; };
     if (!std::equal(Held.Plan.Grid.begin(), Held.Plan.Grid.end(), Wanted.Plan.Grid.begin(), Wanted.Plan.Grid.end(), SameAxis))
         throw TMinebotsError("its grid is " + GridText(Held.Plan.Grid) + ", this command's is " + GridText(Wanted.Plan.Grid));

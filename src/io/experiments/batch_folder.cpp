@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const LockName = ".lock";
+const char* const ManifestName = "manifest.json";
 
 // ".NAME.tmp-PID-N", as a whole-file write leaves it when killed.
 bool IsTemporary(const fs::path& Path)
@@ -46,15 +47,17 @@ TBatchFolder::TBatchFolder(fs::path Folder) : FPath(std::move(Folder))
     std::error_code Error;
     // Checked before the lock file is made, so that a folder of someone else's gets none. Emptiness
     // first: a lock file, once made, stays, so a folder that another batch fills meanwhile still passes.
+    // The manifest makes a batch's folder, also one copied without its lock.
     if (fs::exists(FPath, Error)
-        && !(fs::is_directory(FPath, Error) && (fs::is_empty(FPath, Error) || fs::exists(FPath / LockName, Error))))
+        && !(fs::is_directory(FPath, Error)
+            && (fs::is_empty(FPath, Error) || fs::exists(FPath / LockName, Error) || fs::exists(FPath / ManifestName, Error))))
         throw TMinebotsError(Name + ": exists and is neither an empty folder nor a batch's folder");
     fs::create_directories(FPath, Error);
     if (Error)
         throw TMinebotsError("cannot make " + FPath.string() + ": " + Error.message());
     Lock(Name, LOCK_EX);
     // Looked at again under the lock: another batch may have begun here since.
-    FHoldsABatch = fs::exists(FPath / "manifest.json", Error);
+    FHoldsABatch = fs::exists(FPath / ManifestName, Error);
     if (!FHoldsABatch && !HoldsNoBatchYet(FPath))
         throw TMinebotsError(Name + ": exists and is neither an empty folder nor a batch's folder");
 }

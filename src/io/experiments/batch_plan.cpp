@@ -116,6 +116,24 @@ std::string TBatchPlan::ConfigurationName(size_t Configuration) const
     return Name;
 }
 
+TBatchPlan TBatchPlan::Only(const std::vector<size_t>& Kept) const
+{
+    TBatchPlan Part = *this;
+    Part.ConfigurationValues.clear();
+    Part.Runs.clear();
+    std::vector<size_t> Renumbered(ConfigurationValues.size(), ConfigurationValues.size());
+    for (const size_t r : Kept) {
+        TBatchRun Run = Runs.at(r);
+        if (Renumbered[Run.Configuration] == ConfigurationValues.size()) {
+            Renumbered[Run.Configuration] = Part.ConfigurationValues.size();
+            Part.ConfigurationValues.push_back(ConfigurationValues[Run.Configuration]);
+        }
+        Run.Configuration = Renumbered[Run.Configuration];
+        Part.Runs.push_back(std::move(Run));
+    }
+    return Part;
+}
+
 std::string RunFileName(const TBatchRun& Run)
 {
     return "runs/" + Run.Name + ".csv";

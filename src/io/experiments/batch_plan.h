@@ -30,6 +30,8 @@ struct TBatchPlan {
 
     // "KEY=VALUE,KEY=VALUE"; empty without a grid.
     std::string ConfigurationName(size_t Configuration) const;
+    // The plan of some of its runs (indices in order) and of the configurations that they belong to.
+    TBatchPlan Only(const std::vector<size_t>& Kept) const;
 };
 
 // A batch is planned in whole before it starts: more runs than this is a typing error, not a batch.

@@ -1,9 +1,12 @@
 #include "io/experiments/batch_progress.h"
 
+#include <algorithm>
 #include <cmath>
 
-TBatchProgress::TBatchProgress(const TBatchPlan& Plan, std::string ProgramName, std::FILE* Errors, bool Terminal)
-    : FPlan(Plan), FProgramName(std::move(ProgramName)), FErrors(Errors), FTerminal(Terminal)
+TBatchProgress::TBatchProgress(
+    const TBatchPlan& Plan, size_t Jobs, std::string ProgramName, std::FILE* Errors, bool Terminal, TClock Clock)
+    : FPlan(Plan), FJobs(std::max<size_t>(Jobs, 1)), FProgramName(std::move(ProgramName)), FErrors(Errors), FTerminal(Terminal),
+      FClock(std::move(Clock))
 {
 }
 
@@ -13,49 +16,72 @@ TBatchProgress::~TBatchProgress()
         Write("\n");
 }
 
-void TBatchProgress::Started(size_t)
+void TBatchProgress::Started(size_t Run)
 {
-    ++FRunning;
-    Show(false);
+    const std::lock_guard Lock(FLock);
+    FRunning[Run] = FClock();
 }
 
-void TBatchProgress::Finished(size_t)
+void TBatchProgress::Finished(size_t Run)
 {
-    --FRunning;
+    const std::lock_guard Lock(FLock);
+    FSecondsDone += std::chrono::duration<double>(FClock() - FRunning.at(Run)).count();
+    FRunning.erase(Run);
     ++FDone;
-    Show(FDone == FPlan.Runs.size());
+    if (FDone == FPlan.Runs.size())
+        Draw();
 }
 
 void TBatchProgress::Failed(size_t Run, const std::string& Message)
 {
-    --FRunning;
+    const std::lock_guard Lock(FLock);
+    FRunning.erase(Run);
+    ++FFailed;
     // Over the progress line, which is drawn again below it.
     Write((FShown ? "\r\033[K" : "") + FProgramName + ": run " + FPlan.Runs[Run].Name + ": " + Message + "\n");
     FShown = false;
-    Show(true);
+    Draw();
 }
 
-std::string TBatchProgress::TimeLeft(double SecondsSoFar, size_t Done, size_t Total)
+void TBatchProgress::Show()
 {
-    if (Done == 0)
+    const std::lock_guard Lock(FLock);
+    Draw();
+}
+
+std::string TBatchProgress::TimeLeft(double Seconds)
+{
+    const long Whole = std::lround(Seconds);
+    if (Whole < 60)
+        return "about " + std::to_string(Whole) + " s left";
+    if (Whole < 3600)
+        return "about " + std::to_string(Whole / 60) + " min " + std::to_string(Whole % 60) + " s left";
+    return "about " + std::to_string(Whole / 3600) + " h " + std::to_string(Whole % 3600 / 60) + " min left";
+}
+
+std::string TBatchProgress::Estimate(std::chrono::steady_clock::time_point Now) const
+{
+    if (FDone == 0)
         return "time left unknown";
-    const long Seconds = std::lround(SecondsSoFar / static_cast<double>(Done) * static_cast<double>(Total - Done));
-    if (Seconds < 60)
-        return "about " + std::to_string(Seconds) + " s left";
-    if (Seconds < 3600)
-        return "about " + std::to_string(Seconds / 60) + " min " + std::to_string(Seconds % 60) + " s left";
-    return "about " + std::to_string(Seconds / 3600) + " h " + std::to_string(Seconds % 3600 / 60) + " min left";
+    // A run takes as long as the finished ones took on average; after a failure no further run starts.
+    const double Mean = FSecondsDone / static_cast<double>(FDone);
+    const size_t Waiting = FFailed > 0 ? 0 : FPlan.Runs.size() - FDone - FRunning.size();
+    double Work = Mean * static_cast<double>(Waiting);
+    double Longest = 0;
+    for (const auto& [Run, Start] : FRunning) {
+        const double Rest = std::max(Mean - std::chrono::duration<double>(Now - Start).count(), 0.0);
+        Work += Rest;
+        Longest = std::max(Longest, Rest);
+    }
+    return TimeLeft(std::max(Longest, Work / static_cast<double>(std::min(FJobs, FPlan.Runs.size()))));
 }
 
-void TBatchProgress::Show(bool Always)
+void TBatchProgress::Draw()
 {
-    const auto Now = std::chrono::steady_clock::now();
-    if (!FTerminal || (!Always && Now - FLastShown < std::chrono::milliseconds(200)))
+    if (!FTerminal)
         return;
-    const double Seconds = std::chrono::duration<double>(Now - FStarted).count();
-    Write("\rruns: " + std::to_string(FDone) + "/" + std::to_string(FPlan.Runs.size()) + " done, " + std::to_string(FRunning)
-        + " running, " + TimeLeft(Seconds, FDone, FPlan.Runs.size()) + "\033[K");
-    FLastShown = Now;
+    Write("\rruns: " + std::to_string(FDone) + "/" + std::to_string(FPlan.Runs.size()) + " done, "
+        + std::to_string(FRunning.size()) + " running, " + Estimate(FClock()) + "\033[K");
     FShown = true;
 }
 

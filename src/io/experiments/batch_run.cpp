@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The run's checkpoint, when it is of this run and its file holds every row before it; otherwise none,
-// and the run starts anew.
+// The run's checkpoint, when it is of this run and its file begins with the rows of its histories;
+// otherwise none, and the run starts anew: rows that are not what the checkpoint says are damaged.
 std::unique_ptr<TWorld> WorldToGoOn(
     const fs::path& Path, const TBatchRun& Run, const TParams& Settings, const std::string& Rows, const TFrameOptions& Options)
 {
@@ -29,7 +29,7 @@ std::unique_ptr<TWorld> WorldToGoOn(
     try {
         std::unique_ptr<TWorld> World = LoadCheckpoint(Path, Options);
         if (World->Seed == Run.Seed && SettingsJson(World->Settings) == SettingsJson(Settings)
-            && RowsEnd(Rows, World->Controller.Generations))
+            && Rows.starts_with(StatisticsText(World->Controller)))
             return World;
     } catch (const TMinebotsError&) {
         // A checkpoint that cannot be read costs the run its progress, never its result.

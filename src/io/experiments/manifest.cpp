@@ -1,21 +1,77 @@
 #include "io/experiments/manifest.h"
 
+#include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "core/foundation/errors.h"
 #include "core/foundation/setting_keys.h"
+#include "io/checkpoint/json_file.h"
+#include "io/checkpoint/json_field.h"
 #include "io/checkpoint/settings_json.h"
+#include "io/experiments/shell_quote.h"
 
 using TJson = nlohmann::ordered_json;
 
 namespace {
 
-TParams SettingsFrom(const TJson& Json)
+// Each seed once, and each grid key a setting, spelt as the file spells it, with values, each once.
+void CheckPlan(const std::vector<TGridAxis>& Grid, const std::vector<uint64_t>& Seeds)
 {
-    TParams Settings = TParams::FromText("");
-    for (const TSettingKey& Key : SettingKeys())
-        std::visit([&](auto Field) { Json.at(Key.Name).get_to(Settings.*Field); }, Key.Field);
-    return Settings;
+    if (std::set<uint64_t>(Seeds.begin(), Seeds.end()).size() != Seeds.size())
+        throw TMinebotsError("a seed comes twice in its seeds");
+    for (const TGridAxis& Axis : Grid) {
+        const TSettingKey* Key = FindSettingKey(Axis.Key);
+        if (!Key || Key->Name != Axis.Key)
+            throw TMinebotsError("its grid key \"" + Printable(Axis.Key) + "\" is not a setting");
+        if (Axis.Values.empty())
+            throw TMinebotsError("its grid key " + Axis.Key + " has no values");
+        if (std::set<std::string>(Axis.Values.begin(), Axis.Values.end()).size() != Axis.Values.size())
+            throw TMinebotsError("a value of its grid key " + Axis.Key + " comes twice");
+    }
+}
+
+// Each configuration's settings hold the values that its name gives them.
+void CheckConfigurations(const TBatchManifest& Manifest)
+{
+    const TBatchPlan& Plan = Manifest.Plan;
+    for (size_t c = 0; c < Plan.ConfigurationValues.size(); ++c)
+        for (size_t a = 0; a < Plan.Grid.size(); ++a) {
+            const TSettingKey& Key = *FindSettingKey(Plan.Grid[a].Key);
+            TParams Named = Manifest.Settings[c];
+            const bool Same = ReadSetting(Named, Key, Plan.ConfigurationValues[c][a])
+                && std::visit([&](auto Field) { return Named.*Field == Manifest.Settings[c].*Field; }, Key.Field);
+            if (!Same)
+                throw TMinebotsError("configuration " + Printable(Plan.ConfigurationName(c)) + " does not hold its own "
+                    + Key.Name + " in its settings");
+        }
+}
+
+// Every configuration and run of the grid and seeds that Root holds, each by the length of its name.
+uint64_t ManifestBudget(const TJson& Root)
+{
+    if (!Root.is_object() || !Root.contains("grid") || !Root.contains("seeds") || !Root["grid"].is_array()
+        || !Root["seeds"].is_array())
+        return 0;
+    uint64_t Configurations = 1;
+    uint64_t NameBytes = 32;
+    for (const TJson& Axis : Root["grid"]) {
+        if (!Axis.is_object() || !Axis.contains("key") || !Axis.contains("values") || !Axis["values"].is_array())
+            return 0;
+        Configurations *= Axis["values"].size();
+        if (Configurations > MostRuns)
+            return 0;
+        size_t Longest = 0;
+        for (const TJson& Value : Axis["values"])
+            Longest = std::max(Longest, Value.is_string() ? Value.get_ref<const std::string&>().size() : 0);
+        NameBytes += Axis["key"].dump().size() + Longest + 2;
+    }
+    const uint64_t Runs = Configurations * Root["seeds"].size();
+    if (Runs > MostRuns)
+        return 0;
+    // A configuration holds its settings beside its name and values, a run its name three times over.
+    return Configurations * (256 + 8 * Root["grid"].size() + NameBytes / 4) + Runs * (64 + NameBytes / 4);
 }
 
 }
@@ -49,26 +105,41 @@ std::string ManifestJson(const TBatchManifest& Manifest)
 TBatchManifest ReadManifestJson(const std::string& Text)
 {
     try {
-        const TJson Json = TJson::parse(Text);
+        const TJson Json = ParseJsonText(Text, ManifestBudget);
         std::vector<TGridAxis> Grid;
         for (const TJson& Axis : Json.at("grid"))
             Grid.push_back({Axis.at("key").get<std::string>(), Axis.at("values").get<std::vector<std::string>>()});
+        const TJsonField Root(Json, "");
+        std::vector<uint64_t> Seeds;
+        for (size_t s = 0; s < Root["seeds"].Size(); ++s)
+            Seeds.push_back(Root["seeds"].At(s).Word());
+        CheckPlan(Grid, Seeds);
         TBatchManifest Manifest{Json.at("version").get<std::string>(), Json.at("command_line").get<std::vector<std::string>>(),
-            Json.at("generations").get<int32_t>(), TBatchPlan(std::move(Grid), Json.at("seeds").get<std::vector<uint64_t>>()),
-            {}};
+            static_cast<int32_t>(Root["generations"].Integer(0, std::numeric_limits<int32_t>::max())),
+            TBatchPlan(std::move(Grid), std::move(Seeds)), {}};
         if (Json.contains("earlier_command_lines"))
             Json.at("earlier_command_lines").get_to(Manifest.EarlierCommandLines);
         Manifest.Computation = Json.at("computation_version").get<int64_t>();
-        for (const TJson& Configuration : Json.at("configurations"))
-            Manifest.Settings.push_back(SettingsFrom(Configuration.at("settings")));
+        // No command mixes the runs of two computations: none goes on with them, and none summarizes them.
+        if (Manifest.Computation != ComputationVersion)
+            throw TMinebotsError("it was made by minebots " + Manifest.Version + ", which computes differently (computation version "
+                + std::to_string(Manifest.Computation) + ", this program's is " + std::to_string(ComputationVersion)
+                + "): this program neither goes on with its runs nor summarizes them");
+        const TJsonField Configurations = Root["configurations"];
+        for (size_t c = 0; c < Configurations.Size(); ++c)
+            Manifest.Settings.push_back(ReadSettingsJson(Configurations.At(c)["settings"]));
         // The runs follow from the grid and the seeds; a manifest that lists others was not written by us.
-        const TJson& Runs = Json.at("runs");
-        if (Manifest.Settings.size() != Manifest.Plan.ConfigurationValues.size() || Runs.size() != Manifest.Plan.Runs.size())
+        const TJsonField Runs = Root["runs"];
+        if (Manifest.Settings.size() != Manifest.Plan.ConfigurationValues.size() || Runs.Size() != Manifest.Plan.Runs.size())
             throw TMinebotsError("its configurations or runs do not match its grid and seeds");
-        for (size_t r = 0; r < Runs.size(); ++r)
-            if (Runs[r].at("name").get<std::string>() != Manifest.Plan.Runs[r].Name
-                || Runs[r].at("file").get<std::string>() != RunFileName(Manifest.Plan.Runs[r]))
+        for (size_t r = 0; r < Runs.Size(); ++r) {
+            const TBatchRun& Planned = Manifest.Plan.Runs[r];
+            const TJsonField Run = Runs.At(r);
+            if (Run["name"].Text() != Planned.Name || Run["file"].Text() != RunFileName(Planned) || Run["seed"].Word() != Planned.Seed
+                || Run["configuration"].Integer(0, std::numeric_limits<int64_t>::max()) != static_cast<int64_t>(Planned.Configuration))
                 throw TMinebotsError("run " + std::to_string(r + 1) + " does not match its grid and seeds");
+        }
+        CheckConfigurations(Manifest);
         return Manifest;
     } catch (const nlohmann::json::exception& Error) {
         throw TMinebotsError(std::string("not a batch manifest: ") + Error.what());

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "core/foundation/errors.h"
+#include "io/checkpoint/json_file.h"
 #include "io/checkpoint/settings_json.h"
 
 namespace {
@@ -61,7 +63,12 @@ std::string RunRecordText(const TBatchManifest& Manifest, const TBatchRun& Run, 
 std::optional<size_t> VouchedRowsEnd(
     const TBatchManifest& Manifest, const TBatchRun& Run, std::string_view Record, std::string_view Statistics)
 {
-    const nlohmann::json Parsed = nlohmann::json::parse(Record, nullptr, false);
+    nlohmann::ordered_json Parsed;
+    try {
+        Parsed = ParseJsonText(Record);
+    } catch (const TMinebotsError&) {
+        return std::nullopt;
+    }
     if (!Parsed.is_object() || !Parsed.contains("generations") || !Parsed["generations"].is_number_unsigned())
         return std::nullopt;
     const auto Generations = Parsed["generations"].get<uint64_t>();

@@ -35,20 +35,20 @@ bool HasControlCharacter(std::string_view Word)
     return std::any_of(Word.begin(), Word.end(), [](char C) { return static_cast<unsigned char>(C) < 32 || C == '\x7f'; });
 }
 
+std::string Printable(std::string_view Word)
+{
+    std::string Shown(Word);
+    std::replace_if(Shown.begin(), Shown.end(), [](char C) { return HasControlCharacter({&C, 1}); }, '?');
+    return Shown;
+}
+
 std::string ShellCommand(const std::vector<std::string>& Words)
 {
     std::string Line;
     for (const std::string& Word : Words) {
-        if (HasControlCharacter(Word)) {
-            std::string Shown = Word;
-            std::replace_if(
-                Shown.begin(), Shown.end(),
-                [](char C) {
-                    return HasControlCharacter({&C, 1});
-                },
-                '?');
-            throw TMinebotsError(Shown + " holds a control character (shown as ?), which cannot go into one command line");
-        }
+        if (HasControlCharacter(Word))
+            throw TMinebotsError(
+                Printable(Word) + " holds a control character (shown as ?), which cannot go into one command line");
         if (!Line.empty())
             Line += ' ';
         Line += ShellQuote(Word);

@@ -9,16 +9,6 @@ TRunKeeper::TRunKeeper(const TWorld& World, TKeepOptions Options) : FWorld(World
 {
     if (!FOptions.CheckpointPath.empty())
         FWriter.emplace(FOptions.CheckpointPath);
-    if (!FOptions.OnnxPath.empty() && World.Controller.Generations > 0)
-        FOnnxModel = ChampionOnnx(World);
-}
-
-void TRunKeeper::BeforeBreeding()
-{
-    if (!FOptions.BestNetworkPath.empty())
-        FBestNetwork = BestNetworkOf(FWorld);
-    if (!FOptions.OnnxPath.empty())
-        FOnnxModel = ChampionOnnx(FWorld);
 }
 
 void TRunKeeper::AfterBreeding(int32_t Generation)
@@ -38,10 +28,10 @@ void TRunKeeper::Finish()
     if (FCheckpointAt != Position())
         SaveCheckpoint();
     Flush();
-    if (!FOptions.BestNetworkPath.empty() && !FBestNetwork.is_null())
-        WriteJsonFile(FOptions.BestNetworkPath, FBestNetwork);
-    if (!FOptions.OnnxPath.empty() && !FOnnxModel.empty())
-        WriteWholeFile(FOptions.OnnxPath, FOnnxModel);
+    if (!FOptions.BestNetworkPath.empty() && FWorld.Controller.LastBest)
+        WriteJsonFile(FOptions.BestNetworkPath, BestNetworkOf(FWorld));
+    if (!FOptions.OnnxPath.empty())
+        WriteWholeFile(FOptions.OnnxPath, ChampionOnnx(FWorld));
 }
 
 std::pair<int32_t, int32_t> TRunKeeper::Position() const

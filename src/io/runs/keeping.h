@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,12 +23,11 @@ class TRunKeeper {
 public:
     TRunKeeper(const TWorld& World, TKeepOptions Options);
 
-    void BeforeBreeding();
     void AfterBreeding(int32_t Generation);
     // Returns once every checkpoint saved is on the disk.
     void Flush();
     // The last checkpoint, unless the last generation wrote it, and the best network of the last
-    // generation; returns once both are on the disk.
+    // generation, as JSON and as ONNX; returns once they are on the disk.
     void Finish();
 
 private:
@@ -39,8 +37,6 @@ private:
     const TWorld& FWorld;
     TKeepOptions FOptions;
     std::optional<TCheckpointWriter> FWriter;
-    nlohmann::ordered_json FBestNetwork;
-    std::string FOnnxModel;
     // The generation and frame of the last checkpoint written.
     std::optional<std::pair<int32_t, int32_t>> FCheckpointAt;
 };

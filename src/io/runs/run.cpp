@@ -7,6 +7,8 @@
 
 namespace {
 
+const char* const StatisticsHeader = "generation,best_fitness,average_fitness\n";
+
 void AppendNumber(std::string& Row, double Value)
 {
     Row += TNumberText(Value).Text();
@@ -37,10 +39,20 @@ void WriteAgents(TRowSink& Agents, const TController& Controller, int32_t Genera
 
 }
 
+std::string StatisticsText(const TController& Controller)
+{
+    std::string Text = StatisticsHeader;
+    const std::span<const double> Best = Controller.BestHistory.Values();
+    const std::span<const double> Average = Controller.AverageHistory.Values();
+    for (size_t k = 0; k < Best.size(); ++k)
+        AppendRow(Text, static_cast<int32_t>(k + 1), Best[k], Average[k]);
+    return Text;
+}
+
 int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunReport& Report)
 {
     if (Report.Headers) {
-        Report.Statistics.Write("generation,best_fitness,average_fitness\n");
+        Report.Statistics.Write(StatisticsHeader);
         if (Report.Agents)
             Report.Agents->Write("generation,sweeper,x,y,rotation,fitness\n");
     }
@@ -51,13 +63,15 @@ int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunR
             if (Report.StopRequested && Report.StopRequested())
                 return Run;
             Controller.Update();
+            if (Report.AfterFrame)
+                Report.AfterFrame();
         }
         // The sweepers as the generation leaves them, before breeding resets them.
         if (Report.Agents)
             WriteAgents(*Report.Agents, Controller, Generation);
-        if (Report.BeforeBreeding)
-            Report.BeforeBreeding(Generation);
         Controller.Update();
+        if (Report.AfterFrame)
+            Report.AfterFrame();
 
         const double Best = Controller.BestHistory.Values().back();
         const double Average = Controller.AverageHistory.Values().back();

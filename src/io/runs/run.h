@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "core/simulation/controller.h"
 #include "io/files/row_file.h"
@@ -10,11 +11,14 @@ struct TRunReport {
     TRowSink& Statistics;       // generation,best_fitness,average_fitness
     TRowSink* Agents = nullptr; // generation,sweeper,x,y,rotation,fitness; none when null
     std::function<void(int32_t Generation, double BestSoFar)> Progress = {};
-    std::function<void(int32_t Generation)> BeforeBreeding = {}; // the sweepers as the generation leaves them
     std::function<void(int32_t Generation)> AfterBreeding = {};
     std::function<bool()> StopRequested = {}; // asked between frames; none: the run goes to its end
+    std::function<void()> AfterFrame = {};    // after every frame, the generation's end with its breeding too
     bool Headers = true;                      // false when the rows go on after those of a file
 };
+
+// The header and the row of every generation the controller has completed, as RunGenerations writes them.
+std::string StatisticsText(const TController& Controller);
 
 // Runs Generations further whole generations and writes their CSV rows, numbered on from the generations
 // the controller has already run. A stop request ends the run between two

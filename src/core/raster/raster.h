@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/raster/palette.h"
+
+struct TPixel {
+    int X;
+    int Y;
+};
+
+// A picture as palette indices, row by row, drawn in whole pixels without smoothing: the same
+// pixels on every machine. Whatever falls outside the picture is left out.
+class TRaster {
+public:
+    TRaster(int Width, int Height, TInk Background = Paper);
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    std::span<const uint8_t> Pixels() const { return FPixels; }
+    TInk At(int X, int Y) const { return static_cast<TInk>(FPixels[static_cast<size_t>(Y) * static_cast<size_t>(FWidth) + static_cast<size_t>(X)]); }
+
+    void Plot(int X, int Y, TInk Ink);
+    void FillRect(int X, int Y, int Width, int Height, TInk Ink);
+    // Both ends drawn; a line Width pixels wide is a square of that side moved along it.
+    void Line(TPixel From, TPixel To, int Width, TInk Ink);
+    // The pixels whose centres lie inside, by the even-odd rule.
+    void FillPolygon(std::span<const TPixel> Corners, TInk Ink);
+    void OutlinePolygon(std::span<const TPixel> Corners, int Width, TInk Ink);
+    void FillCircle(TPixel Centre, int Radius, TInk Ink);
+    // A ring Width pixels thick on the inside of the circle.
+    void OutlineCircle(TPixel Centre, int Radius, int Width, TInk Ink);
+    // Text in the bitmap font, its top-left corner at TopLeft, on no background; returns its width.
+    int Text(TPixel TopLeft, std::string_view Text, bool Bold, TInk Ink);
+    // Another picture laid over this one, its top-left corner at (X, Y).
+    void Paste(const TRaster& Picture, int X, int Y);
+
+    // Red, green and blue of every pixel, row by row.
+    std::vector<uint8_t> Rgb() const;
+
+private:
+    int FWidth;
+    int FHeight;
+    std::vector<uint8_t> FPixels;
+};
