@@ -105,6 +105,14 @@ void BindWorld(py::module_& Module)
                 Freely(Shared, [&](const World& Simulation) { Simulation.SaveCheckpoint(Path); });
             },
             "path"_a, "Writes a checkpoint in the programs' format, whole or not at all.")
+        .def(
+            "export_onnx",
+            [](TSharedWorld& Shared, const std::filesystem::path& Path) {
+                Freely(Shared, [&](const World& Simulation) { Simulation.ExportOnnx(Path); });
+            },
+            "path"_a,
+            "Writes the best network as an ONNX model: input 'inputs' (n, iNumInputs) float64, output 'tracks' (n, iNumOutputs) "
+            "float64.")
         .def(py::pickle(Getter<&World::CheckpointText>(), &FromCheckpoint))
         .def_property_readonly("settings", Getter<&World::GetSettings>())
         .def_property_readonly("seed", Getter<&World::Seed>())

@@ -85,6 +85,7 @@ EMSCRIPTEN_BINDINGS(minebots)
         "shippedValues", +[] { return SettingsValues(minebots::Settings()); });
     emscripten::class_<TPageWorld>("PageWorld")
         .constructor<val, std::string>()
+        .constructor<val, std::string, std::string>()
         .constructor<std::string>()
         .function("error", &TPageWorld::Error)
         .function("seed", &TPageWorld::Seed)
@@ -103,5 +104,7 @@ EMSCRIPTEN_BINDINGS(minebots)
         .function("inspect", &TPageWorld::Inspect)
         .function("draw", &TPageWorld::Draw)
         .function("statisticsCsv", &TPageWorld::StatisticsCsv)
-        .function("checkpoint", &TPageWorld::Checkpoint);
+        .function("checkpoint", &TPageWorld::Checkpoint)
+        .function("bestNetwork", &TPageWorld::BestNetwork)
+        .function("onnx", &TPageWorld::Onnx);
 }

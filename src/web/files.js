@@ -1,7 +1,8 @@
 // Files the page hands to the user and reads from them.
 
-export function download(text, name, type) {
-  const url = URL.createObjectURL(new Blob([text], { type }));
+// Content: text, or bytes in a Uint8Array.
+export function download(content, name, type) {
+  const url = URL.createObjectURL(new Blob([content], { type }));
   const link = document.createElement('a');
   link.href = url;
   link.download = name;

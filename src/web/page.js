@@ -6,7 +6,7 @@ import { FieldView } from './field_view.js';
 import { Inspector } from './inspector.js';
 import { actionOf } from './keys.js';
 import { loadEngine } from './minebots.js';
-import { linkOf, readLink } from './run_link.js';
+import { LinkNetworkLimit, linkOf, packNetwork, readLink, unpackNetwork } from './run_link.js';
 import { nearestSweeper } from './selection.js';
 import { SettingsPanel } from './settings_panel.js';
 
@@ -16,6 +16,8 @@ const FileNames = {
   statistics: ['minebots-statistics.csv', 'text/csv'],
   agents: ['minebots-agents.csv', 'text/csv'],
   checkpoint: ['minebots-checkpoint.json', 'application/json'],
+  onnx: ['minebots-champion.onnx', 'application/octet-stream'],
+  network: ['minebots-champion.json', 'application/json'],
 };
 
 const $ = (id) => document.getElementById(id);
@@ -34,7 +36,7 @@ const settings = new SettingsPanel({
   apply: (changes, seed) => {
     // A large world answers slowly: the worker warns, and the same Apply again starts it.
     const asked = JSON.stringify([changes, seed]);
-    start(changes, seed, view.applied === asked);
+    start(changes, seed, { large: view.applied === asked });
     view.applied = asked;
   },
   readFile: async (input) => {
@@ -62,10 +64,11 @@ const inspector = new Inspector({
 $('record-format').querySelector('[value="webm"]').disabled = typeof VideoEncoder === 'undefined';
 $('help-colours').append($('field-legend').cloneNode(true), $('graph-legend').cloneNode(true));
 
-// large: whether a large world starts without a warning.
-function start(changes, seed, large = true) {
+// large: whether a large world starts without a warning; network: the text of a network file to
+// watch, or undefined.
+function start(changes, seed, { large = true, network } = {}) {
   settings.fill(changes, seed);
-  worker.postMessage({ type: 'start', changes, seed, large });
+  worker.postMessage({ type: 'start', changes, seed, large, network });
 }
 
 function send(action) {
@@ -169,28 +172,41 @@ $('copy-link').addEventListener('click', async () => {
   }
 });
 
-function showLink(seed, values) {
+// A watched or resumed run's link carries its champion, to watch; one too large for a link is
+// offered as its file.
+async function showLink(seed, values, network) {
   const link = $('link');
-  if (view.resumed) {
+  link.removeAttribute('download');
+  if (link.href.startsWith('blob:'))
+    URL.revokeObjectURL(link.href);
+  const net = network === undefined ? undefined : await packNetwork(network);
+  if (view.resumed && network === undefined) {
     link.removeAttribute('href');
-    link.textContent = 'A run resumed from a checkpoint has no link';
+    link.textContent = 'A run resumed before its first generation ended has no link';
     history.replaceState(null, '', location.pathname);
     return;
   }
-  link.href = linkOf(location, seed, values, shipped);
-  link.textContent = 'Link to this run';
+  if (net !== undefined && net.length > LinkNetworkLimit) {
+    link.href = URL.createObjectURL(new Blob([network], { type: FileNames.network[1] }));
+    link.download = FileNames.network[0];
+    link.textContent = 'The champion is too large for a link: save its file, to watch with --watch';
+    history.replaceState(null, '', location.pathname);
+    return;
+  }
+  link.href = linkOf(location, seed, values, shipped, net);
+  link.textContent = net === undefined ? 'Link to this run' : 'Link to watch this champion';
   history.replaceState(null, '', link.href);
 }
 
 const messages = {
-  started({ seed, values, notice: news, resumed }) {
+  started({ seed, values, notice: news, resumed, network }) {
     view.resumed = resumed;
     view.chosen = null;
     settings.fill(values, seed);
     settings.say([]);
     $('file-messages').textContent = '';
     $('error').textContent = '';
-    showLink(seed, values);
+    showLink(seed, values, network);
     if (news)
       notice(news);
     inspect();
@@ -222,9 +238,9 @@ const messages = {
     download(bytes, name, name.endsWith('.webm') ? 'video/webm' : 'image/gif');
     notice(`recorded ${name}`);
   },
-  file({ kind, text }) {
+  file({ kind, text, bytes }) {
     const [name, type] = FileNames[kind];
-    download(text, name, type);
+    download(bytes ?? text, name, type);
   },
 };
 worker.onmessage = ({ data }) => messages[data.type](data);
@@ -267,6 +283,15 @@ function frame() {
   requestAnimationFrame(frame);
 }
 
-const link = readLink(location.search);
-start(link.changes, link.seed);
+const link = readLink(location.search, location.hash);
+if (link.net === undefined) {
+  start(link.changes, link.seed);
+} else {
+  try {
+    start(link.changes, link.seed, { network: await unpackNetwork(link.net) });
+  } catch (failure) {
+    settings.fill(link.changes, link.seed);
+    messages.failed({ error: failure.message });
+  }
+}
 requestAnimationFrame(frame);

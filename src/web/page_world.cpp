@@ -49,6 +49,14 @@ TPageWorld::TPageWorld(const val& Changes, const std::string& Seed)
     });
 }
 
+TPageWorld::TPageWorld(const val& Changes, const std::string& Seed, const std::string& Network)
+{
+    FError = ErrorOf([&] {
+        FWorld.emplace(minebots::World::Watching(Network, SettingsWith(Changes), SeedOf(Seed)));
+        FWorld->GetSettings().Validate();
+    });
+}
+
 TPageWorld::TPageWorld(const std::string& Checkpoint)
 {
     FError = ErrorOf([&] {
@@ -187,3 +195,25 @@ std::string TPageWorld::Checkpoint() const
 {
     return FWorld->CheckpointText();
 }
+
+val TPageWorld::BestNetwork() const
+{
+    val Result = val::object();
+    const std::string Error = ErrorOf([&] { Result.set("text", FWorld->BestNetworkText()); });
+    if (!Error.empty())
+        Result.set("error", Error);
+    return Result;
+}
+
+val TPageWorld::Onnx() const
+{
+    val Result = val::object();
+    const std::string Error = ErrorOf([&] {
+        const std::string Model = FWorld->OnnxModel();
+        Result.set("bytes", val::global("Uint8Array").new_(emscripten::typed_memory_view(Model.size(), Model.data())));
+    });
+    if (!Error.empty())
+        Result.set("error", Error);
+    return Result;
+}
+

@@ -16,6 +16,8 @@ class TPageWorld {
 public:
     // Changes: {key: value} over the shipped settings, each read as --set reads it.
     TPageWorld(const emscripten::val& Changes, const std::string& Seed);
+    // The same, watching the network of Network (the text of a --save-best file) as --watch does.
+    TPageWorld(const emscripten::val& Changes, const std::string& Seed, const std::string& Network);
     explicit TPageWorld(const std::string& Checkpoint);
 
     std::string Error() const { return FError; }
@@ -46,6 +48,10 @@ public:
     // --csv` (with --resume for a checkpoint's world) writes them.
     std::string StatisticsCsv() const;
     std::string Checkpoint() const;
+    // The best network as the text of a --save-best file, or as an ONNX model; {error} before the
+    // first generation ends.
+    emscripten::val BestNetwork() const;
+    emscripten::val Onnx() const;
 
 private:
     std::optional<minebots::World> FWorld;

@@ -21,6 +21,7 @@ const FastChartMilliseconds = 250;
 let engine;
 let world;
 let agents;
+let watched; // the text of the network file the world watches, if it watches one
 let control = new RunControl();
 let error = '';
 let timer;
@@ -62,12 +63,16 @@ function refusal(made, large) {
   return '';
 }
 
-// Replaces the world by one of description: {changes, seed} or {checkpoint}. Returns the programs'
-// text of what kept it from being made, or nothing.
+// Replaces the world by one of description: {changes, seed}, with network to watch one, or
+// {checkpoint}. Returns the programs' text of what kept it from being made, or nothing.
 function make(description) {
-  const made = description.checkpoint !== undefined
-    ? new engine.PageWorld(description.checkpoint)
-    : new engine.PageWorld(description.changes, description.seed);
+  let made;
+  if (description.checkpoint !== undefined)
+    made = new engine.PageWorld(description.checkpoint);
+  else if (description.network !== undefined)
+    made = new engine.PageWorld(description.changes, description.seed, description.network);
+  else
+    made = new engine.PageWorld(description.changes, description.seed);
   const problem = refusal(made, description.large);
   if (problem) {
     made.delete();
@@ -75,6 +80,7 @@ function make(description) {
   }
   world?.delete();
   world = made;
+  watched = description.network;
   webm = null; // a recording ends with its world
   agents = new AgentsFile(engine.agentsHeader());
   error = '';
@@ -255,10 +261,12 @@ function offer() {
   });
 }
 
+// A watched world's link carries its network; a resumed one's its champion.
 function started(notice, resumed = false) {
   schedule();
   const news = control.paused ? [notice, 'starts paused: Space or Resume runs it'].filter(Boolean).join('; ') : notice;
-  postMessage({ type: 'started', seed: world.seed(), values: world.values(), notice: news, resumed });
+  const network = resumed ? world.bestNetwork().text : watched;
+  postMessage({ type: 'started', seed: world.seed(), values: world.values(), notice: news, resumed, network });
   offer();
 }
 
@@ -283,8 +291,8 @@ const controls = {
 };
 
 const handlers = {
-  start({ changes, seed, large }) {
-    const problem = make({ changes, seed: seed ?? newSeed(), large });
+  start({ changes, seed, large, network }) {
+    const problem = make({ changes, seed: seed ?? newSeed(), large, network });
     if (problem)
       postMessage({ type: 'failed', error: problem });
     else
@@ -301,7 +309,7 @@ const handlers = {
     if (!world)
       return;
     const seed = sameSeed ? world.seed() : newSeed();
-    const problem = make({ changes: world.values(), seed });
+    const problem = make({ changes: world.values(), seed, network: watched });
     if (problem)
       postMessage({ type: 'failed', error: problem });
     else
@@ -347,6 +355,11 @@ const handlers = {
     offer();
   },
   async file({ kind }) {
+    if (kind === 'onnx') {
+      const { bytes, error: problem } = world ? world.onnx() : { error: 'no run yet' };
+      postMessage(bytes ? { type: 'file', kind, bytes } : { type: 'failed', error: problem, checkpoint: true });
+      return;
+    }
     const texts = {
       statistics: () => world.statisticsCsv(),
       agents: () => agents.blob(),

@@ -7,6 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
+import { deflateRawSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { newPage, openBrowser } from './browser.mjs';
@@ -49,6 +50,8 @@ async function accessibilityFaults(page) {
 }
 
 const queryOf = (values) => `?${new URLSearchParams(values)}`;
+// A network file in a link's fragment, as the page packs it.
+const fragmentOf = (text) => `#net=${deflateRawSync(text).toString('base64url')}`;
 
 async function open(query, width = 1366, height = 768) {
   const page = await newPage(browser, width, height);
@@ -92,10 +95,11 @@ async function runGenerations(page, count) {
   return numbersOf(await waitForStatus(page, /^Paused · speed/));
 }
 
-async function waitForFile(path) {
+// Its text, or with encoding null its bytes.
+async function waitForFile(path, encoding = 'utf8') {
   while (!existsSync(path))
     await new Promise((done) => setTimeout(done, 20));
-  const text = readFileSync(path, 'utf8');
+  const text = readFileSync(path, encoding);
   rmSync(path);
   return text;
 }
@@ -110,7 +114,8 @@ async function waitForBytes(path) {
 }
 
 async function downloadText(page, kind) {
-  const names = { statistics: 'minebots-statistics.csv', agents: 'minebots-agents.csv', checkpoint: 'minebots-checkpoint.json' };
+  const names = { statistics: 'minebots-statistics.csv', agents: 'minebots-agents.csv', checkpoint: 'minebots-checkpoint.json',
+    onnx: 'minebots-champion.onnx' };
   if (await page.$eval('#settings', (panel) => panel.hidden))
     await page.click('[data-action="settings"]');
   await page.click(`[data-file="${kind}"]`);
@@ -361,6 +366,77 @@ test('a checkpoint goes from the page to the headless runner and back, to the sa
   assert.equal(await page.$$eval('#file-messages *', (children) => children.length), 0);
   assert.deepEqual(page.errors, []);
   await page.close();
+});
+
+test('a champion travels in a link, plays as the headless --watch of its file, and goes out as ONNX', async () => {
+  const sets = ['iNumTicks', 'iNumSweepers'].flatMap((key) => ['--set', `${key}=${small[key]}`]);
+  const checkpoint = join(folder, 'champion-run.json');
+  runHeadless(['--seed', '2', '--generations', '3', ...sets, '--checkpoint', checkpoint]);
+  const watch = (file, seed, generations) => runHeadless(['--watch', file, '--seed', seed, '--generations', String(generations), ...sets]);
+
+  // A resumed run's link carries its champion...
+  const resumed = await open(queryOf(small));
+  await waitForStatus(resumed, /^Running/);
+  await (await resumed.$('#checkpoint-file')).uploadFile(checkpoint);
+  await resumed.waitForFunction(() => /#net=/.test(document.getElementById('link').href));
+  const link = await resumed.$eval('#link', (anchor) => anchor.href);
+  assert.equal(link, resumed.url());
+  assert.equal(new URL(link).searchParams.get('seed'), '2');
+  await resumed.close();
+
+  // ...which a new tab watches, round after round, as the headless runner watches the checkpoint.
+  const page = await newPage(browser, 1366, 768);
+  await page.goto(link, { waitUntil: 'load' });
+  await waitForStatus(page, /^Running/);
+  assert.equal(await page.$eval('#link', (anchor) => anchor.textContent), 'Link to watch this champion');
+  const { generation } = await runGenerations(page, 3);
+  assert.equal(await downloadText(page, 'statistics'), watch(checkpoint, '2', generation));
+
+  // The champion as ONNX: the model that --export-onnx writes, with its output and metadata.
+  await page.click('[data-file="onnx"]');
+  const model = await waitForFile(join(downloads, 'minebots-champion.onnx'), null);
+  assert.deepEqual([...model.subarray(0, 2)], [0x08, 7], 'a model of IR version 7');
+  for (const name of ['inputs', 'tracks', 'MatMul', 'minebots.settings', 'minebots.state_hash'])
+    assert.ok(model.includes(name), name);
+
+  // A champion too large for a link is offered as its file.
+  const large = join(folder, 'large-run.json');
+  runHeadless(['--seed', '2', '--generations', '1', '--set', 'iNumTicks=5', '--set', 'iNumSweepers=4', '--set',
+    'iNeuronsPerHiddenLayer=2000', '--checkpoint', large]);
+  await (await page.$('#checkpoint-file')).uploadFile(large);
+  await page.waitForFunction(() => document.getElementById('link').download !== '');
+  assert.equal(await page.$eval('#link', (anchor) => anchor.textContent),
+    'The champion is too large for a link: save its file, to watch with --watch');
+  assert.equal(new URL(page.url()).hash, '');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a link\'s network that cannot be watched is refused in words and starts nothing', async () => {
+  const best = join(folder, 'refused-best.json');
+  runHeadless(['--seed', '1', '--generations', '1', '--set', 'iNumTicks=20', '--save-best', best]);
+  const network = JSON.parse(readFileSync(best, 'utf8'));
+  const changed = (change) => JSON.stringify({ ...network, ...change });
+  const attack = '<img src=x onerror="window.attacked=1">';
+  for (const [fragment, message] of [
+    [fragmentOf(changed({ weights: network.weights.slice(1) })), /^weights has 43 entries, but its settings' network has 44$/],
+    [fragmentOf(changed({ weights: ['huge', ...network.weights.slice(1)] }).replace('"huge"', '1e999')), /^it holds a number beyond the range of a double, not a finite number$/],
+    [`#net=${'A'.repeat(100_000)}`, /^the link's network has 100000 characters, more than the 32768 a link may carry$/],
+    [`#net=${Buffer.from('no deflate here').toString('base64url')}`, /^the link's network is damaged: it does not unpack$/],
+    [fragmentOf(attack), /not JSON/],
+  ]) {
+    const page = await open(queryOf({ seed: '1' }) + fragment);
+    await page.waitForFunction(() => document.getElementById('error').textContent !== '');
+    const shown = await page.evaluate(() => ({
+      error: document.getElementById('error').textContent,
+      images: document.querySelectorAll('img').length,
+      attacked: window.attacked,
+    }));
+    assert.match(shown.error, message);
+    assert.deepEqual([shown.images, shown.attacked], [0, undefined]);
+    assert.equal(await statusOf(page), 'Not started');
+    await page.close();
+  }
 });
 
 test('a bad setting shows the programs\' message and leaves the run as it was', async () => {
