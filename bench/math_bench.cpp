@@ -17,6 +17,7 @@
 extern const TArrayMath Sse2ArrayMath;
 extern const TArrayMath Sse4ArrayMath;
 extern const TArrayMath AvxArrayMath;
+extern const TArrayMath Avx2ArrayMath;
 extern const TArrayMath Avx512ArrayMath;
 
 namespace {
@@ -119,7 +120,7 @@ void Register()
         benchmark::RegisterBenchmark(
             (Name + "/scalar/glibc").c_str(), [=](benchmark::State& S) { OneByOneOf(S, One.Glibc, One.Exp); });
     }
-    for (const TArrayMath* Math : {&Sse2ArrayMath, &Sse4ArrayMath, &AvxArrayMath, &Avx512ArrayMath}) {
+    for (const TArrayMath* Math : {&Sse2ArrayMath, &Sse4ArrayMath, &AvxArrayMath, &Avx2ArrayMath, &Avx512ArrayMath}) {
         if (!RunsHere(*Math))
             continue;
         const std::string Width = Math->Name;

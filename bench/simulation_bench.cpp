@@ -28,7 +28,7 @@ void SweeperFrame(benchmark::State& State)
         Controller.Update();
     CountSweeperFrames(State, Controller.SweeperCount);
 }
-BENCHMARK(SweeperFrame)->Args({30, 40})->Args({30, 4000})->Args({30000, 40})->Unit(benchmark::kMicrosecond);
+BENCHMARK(SweeperFrame)->Args({30, 40})->Args({30, 4000})->Args({30, 40000})->Args({30000, 40})->Unit(benchmark::kMicrosecond);
 
 // One sweeper-frame's arithmetic over flat arrays, with the same full scan of the mines: the floor to compare with.
 void BareSweeperFrame(benchmark::State& State)

@@ -1,5 +1,5 @@
 // Frames per second of the window in fast mode, on Qt's offscreen platform, against the
-// headless runner's loop; the window's share of the runner's rate should stay at 0.9 or more,
+// headless runner's loop; the window's share of the runner's rate should stay at 0.95 or more,
 // also late in a long run, whose graph has a vertex for every generation.
 #include <benchmark/benchmark.h>
 

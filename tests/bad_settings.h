@@ -20,9 +20,11 @@ namespace BadSettings {
 
 enum class TFile { Edited, Missing, Empty, NoSection };
 
-// Where the window program meets the error: before its window exists, or
-// while running (then it is shown once and the window stays).
-enum class TWindowStage { Startup, Running, None };
+// Where the window program meets the error: before its window exists, or while running (then it is
+// shown once and the window stays). FirstGeneration: settings that would fail in the first frame or at
+// the first generation's end, which both programs refuse before a run starts and a window given such a
+// world meets while running.
+enum class TWindowStage { Startup, FirstGeneration, Running, None };
 
 struct TCase {
     const char* Name;
@@ -52,6 +54,14 @@ inline std::map<std::string, std::string> Base()
 }
 
 inline const char* const NoSweepers = "iNumSweepers is 0: at least one sweeper is needed";
+inline const char* const NoMines = "Invalid floating point operation (iNumMines is 0; a sweeper steers towards the closest mine)";
+inline const char* const FiveInputs
+    = "Invalid number of inputs passed to TNeuralNet.Update!!! (iNumInputs is 5; a sweeper gives 4)";
+inline const char* const OneOutput = "List index out of bounds (1) (iNumOutputs is 1; a sweeper needs 2, one for each track)";
+inline const char* const NoOutputs = "List index out of bounds (0) (iNumOutputs is 0; a sweeper needs 2, one for each track)";
+inline const char* const NoActivationResponse = "Floating point division by zero (dActivationResponse is 0)";
+inline const char* const EliteTooLarge
+    = "List index out of bounds (-2) (iNumElite 32 \u00d7 iNumCopiesElite 1 is more than iNumSweepers 30)";
 
 inline const std::vector<TCase> Cases = {
     {"no file", TFile::Missing, {}, "Couldn't find the ini file!!!!", TWindowStage::Startup, "Couldn't find the ini file!!!!"},
@@ -60,20 +70,17 @@ inline const std::vector<TCase> Cases = {
     {"no sweepers", TFile::Edited, {{"iNumSweepers", "0"}}, NoSweepers, TWindowStage::Startup, NoSweepers},
     {"negative sweepers", TFile::Edited, {{"iNumSweepers", "-3"}}, "iNumSweepers is -3: at least one sweeper is needed",
         TWindowStage::Startup, "iNumSweepers is -3: at least one sweeper is needed"},
-    {"no mines", TFile::Edited, {{"iNumMines", "0"}}, "Invalid floating point operation", TWindowStage::Running,
-        "Invalid floating point operation (iNumMines is 0; a sweeper steers towards the closest mine)"},
-    {"five inputs", TFile::Edited, {{"iNumInputs", "5"}}, "Invalid number of inputs passed to TNeuralNet.Update!!!",
-        TWindowStage::Running, "Invalid number of inputs passed to TNeuralNet.Update!!! (iNumInputs is 5; a sweeper gives 4)"},
-    {"one output", TFile::Edited, {{"iNumOutputs", "1"}}, "List index out of bounds (1)", TWindowStage::Running,
-        "List index out of bounds (1) (iNumOutputs is 1; a sweeper needs 2, one for each track)"},
-    {"no outputs", TFile::Edited, {{"iNumOutputs", "0"}}, "List index out of bounds (0)", TWindowStage::Running,
-        "List index out of bounds (0) (iNumOutputs is 0; a sweeper needs 2, one for each track)"},
+    {"no mines", TFile::Edited, {{"iNumMines", "0"}}, NoMines, TWindowStage::FirstGeneration, NoMines},
+    {"five inputs", TFile::Edited, {{"iNumInputs", "5"}}, FiveInputs, TWindowStage::FirstGeneration, FiveInputs},
+    {"one output", TFile::Edited, {{"iNumOutputs", "1"}}, OneOutput, TWindowStage::FirstGeneration, OneOutput},
+    {"no outputs", TFile::Edited, {{"iNumOutputs", "0"}}, NoOutputs, TWindowStage::FirstGeneration, NoOutputs},
     {"negative hidden layers", TFile::Edited, {{"iNumHidden", "-1"}}, "iNumHidden is -1: a network count cannot be negative",
         TWindowStage::Startup, "iNumHidden is -1: a network count cannot be negative"},
-    {"zero activation response", TFile::Edited, {{"dActivationResponse", "0"}}, "Floating point division by zero",
-        TWindowStage::Running, "Floating point division by zero (dActivationResponse is 0)"},
-    {"elite larger than the population", TFile::Edited, {{"iNumElite", "32"}}, "List index out of bounds (-2)",
-        TWindowStage::Running, "List index out of bounds (-2) (iNumElite 32 \u00d7 iNumCopiesElite 1 is more than iNumSweepers 30)"},
+    {"zero activation response", TFile::Edited, {{"dActivationResponse", "0"}}, NoActivationResponse,
+        TWindowStage::FirstGeneration, NoActivationResponse},
+    // Fails at the first generation's end.
+    {"elite larger than the population", TFile::Edited, {{"iNumElite", "32"}}, EliteTooLarge, TWindowStage::FirstGeneration,
+        EliteTooLarge},
     {"one elite in four copies", TFile::Edited, {{"iNumElite", "1"}, {"iNumCopiesElite", "4"}}, nullptr, TWindowStage::None,
         nullptr},
     {"no ticks", TFile::Edited, {{"iNumTicks", "0"}}, nullptr, TWindowStage::None, nullptr},

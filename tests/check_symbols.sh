@@ -23,7 +23,7 @@ done
 
 # A kernel's code runs only on CPUs that have its target. A weak symbol in a kernel's object
 # could stand in for the baseline copy of the same inline function everywhere.
-weak=$(nm -A "$1" | grep -E '(sse2|sse4|avx|avx512)_kernel\.cpp\.o:' | grep -E ' [WVu] ' || true)
+weak=$(nm -A "$1" | grep -E '(sse2|sse4|avx|avx2|avx512)_kernel\.cpp\.o:' | grep -E ' [WVu] ' || true)
 if [ -n "$weak" ]; then
   echo "A kernel defines weak symbols:"
   echo "$weak"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/kernels/kernel_choice.h"
@@ -69,11 +70,15 @@ void ExpectEverySearchFinds(const std::vector<TSVector2D>& Mines, const TSVector
             Lanes.PositionY[i] = Position.Y;
             Lanes.ClosestMine[i] = -7;
         }
+        Lanes.Count = Kernel->Lanes;
         Kernel->FindClosestMines(Field.Coordinates(), Field.Count(), Lanes);
-        for (int i = 0; i < Kernel->Lanes; ++i) {
-            EXPECT_EQ(Lanes.ClosestMine[i], Expected.Index < 0 ? -7 : Expected.Index) << Name << ", " << Kernel->Name;
-            EXPECT_EQ(Lanes.Distance[i], Expected.Distance) << Name << ", " << Kernel->Name;
-        }
+        TLanes InGrid = Lanes;
+        Kernel->FindClosestMinesInGrid(Field.Grid(), Field.Coordinates(), InGrid);
+        for (const auto& [Found, Search] : {std::pair{&Lanes, "scan"}, std::pair{&InGrid, "grid"}})
+            for (int i = 0; i < Kernel->Lanes; ++i) {
+                EXPECT_EQ(Found->ClosestMine[i], Expected.Index < 0 ? -7 : Expected.Index) << Name << ", " << Kernel->Name << " " << Search;
+                EXPECT_EQ(Found->Distance[i], Expected.Distance) << Name << ", " << Kernel->Name << " " << Search;
+            }
     }
 }
 

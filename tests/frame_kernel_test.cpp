@@ -159,7 +159,7 @@ TEST(KernelChoiceTest, NamesAreCheckedAndTheWidestRunsHere)
     EXPECT_EQ(KernelNamed("scalar"), nullptr);
     ASSERT_NE(WidestKernel(), nullptr) << "every x86-64 CPU has SSE2";
     EXPECT_TRUE(KernelRunsHere(*WidestKernel()));
-    EXPECT_ERROR(KernelNamed("avx3"), "No frame kernel is named \"avx3\"; there are scalar, sse2, sse4, avx, avx512");
+    EXPECT_ERROR(KernelNamed("avx3"), "No frame kernel is named \"avx3\"; there are scalar, sse2, sse4, avx, avx2, avx512");
     for (const TFrameKernel* Kernel : FrameKernels()) {
         if (!KernelRunsHere(*Kernel)) {
             EXPECT_ERROR(

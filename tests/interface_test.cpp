@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <iterator>
@@ -71,6 +72,13 @@ TEST(InterfaceSettingsTest, WarningsAreValuesAndStrictRaisesThem)
     EXPECT_EQ(Loaded.Warnings[0].Line, 3);
     EXPECT_THAT(Loaded.Warnings[0].Text, HasSubstr("did you mean iNumMines?"));
     EXPECT_THROW(minebots::Settings::FromText("[Settings]\niNumMine=3\n", true), minebots::SettingsError);
+}
+
+TEST(InterfaceSettingsTest, CountsTheSettingsThatTheTextNames)
+{
+    // A key without a value or repeated counts once; one outside [Settings], or no setting, not at all.
+    EXPECT_EQ(minebots::Settings::FromText("[Settings]\niNumMines=7\niNumTicks=\niNumMines=8\niNumMine=3\n[Other]\ndBias=1\n").Given, 2u);
+    EXPECT_EQ(minebots::Settings::FromText("").Given, 0u);
 }
 
 TEST(InterfaceSettingsTest, ErrorsNameTheSettingOrTheFile)
@@ -274,6 +282,42 @@ TEST(InterfaceWorldTest, EvaluateIsRepeatableAndBreedsOnlyWhenAsked)
     std::vector<double> NotFinite = SomeWeights(Second, 0.1);
     NotFinite[4] = std::nan("");
     EXPECT_THROW(Second.Evaluate(NotFinite), minebots::Error);
+}
+
+// The best network goes out as a network file's text, which a world watches in every sweeper, round
+// after round, without breeding.
+TEST(InterfaceWorldTest, TheBestNetworkIsWatchedWithoutBreeding)
+{
+    minebots::World Run(Small(), 3);
+    EXPECT_THAT([&] { Run.BestNetworkText(); },
+        ::testing::ThrowsMessage<minebots::Error>(HasSubstr("once a generation has ended")));
+    EXPECT_THROW(Run.OnnxModel(), minebots::Error);
+    // The second generation to its last frame: its best is the first of the highest fitness, before breeding.
+    Run.RunGenerations(1);
+    Run.Step(100);
+    size_t Best = 0;
+    for (size_t i = 1; i < Run.SweeperCount(); ++i)
+        if (Run.Fitness()[i] > Run.Fitness()[Best])
+            Best = i;
+    const std::vector<double> Champion = Run.Weights(Best);
+    Run.Step(1);
+    ASSERT_EQ(Run.Generation(), 2);
+    minebots::World Watched = minebots::World::Watching(Run.BestNetworkText(), Small(), 5);
+    EXPECT_EQ(Watched.Weights(0), Champion) << "the best of the last generation";
+    EXPECT_NO_THROW(Run.OnnxModel());
+    // Resumed from its checkpoint, the world has the same best; from one of version 1, without it, none yet.
+    EXPECT_EQ(minebots::World::FromCheckpoint(Run.CheckpointText()).BestNetworkText(), Run.BestNetworkText());
+    nlohmann::ordered_json Older = nlohmann::ordered_json::parse(Run.CheckpointText());
+    Older.erase("best");
+    Older["version"] = 1;
+    EXPECT_THAT([&] { minebots::World::FromCheckpoint(Older.dump()).OnnxModel(); },
+        ::testing::ThrowsMessage<minebots::Error>(HasSubstr("version 1")));
+    Watched.RunGenerations(3);
+    EXPECT_EQ(Watched.Generation(), 3);
+    for (size_t i = 0; i < Watched.SweeperCount(); ++i)
+        EXPECT_EQ(Watched.Weights(i), Champion) << "sweeper " << i;
+    EXPECT_THAT([&] { minebots::World::Watching("<b>", Small(), 5); },
+        ::testing::ThrowsMessage<minebots::Error>(HasSubstr("not JSON")));
 }
 
 TEST(InterfaceBatchTest, RunsInAnyNumberOfThreadsAsOneByOne)

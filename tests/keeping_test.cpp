@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/foundation/number_text.h"
 #include "core/foundation/params.h"
 #include "core/simulation/state_hash.h"
 #include "io/checkpoint/checkpoint.h"
@@ -200,6 +201,7 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
         {{"--checkpoint-every", "2"}, "--checkpoint-every requires --checkpoint"},
         {{"--checkpoint", Path("c.json"), "--checkpoint-every", "0"}, "--checkpoint-every"},
         {{"--save-best", Path("best.json"), "--generations", "0"}, "--save-best needs at least one generation to run"},
+        {{"--export-onnx", Path("best.onnx"), "--generations", "0"}, "--export-onnx needs at least one generation to run"},
         {{"--resume", Path("bad.json"), "--checkpoint", Path("bad.json"), "--csv", Path("out.csv")},
             Path("bad.json") + ": checkpoint version 7 is newer than this program reads (2)"},
     };
@@ -489,29 +491,68 @@ TEST_F(KeepingTest, ACheckpointWithoutAnEliteHoldsItsGenerationsBest)
     EXPECT_THAT(Refused.Errors, HasSubstr("older.json: the checkpoint holds no copy of its generation's best"));
 }
 
-// The champion in the window: every sweeper plays its network, round after round, without breeding.
-TEST_F(KeepingTest, TheWindowWatchesAChampionWithoutBreeding)
+// The statistics CSV of the first Generations generations that a controller has recorded.
+std::string HistoryCsv(const TController& Controller, int32_t Generations)
+{
+    std::string Csv = "generation,best_fitness,average_fitness\n";
+    for (int32_t k = 0; k < Generations; ++k)
+        Csv.append(std::to_string(k + 1))
+            .append(",")
+            .append(TNumberText(Controller.BestHistory.GetValue(k)).Text())
+            .append(",")
+            .append(TNumberText(Controller.AverageHistory.GetValue(k)).Text())
+            .append("\n");
+    return Csv;
+}
+
+// The champion in either program: every sweeper plays its network, round after round, without
+// breeding, and the headless runner writes the rounds that the window records.
+TEST_F(KeepingTest, BothProgramsWatchAChampionWithoutBreeding)
 {
     WriteFile(Folder / "Params.ini", ShippedSettingsWith({{"iNumTicks", "20"}}));
     EXPECT_SUCCESS(Run({"--params", Path("Params.ini"), "--seed", "1", "--generations", "5", "--save-best", Path("best.json")}));
     const TNetworkFile Champion = ReadNetworkFile(Folder / "best.json");
+    const auto ExpectChampionEverywhere = [&](const TController& Controller) {
+        for (int32_t i = 0; i < Controller.SweeperCount; ++i)
+            EXPECT_EQ(Controller.GA.Population.GetGenome(i).Weights, Champion.Weights) << "genome " << i;
+    };
+    const std::vector<std::string> Watch = {"--params", Path("Params.ini"), "--seed", "3", "--watch", Path("best.json")};
+
+    std::vector<std::string> Rounds3 = Watch;
+    Rounds3.insert(Rounds3.end(), {"--generations", "3", "--checkpoint", Path("headless.json")});
+    const TProgramResult Rounds = Run(Rounds3);
+    ASSERT_EQ(Rounds.Status, 0) << Rounds.Errors;
+    ExpectChampionEverywhere(LoadCheckpoint(Folder / "headless.json")->Controller);
+
     std::unique_ptr<TWorld> Watched;
     {
-        TRunningProgram Window(
-            {MINEBOTS_WINDOW, "--params", Path("Params.ini"), "--watch", Path("best.json"), "--checkpoint", Path("watch.json")});
-        WaitFor(Window, [&] {
-            if (!std::filesystem::exists(Folder / "watch.json"))
+        std::vector<std::string> Window = {MINEBOTS_WINDOW};
+        Window.insert(Window.end(), Watch.begin(), Watch.end());
+        Window.insert(Window.end(), {"--checkpoint", Path("window.json")});
+        TRunningProgram Program(Window);
+        WaitFor(Program, [&] {
+            if (!std::filesystem::exists(Folder / "window.json"))
                 return false;
-            Watched = LoadCheckpoint(Folder / "watch.json");
+            Watched = LoadCheckpoint(Folder / "window.json");
             return Watched->Controller.Generations >= 3;
         });
-        Window.Signal(SIGKILL);
-        Window.Wait();
+        Program.Signal(SIGKILL);
+        Program.Wait();
     }
     ASSERT_TRUE(Watched);
     ASSERT_GE(Watched->Controller.Generations, 3);
-    for (int32_t i = 0; i < Watched->Controller.SweeperCount; ++i)
-        EXPECT_EQ(Watched->Controller.GA.Population.GetGenome(i).Weights, Champion.Weights) << "genome " << i;
+    ExpectChampionEverywhere(Watched->Controller);
+    EXPECT_EQ(Rounds.Output, HistoryCsv(Watched->Controller, 3));
+
+    for (const auto& Other : {std::vector<std::string>{"--population-from", Path("best.json")},
+             std::vector<std::string>{"--resume", Path("headless.json")},
+             std::vector<std::string>{"--seeds", "1-2", "--out", Path("out")}}) {
+        std::vector<std::string> Arguments = {"--watch", Path("best.json")};
+        Arguments.insert(Arguments.end(), Other.begin(), Other.end());
+        const TProgramResult Refused = Run(Arguments);
+        EXPECT_EQ(Refused.Status, 2) << Other[0];
+        EXPECT_THAT(Refused.Errors, HasSubstr("excludes")) << Other[0];
+    }
 }
 
 }

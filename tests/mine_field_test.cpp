@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "core/minefield/mine_field.h"
@@ -73,8 +74,9 @@ TEST(MineFieldTest, GridAndScanAgreeWhileMinesMove)
         return OnLattice ? TSVector2D(Lattice(Engine) * 5.0, Lattice(Engine) * 5.0)
                          : TSVector2D(Anywhere(Engine), Anywhere(Engine));
     };
-    for (const int32_t Count : {1, 7, 300, 4000}) {
-        TMineField Field(400, 400, Count);
+    // The last field is sized for one mine: its one cell outgrows its slots again and again.
+    for (const auto& [Count, SizedFor] : {std::pair{1, 1}, {7, 7}, {300, 300}, {4000, 4000}, {100, 1}}) {
+        TMineField Field(400, 400, SizedFor);
         for (int32_t i = 0; i < Count; ++i)
             Field.Add(Draw(i % 2 == 0));
         for (int Round = 0; Round < 2000; ++Round) {

@@ -68,6 +68,13 @@ TEST(NumberTextTest, EveryNanIsOneText)
     }
 }
 
+TEST(NumberTextTest, AnIntegerIsWrittenInDigitsWhereItsDoubleTakesTheExponentForm)
+{
+    for (const auto& [Value, Text] : std::initializer_list<std::pair<int32_t, std::string_view>>{
+             {100000, "100000"}, {0, "0"}, {-1000000, "-1000000"}, {std::numeric_limits<int32_t>::min(), "-2147483648"}})
+        EXPECT_EQ(TNumberText(Value).Text(), Text);
+}
+
 TEST(NumberTextTest, TheGeneralFormKeepsFifteenDigits)
 {
     std::mt19937_64 Bits(7);

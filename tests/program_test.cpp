@@ -148,12 +148,12 @@ TEST_F(ProgramTest, ErrorsAreOneClearLine)
 TEST_F(ProgramTest, AnEmptyPathIsAUsageError)
 {
     for (const char* Option : {"--params", "--csv", "--agents", "--png-field", "--png-graph", "--resume", "--checkpoint",
-             "--save-best", "--out", "--run-of"}) {
+             "--save-best", "--export-onnx", "--watch", "--out", "--run-of"}) {
         const TProgramResult Result = RunProgram({Headless, Option, ""});
         ExpectUsageError(Result, std::string(Option) + ": an empty path names no file");
     }
     ExpectUsageError(RunProgram({Headless, "summarize", ""}), "DIR: an empty path names no file");
-    for (const char* Option : {"--params", "--resume", "--checkpoint"}) {
+    for (const char* Option : {"--params", "--resume", "--checkpoint", "--watch"}) {
         const TProgramResult Result = RunProgram({Window, Option, ""});
         EXPECT_EQ(Result.Status, 2) << Option;
         EXPECT_THAT(Result.Errors, HasSubstr(std::string(Option) + ": an empty path names no file"));
@@ -213,7 +213,7 @@ TEST_F(ProgramTest, HelpExplainsEveryOption)
     const TProgramResult Help = RunProgram({Headless, "--help"});
     EXPECT_EQ(Help.Status, 0);
     for (const char* Option : {"--params", "--seed", "--generations", "--csv", "--agents", "--png-field", "--png-graph",
-             "--checkpoint", "--checkpoint-every", "--resume", "--save-best"})
+             "--checkpoint", "--checkpoint-every", "--resume", "--save-best", "--export-onnx", "--watch"})
         EXPECT_THAT(Help.Output, HasSubstr(Option));
 }
 
@@ -282,13 +282,14 @@ TEST_P(BadSettingsProgramTest, EndsCleanlyOrWithAClearError)
         = RunProgram({Headless, "--params", (Installed / "Params.ini").string(), "--seed", "5", "--generations", "3"});
     if (Case.HeadlessError) {
         ExpectOneErrorLine(Run, Case.HeadlessError);
+        EXPECT_EQ(Run.Output, "") << "no run started";
     } else {
         EXPECT_EQ(Run.Status, 0) << Run.Errors;
         EXPECT_EQ(Rows(Run.Output).size(), 4u);
         ExpectFiniteNumbers(Run.Output);
     }
 
-    if (Case.WindowStage == BadSettings::TWindowStage::Startup) {
+    if (Case.WindowStage == BadSettings::TWindowStage::Startup || Case.WindowStage == BadSettings::TWindowStage::FirstGeneration) {
         const TProgramResult Started = RunProgram({Copy});
         EXPECT_EQ(Started.Status, 1);
         EXPECT_THAT(Started.Errors, HasSubstr(Case.WindowError));

@@ -85,9 +85,18 @@ void operator delete[](void* Block, const std::nothrow_t&) noexcept
 
 namespace {
 
-int64_t BufferBytes(const TVector& Vector)
+int64_t BufferBytes(const double* Buffer)
 {
-    return static_cast<int64_t>(malloc_usable_size(const_cast<double*>(Vector.Values().data())));
+    return static_cast<int64_t>(malloc_usable_size(const_cast<double*>(Buffer)));
+}
+
+// What a run may grow by: the histories, one entry a generation, and the mine grid's slots, which
+// double when a mine lands in a full cell, at most until a cell could hold every mine.
+int64_t GrowingBytes(const TController& Controller)
+{
+    const TMineGrid Grid = Controller.Mines.Grid();
+    return BufferBytes(Controller.BestHistory.Values().data()) + BufferBytes(Controller.AverageHistory.Values().data())
+        + BufferBytes(Grid.X) + BufferBytes(Grid.Y) + BufferBytes(Grid.Index);
 }
 
 void ExpectFinite(const TController& Controller)
@@ -107,7 +116,7 @@ void ExpectFinite(const TController& Controller)
     }
 }
 
-// Runs whole generations and checks that the heap grew by the histories' buffers alone.
+// Runs whole generations and checks that the heap grew by the buffers that may grow alone.
 void Soak(TController& Controller, int32_t Generations)
 {
     const auto RunGeneration = [&Controller] {
@@ -116,11 +125,11 @@ void Soak(TController& Controller, int32_t Generations)
     };
     for (int i = 0; i < 50; ++i)
         RunGeneration();
-    const int64_t Bytes = CountedBytes - BufferBytes(Controller.BestHistory) - BufferBytes(Controller.AverageHistory);
+    const int64_t Bytes = CountedBytes - GrowingBytes(Controller);
     for (int32_t i = 50; i < Generations; ++i)
         RunGeneration();
     EXPECT_EQ(Controller.Generations, Generations);
-    EXPECT_EQ(CountedBytes - BufferBytes(Controller.BestHistory) - BufferBytes(Controller.AverageHistory), Bytes);
+    EXPECT_EQ(CountedBytes - GrowingBytes(Controller), Bytes);
     ExpectFinite(Controller);
 }
 

@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "app/setting_errors.h"
 #include "app/trails.h"
 #include "core/simulation/champion_start.h"
+#include "core/simulation/settings_at_fault.h"
 #include "inspector/selection.h"
 #include "pictures/picture.h"
 #include "support.h"
@@ -99,6 +99,24 @@ TEST_F(WindowViewTest, LShowsTheLegendOfTheFieldOrOfTheGraph)
     QTest::keyClicks(&Window, "L");
     EXPECT_FALSE(Window.LegendShown());
     EXPECT_TRUE(SameIn(Window.grab().toImage(), Window.GetBackbuffer(), LegendArea));
+}
+
+TEST_F(WindowViewTest, TheGraphsLegendBringsAScaleOfGenerationAndFitness)
+{
+    TMainWindow Window(NewWorld(), Reporter);
+    // Along the bottom right of the legend's box, and up the left edge above it, below the graph's texts.
+    const QRect Generations(300, 360, 100, 40);
+    const QRect Fitness(0, 60, 40, 200);
+    QTest::keyClicks(&Window, "f");
+    RunWindowThrough(Window, {{[&] { return Window.GetController().Generations >= 12; }}});
+    QTest::keyClick(&Window, Qt::Key_Space);
+    const QImage Plain = Window.grab().toImage();
+    EXPECT_TRUE(SameIn(Plain, Window.GetBackbuffer(), Generations) && SameIn(Plain, Window.GetBackbuffer(), Fitness))
+        << "without the legend, the graph alone";
+    QTest::keyClicks(&Window, "l");
+    const QImage Scaled = Window.grab().toImage();
+    EXPECT_GT(DifferentPixels(Scaled, Window.GetBackbuffer(), Generations), 20);
+    EXPECT_GT(DifferentPixels(Scaled, Window.GetBackbuffer(), Fitness), 20);
 }
 
 TEST_F(WindowViewTest, TheStatusCountsTheFramesOfTheRunningGeneration)

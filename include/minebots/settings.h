@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -53,7 +54,8 @@ public:
     int32_t GetInteger(std::string_view Key) const;
     // The settings as the text of a settings file, which FromText reads back to the same values.
     std::string Text() const;
-    // Raises SettingsError, with the programs' message, when these settings cannot make a world.
+    // Raises SettingsError, with the programs' message, when these settings cannot make a world or would
+    // fail in its first frame or at its first generation's end.
     void Validate() const;
 
 private:
@@ -65,6 +67,7 @@ private:
 struct LoadedSettings {
     Settings Values; // the settings, without what could not be used
     std::vector<Warning> Warnings; // at most ten, then one that counts the rest
+    size_t Given = 0;              // how many settings the text names, read or not
 };
 
 }

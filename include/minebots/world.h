@@ -79,7 +79,7 @@ inline StridedView::Iterator StridedView::end() const
 
 // How a world steps its frames. Every choice gives the same numbers; the defaults are the fastest.
 struct WorldOptions {
-    std::string Kernel;     // "scalar", "sse2", "sse4", "avx", "avx512" ("simd128" in WebAssembly); empty: the widest this CPU runs
+    std::string Kernel;     // "scalar", "sse2", "sse4", "avx", "avx2", "avx512" ("simd128" in WebAssembly); empty: the widest this CPU runs
     std::string MineSearch; // "scan" or "grid"; empty: by the number of mines
 };
 
@@ -98,8 +98,20 @@ public:
     static World FromCheckpoint(std::string_view Text, const WorldOptions& Options = {});
     static World LoadCheckpoint(const std::filesystem::path& Path, const WorldOptions& Options = {});
     std::string CheckpointText() const;
+    // A world that watches one network round after round without breeding, as `--watch` does:
+    // Network is the text of a --save-best file or of a checkpoint, whose network brings its shape
+    // and response; Values give the rest of the field and Seed places it. Raises Error.
+    static World Watching(std::string_view Network, const Settings& Values, uint64_t Seed, const WorldOptions& Options = {});
     // Written whole or not at all.
     void SaveCheckpoint(const std::filesystem::path& Path) const;
+    // The best network as an ONNX model, with the settings, seed and state hash in its metadata: the
+    // network that earned the most in the last generation completed, which a checkpoint keeps as its
+    // best. Raises Error before the first generation ends, or on a world resumed from a checkpoint
+    // without a best (version 1) until a generation ends.
+    std::string OnnxModel() const;
+    void ExportOnnx(const std::filesystem::path& Path) const;
+    // The same network as the text of a --save-best file.
+    std::string BestNetworkText() const;
 
     // The settings and the seed that the world was made with.
     const Settings& GetSettings() const { return FSettings; }

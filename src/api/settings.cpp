@@ -11,7 +11,7 @@
 #include "core/foundation/number_text.h"
 #include "core/foundation/setting_keys.h"
 #include "core/foundation/setting_overrides.h"
-#include "core/simulation/world.h"
+#include "core/simulation/settings_at_fault.h"
 #include "io/files/input_file.h"
 
 namespace minebots {
@@ -36,7 +36,7 @@ LoadedSettings Read(std::string_view Text, const std::string& File, bool Strict)
 {
     TSettingsWarnings Found;
     LoadedSettings Result{Settings(), {}};
-    SettingsAccess::Values(Result.Values) = TParams::FromText(Text, &Found);
+    SettingsAccess::Values(Result.Values) = TParams::FromText(Text, &Found, &Result.Given);
     for (const std::string& Line : Found.Lines())
         Result.Warnings.push_back(WarningOf(File, Line));
     if (Strict && !Found.Empty()) {
@@ -157,9 +157,7 @@ std::string Settings::Text() const
 void Settings::Validate() const
 {
     try {
-        // A world of its own, and one frame of it: some settings fail only when a network runs.
-        TWorld Probe(*FValues, 0);
-        Probe.Controller.Update();
+        CheckFirstGeneration(*FValues);
     } catch (const TMinebotsError& Failure) {
         RaiseAboutSettings(Failure.what(), *FValues);
     }

@@ -11,11 +11,15 @@
 #include "core/foundation/number_text.h"
 #include "core/kernels/kernel_choice.h"
 #include "core/raster/picture.h"
+#include "core/simulation/champion_start.h"
 #include "core/simulation/drawing.h"
 #include "core/simulation/state_hash.h"
 #include "core/simulation/world.h"
+#include "io/checkpoint/best_network.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
+#include "io/checkpoint/network_file.h"
+#include "io/checkpoint/onnx_model.h"
 #include "io/files/output_paths.h"
 #include "io/files/recording_file.h"
 #include "io/files/whole_file.h"
@@ -95,6 +99,17 @@ World World::FromCheckpoint(std::string_view Text, const WorldOptions& Options)
     return World(Translated([&] { return WorldOfCheckpoint(ParseJsonText(Text, CheckpointBudget), FrameOptionsOf(Options)); }));
 }
 
+World World::Watching(std::string_view Network, const Settings& Values, uint64_t Seed, const WorldOptions& Options)
+{
+    return World(Translated([&] {
+        const TNetworkFile Watched = NetworkOfText(Network);
+        auto Inner = std::make_unique<TWorld>(
+            WithNetworkShape(SettingsAccess::Values(Values), Watched), Seed, FrameOptionsOf(Options));
+        WatchNetwork(Inner->Controller, Watched.Weights);
+        return Inner;
+    }));
+}
+
 World World::LoadCheckpoint(const std::filesystem::path& Path, const WorldOptions& Options)
 {
     return World(Translated([&] { return ::LoadCheckpoint(Path, FrameOptionsOf(Options)); }));
@@ -108,6 +123,21 @@ std::string World::CheckpointText() const
 void World::SaveCheckpoint(const std::filesystem::path& Path) const
 {
     Translated([&] { ::SaveCheckpoint(*FWorld, Path); });
+}
+
+std::string World::OnnxModel() const
+{
+    return Translated([&] { return ChampionOnnx(*FWorld); });
+}
+
+void World::ExportOnnx(const std::filesystem::path& Path) const
+{
+    Translated([&] { WriteWholeFile(Path, ChampionOnnx(*FWorld)); });
+}
+
+std::string World::BestNetworkText() const
+{
+    return Translated([&] { return JsonText(BestNetworkOf(*FWorld)); });
 }
 
 uint64_t World::Seed() const

@@ -136,7 +136,7 @@ void TInspectorWindow::ShowFrame(bool FastMode)
     Text << "<b>Sweeper " << Index << "</b> "
          << (FChosen ? "chosen by a click" : "the leader; a click on the field chooses another") << "<br>fitness "
          << TNumberText(Sweeper.Fitness) << ", rank " << FitnessRank(Controller, Index) << " of " << Controller.SweeperCount
-         << " in generation " << Controller.Generations + 1 << "<br>position " << std::lround(Sweeper.Position.X) << ", "
+         << " in the running generation<br>position " << std::lround(Sweeper.Position.X) << ", "
          << std::lround(Sweeper.Position.Y);
     try {
         FNetwork->Show(Sweeper.Brain, NetworkActivations(Sweeper.Brain, Sweeper.SensedInputs(Controller.Mines)));

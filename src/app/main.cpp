@@ -19,10 +19,10 @@
 #include "cli/qt_arguments.h"
 #include "cli/run_settings.h"
 #include "cli/stop_request.h"
+#include "cli/watch.h"
 #include "core/foundation/exit_status.h"
-#include "core/simulation/champion_start.h"
+#include "core/simulation/settings_at_fault.h"
 #include "io/checkpoint/checkpoint.h"
-#include "io/checkpoint/network_file.h"
 #include "io/files/output_paths.h"
 
 namespace {
@@ -42,12 +42,10 @@ int main(int argc, char** argv)
         "Evolves a population of minesweepers in a window. Qt's own options, such as -platform NAME, go to Qt.", Options);
     bool Inspector = false;
     CommandLine.App().add_flag("--inspector", Inspector, "Open the inspector beside the window: the network of a sweeper, live");
-    std::string WatchPath;
-    CommandLine.AddPath("--watch", WatchPath,
-        "Fill every sweeper with this network (a --save-best file or a checkpoint's best) and run the field without breeding");
     TKeepOptions Keep;
     AddResumeOptions(CommandLine, Keep);
-    CommandLine.App().get_option("--watch")->excludes("--resume");
+    std::string WatchPath;
+    AddWatchOption(CommandLine, WatchPath);
     CommandLine.App().footer("Keys of the window:\n" + KeyHelpText());
     if (const auto Status = CommandLine.Parse(Arguments.Own))
         return *Status;
@@ -72,15 +70,13 @@ int main(int argc, char** argv)
         std::unique_ptr<TWorld> World;
         std::function<void(TController&)> Watch;
         if (!WatchPath.empty()) {
-            // The network brings its shape; the rest of the field is the settings file's.
-            const TNetworkFile Network = ReadNetworkFile(WatchPath);
-            const TParams Settings = WithNetworkShape(LoadRunSettings(Options, ProgramName), Network);
-            World = std::make_unique<TWorld>(Settings, RunSeed(Options, ProgramName), FrameOptionsFromEnvironment());
-            Watch = [Weights = Network.Weights](TController& Controller) { WatchNetwork(Controller, Weights); };
-            Watch(World->Controller);
+            TWatchedWorld Watched = WatchedWorld(WatchPath, LoadRunSettings(Options, ProgramName), Options, ProgramName);
+            World = std::move(Watched.World);
+            Watch = std::move(Watched.Watch);
         } else if (Keep.ResumePath.empty()) {
             // The settings first: the seed is printed only for a run that starts.
             const TParams Settings = LoadRunSettings(Options, ProgramName);
+            CheckFirstGeneration(Settings);
             World = std::make_unique<TWorld>(Settings, RunSeed(Options, ProgramName), FrameOptionsFromEnvironment());
         } else {
             World = LoadCheckpoint(Keep.ResumePath, FrameOptionsFromEnvironment());

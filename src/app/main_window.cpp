@@ -7,11 +7,12 @@
 #include <QRegion>
 #include <QScreen>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
-#include "app/setting_errors.h"
 #include "app/window_title.h"
+#include "core/simulation/settings_at_fault.h"
 #include "inspector/selection.h"
 #include "io/files/whole_file.h"
 #include "pictures/picture.h"
@@ -24,6 +25,8 @@ constexpr qint64 HintMilliseconds = 4000;
 // Fast mode runs frames this long between two looks at the events.
 constexpr std::chrono::milliseconds FastSlice(5);
 constexpr int FramesBetweenLooksAtTheClock = 8;
+// Fast mode spends at most about this share of its time on paints.
+constexpr double FastPaintShare = 0.02;
 // News such as a run started again stays this long in the status.
 constexpr qint64 NoticeMilliseconds = 4000;
 // Smaller, the texts of the picture would be too small to read.
@@ -113,11 +116,10 @@ void TMainWindow::RunFastSlice()
     // A frame takes microseconds: the clock is read every few frames, not after each.
     const auto End = std::chrono::steady_clock::now() + FastSlice;
     do {
-        for (int i = 0; i < FramesBetweenLooksAtTheClock; ++i) {
+        for (int i = 0; i < FramesBetweenLooksAtTheClock; ++i)
             Update();
-            if (PictureChanged() && DisplayFrameDue())
-                repaint();
-        }
+        if (PictureChanged() && DisplayFrameDue())
+            repaint();
     } while (std::chrono::steady_clock::now() < End);
 }
 
@@ -154,7 +156,9 @@ bool TMainWindow::DisplayFrameDue() const
 {
     const QScreen* Shown = screen();
     const double Rate = Shown && Shown->refreshRate() > 0 ? Shown->refreshRate() : 60;
-    return !FSincePaint.isValid() || static_cast<double>(FSincePaint.nsecsElapsed()) >= 1e9 / Rate;
+    // A long run's graph takes long to paint: painting keeps to a small share of the time.
+    const double Interval = std::max(1e9 / Rate, static_cast<double>(FPaintNanoseconds) / FastPaintShare);
+    return !FSincePaint.isValid() || static_cast<double>(FSincePaint.nsecsElapsed()) >= Interval;
 }
 
 double TMainWindow::HintOpacity() const
@@ -185,6 +189,7 @@ void TMainWindow::paintEvent(QPaintEvent*)
     } catch (const std::exception& Error) {
         FReporter.Report(Error.what());
     }
+    FPaintNanoseconds = FSincePaint.nsecsElapsed();
 }
 
 void TMainWindow::PaintField(QPainter& Painter)
@@ -225,6 +230,7 @@ TOverlays TMainWindow::CurrentOverlays() const
     Overlays.Help = FHelp;
     Overlays.Legend = FLegend;
     Overlays.Graph = FFastMode;
+    Overlays.Scale = {Controller.Generations, Controller.GA.BestFitness};
     Overlays.Ring = SelectionRing();
     return Overlays;
 }

@@ -109,6 +109,7 @@ private:
     int64_t FLoopPasses = 0;
     int64_t FPaints = 0;
     QElapsedTimer FSincePaint;
+    int64_t FPaintNanoseconds = 0; // of the last paint
     bool FHelp = false;
     bool FLegend = false;
     bool FTrailsOn = false;

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,10 @@ constexpr int Margin = 5;
 constexpr int Padding = 3;
 const QColor Ink(60, 60, 60);
 const QColor RingColor(255, 140, 0);
+const QColor ScaleColor(120, 120, 120);
+// The graph's own texts take the rows above this.
+constexpr int GraphTextRows = 60;
+constexpr int MostTicks = 6;
 
 // How the legend shows a colour: as the thing drawn in it.
 enum class TSwatch { Mine, Sweeper, Ring, Trail, Curve };
@@ -166,6 +171,44 @@ void PaintLegend(QPainter& Painter, bool Graph, QSize Field)
     PaintLegendLines(Painter, Entries, Box.topLeft() + QPoint(8, 4), Line);
 }
 
+// A round step of 1, 2, 5, 10, 20, 50 ... that leaves at most MostTicks ticks across Range.
+int64_t TickStep(double Range)
+{
+    int64_t Step = 1;
+    for (int i = 0; static_cast<double>(Range) / static_cast<double>(Step) > MostTicks; ++i)
+        Step = i % 3 == 1 ? Step * 5 / 2 : Step * 2;
+    return Step;
+}
+
+// Light ticks with their values where the graph puts them: fitness up the left edge (its top is twice
+// the best fitness plus one), generations along the bottom.
+void PaintGraphScale(QPainter& Painter, const TGraphScale& Scale, QSize Field)
+{
+    const QFontMetrics Metrics(Painter.font());
+    const int Width = Field.width();
+    const int Height = Field.height();
+    Painter.setPen(ScaleColor);
+    const double Top = (Scale.Best + 1) * 2;
+    const int64_t FitnessStep = TickStep(Top);
+    for (int64_t Fitness = FitnessStep; static_cast<double>(Fitness) < Top; Fitness += FitnessStep) {
+        const int Y = static_cast<int>(std::lround(Height - static_cast<double>(Fitness) * Height / Top)) - 1;
+        if (Y - Metrics.height() < GraphTextRows)
+            continue;
+        // A number at its height, without a tick, which would read as a minus.
+        Painter.drawText(Margin, Y + Metrics.ascent() / 2, QString::number(Fitness));
+    }
+    Painter.drawText(Margin, GraphTextRows + Metrics.ascent(), "fitness");
+    const int64_t GenerationStep = TickStep(Scale.Generations);
+    for (int64_t Generation = GenerationStep; Generation <= Scale.Generations; Generation += GenerationStep) {
+        const int X = static_cast<int>(static_cast<double>(Generation - 1) * Width / (Scale.Generations + 1));
+        const QString Text = QString::number(Generation);
+        Painter.drawLine(X, Height - 5, X, Height - 1);
+        Painter.drawText(X - Metrics.horizontalAdvance(Text) / 2, Height - 7 - Metrics.descent(), Text);
+    }
+    const QString Caption = "generation";
+    Painter.drawText(Width - Margin - Metrics.horizontalAdvance(Caption), Height - 9 - Metrics.height() - Metrics.descent(), Caption);
+}
+
 void PaintHelp(QPainter& Painter, QSize Field)
 {
     const QFontMetrics Metrics(Painter.font());
@@ -222,8 +265,11 @@ void PaintOverlays(QPainter& Painter, const TOverlays& Overlays, QSize Field)
     if (Overlays.Ring)
         PaintRing(Painter, *Overlays.Ring);
     PaintStatus(Painter, Overlays, Field);
-    if (Overlays.Legend && !Overlays.Help)
+    if (Overlays.Legend && !Overlays.Help) {
+        if (Overlays.Graph)
+            PaintGraphScale(Painter, Overlays.Scale, Field);
         PaintLegend(Painter, Overlays.Graph, Field);
+    }
     if (Overlays.HintOpacity > 0)
         PaintHint(Painter, Overlays.HintOpacity, Field);
     if (Overlays.Help)

@@ -2,10 +2,18 @@
 
 #include <QPainter>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 inline constexpr const char* StartHint = "Press H for the keys";
+
+// What the fitness graph's scale needs: the generations it shows and the best fitness, by which the
+// graph sets its height.
+struct TGraphScale {
+    int32_t Generations = 0;
+    double Best = 0;
+};
 
 // What the window draws over the picture, in field coordinates; the picture itself stays as the controller drew it.
 struct TOverlays {
@@ -18,6 +26,7 @@ struct TOverlays {
     bool Help = false;
     bool Legend = false;
     bool Graph = false;          // the legend of the fitness graph instead of the field's
+    TGraphScale Scale;           // drawn with the graph's legend
     std::optional<QPointF> Ring; // the selected sweeper, while the inspector is open
 };
 

@@ -38,6 +38,10 @@ void AddRunKeepingOptions(TCommandLine& CommandLine, TKeepOptions& Options)
     Every->needs(App.get_option("--checkpoint"))->check(CLI::PositiveNumber);
     CommandLine.AddPath("--save-best", Options.BestNetworkPath,
         "After the last generation, save the network that earned the most in it, before breeding");
+    CommandLine.AddPath("--export-onnx", Options.OnnxPath,
+        "After the last generation, save the network that --save-best keeps as an ONNX model; after --resume with no "
+        "generation, the checkpoint's best network");
     SingleRunOnly(App, Every);
     SingleRunOnly(App, App.get_option("--save-best"));
+    SingleRunOnly(App, App.get_option("--export-onnx"));
 }

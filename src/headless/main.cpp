@@ -16,11 +16,13 @@
 #include "cli/keeping_options.h"
 #include "cli/run_settings.h"
 #include "cli/stop_request.h"
+#include "cli/watch.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/exit_status.h"
 #include "core/foundation/params.h"
 #include "core/raster/picture.h"
 #include "core/simulation/champion_start.h"
+#include "core/simulation/settings_at_fault.h"
 #include "core/simulation/world.h"
 #include "headless/batch_options.h"
 #include "headless/record_options.h"
@@ -48,6 +50,7 @@ struct TOptions {
     std::string FieldPicturePath;
     std::string GraphPicturePath;
     std::string PopulationFrom;
+    std::string WatchPath;
     TKeepOptions Keep;
     TRecordOptions Record;
 };
@@ -68,6 +71,8 @@ std::vector<TOutputPath> RunOutputs(const TOptions& Options)
         Outputs.push_back({{"--checkpoint", Options.Keep.CheckpointPath}, TOutputKind::WholeFile, "--resume"});
     if (!Options.Keep.BestNetworkPath.empty())
         Outputs.push_back({{"--save-best", Options.Keep.BestNetworkPath}, TOutputKind::WholeFile});
+    if (!Options.Keep.OnnxPath.empty())
+        Outputs.push_back({{"--export-onnx", Options.Keep.OnnxPath}, TOutputKind::WholeFile});
     return Outputs;
 }
 
@@ -194,6 +199,12 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
         Request.Generations = Options.Generations;
         return RunBatchCommand(Request, Settings);
     }
+    if (!Options.WatchPath.empty()) {
+        const TWatchedWorld Watched = WatchedWorld(Options.WatchPath, Settings, Options.Run, ProgramName);
+        CheckOutputPaths(RunOutputs(Options), {SettingsInput(Options.Run), {"--watch", Options.WatchPath}});
+        return RunWorld(*Watched.World, Options);
+    }
+    CheckFirstGeneration(Settings);
     std::optional<TNetworkFile> Champion;
     if (!Options.PopulationFrom.empty()) {
         Champion = ReadNetworkFile(Options.PopulationFrom);
@@ -239,8 +250,10 @@ int main(int argc, char** argv)
     TBatchOptions Batch;
     AddBatchOptions(CommandLine.App(), Batch);
     AddResumeOptions(CommandLine, Options.Keep);
-    for (const char* Other : {"--seeds", "--resume"})
+    AddWatchOption(CommandLine, Options.WatchPath);
+    for (const char* Other : {"--seeds", "--resume", "--watch"})
         CommandLine.App().get_option("--population-from")->excludes(Other);
+    CommandLine.App().get_option("--watch")->excludes("--seeds");
     AddRunKeepingOptions(CommandLine, Options.Keep);
     AddListedRunOptions(CommandLine, Batch);
     Batch.Request.CommandLine.assign(argv, argv + argc);
@@ -248,6 +261,10 @@ int main(int argc, char** argv)
         return *Status;
     if (!Options.Keep.BestNetworkPath.empty() && Options.Generations == 0) {
         std::cerr << ProgramName << ": --save-best needs at least one generation to run (see --help)\n";
+        return ExitStatus::Usage;
+    }
+    if (!Options.Keep.OnnxPath.empty() && Options.Generations == 0 && Options.Keep.ResumePath.empty()) {
+        std::cerr << ProgramName << ": --export-onnx needs at least one generation to run, or --resume (see --help)\n";
         return ExitStatus::Usage;
     }
 

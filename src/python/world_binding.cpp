@@ -54,6 +54,8 @@ std::unique_ptr<TSharedWorld> NewWorld(const TArgument<minebots::Settings>& Valu
     const uint64_t Drawn = Seed.Read("the seed", "a whole number from 0 to 2**64 - 1, or None").value_or(ClockSeed());
     const minebots::WorldOptions Options{Kernel.Read("the kernel", "text"), MineSearch.Read("the mine search", "text")};
     const py::gil_scoped_release Free;
+    // As the programs, refuse what would fail in the first generation before it runs.
+    Read.Validate();
     return std::make_unique<TSharedWorld>(World(Read, Drawn, Options));
 }
 
@@ -133,6 +135,15 @@ void BindWorld(py::module_& Module)
         [](TSharedWorld& Shared, const TPath& Given) {
             const std::filesystem::path Path = CheckpointPath(Given);
             Freely(Shared, [&](const World& Simulation) { Simulation.SaveCheckpoint(Path); });
+        },
+        "path"_a);
+    DefineMethod(Class, "export_onnx",
+        "Writes the best network as an ONNX model: input 'inputs' (n, iNumInputs) float64, output 'tracks' (n, "
+        "iNumOutputs) float64. The network is the one that earned the most in the last generation completed; raises "
+        "Error before the first generation ends, FileError when the file cannot be written.",
+        [](TSharedWorld& Shared, const TPath& Given) {
+            const std::filesystem::path Path = Given.Read("the model's path", "a path (str or os.PathLike)");
+            Freely(Shared, [&](const World& Simulation) { Simulation.ExportOnnx(Path); });
         },
         "path"_a);
     DefineMethod(Class, "step",

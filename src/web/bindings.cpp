@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "io/files/input_file.h"
 #include "minebots/minebots.h"
 #include "web/page_inputs.h"
 #include "web/page_world.h"
@@ -32,7 +33,7 @@ val Run(val Settings, std::string Seed, int32_t Generations, std::string Kernel)
 {
     return Guarded([&] {
         val Warnings = val::array();
-        minebots::World World(SettingsOf(Settings, Warnings), SeedOf(Seed), {Kernel, ""});
+        minebots::World World(SettingsOf(Settings, Warnings).Values, SeedOf(Seed), {Kernel, ""});
         const TRunFiles Files = RunFiles(World, Generations);
         val Result = val::object();
         Result.set("csv", Files.Csv);
@@ -43,13 +44,16 @@ val Run(val Settings, std::string Seed, int32_t Generations, std::string Kernel)
     });
 }
 
-// {values, warnings} of a settings file's text, as the programs read it.
+// {values, warnings, given} of a settings file's text, as the programs read it; given counts the
+// settings it names.
 val ReadSettings(std::string Text)
 {
     val Warnings = val::array();
+    const minebots::LoadedSettings Loaded = SettingsOf(val(Text), Warnings);
     val Result = val::object();
-    Result.set("values", SettingsValues(SettingsOf(val(Text), Warnings)));
+    Result.set("values", SettingsValues(Loaded.Values));
     Result.set("warnings", Warnings);
+    Result.set("given", Loaded.Given);
     return Result;
 }
 
@@ -69,9 +73,19 @@ EMSCRIPTEN_BINDINGS(minebots)
     emscripten::function("readSettings", &ReadSettings);
     emscripten::function("settingKeys", &SettingKeys);
     emscripten::function(
+        "agentsHeader", +[] { return TRunFiles().Agents; });
+    emscripten::function(
+        "fileLimits", +[] {
+            val Limits = val::object();
+            Limits.set("settings", static_cast<double>(SettingsFileLimit));
+            Limits.set("checkpoint", static_cast<double>(CheckpointFileLimit));
+            return Limits;
+        });
+    emscripten::function(
         "shippedValues", +[] { return SettingsValues(minebots::Settings()); });
     emscripten::class_<TPageWorld>("PageWorld")
         .constructor<val, std::string>()
+        .constructor<val, std::string, std::string>()
         .constructor<std::string>()
         .function("error", &TPageWorld::Error)
         .function("seed", &TPageWorld::Seed)
@@ -81,13 +95,16 @@ EMSCRIPTEN_BINDINGS(minebots)
         .function("recordedFrames", &TPageWorld::RecordedFrames)
         .function("recordedFrame", &TPageWorld::RecordedFrame)
         .function("stopRecording", &TPageWorld::StopRecording)
+        .function("takeAgentRows", &TPageWorld::TakeAgentRows)
         .function("generation", &TPageWorld::Generation)
         .function("frame", &TPageWorld::Frame)
         .function("sweepers", &TPageWorld::Sweepers)
         .function("history", &TPageWorld::History)
+        .function("latestBest", &TPageWorld::LatestBest)
         .function("inspect", &TPageWorld::Inspect)
         .function("draw", &TPageWorld::Draw)
         .function("statisticsCsv", &TPageWorld::StatisticsCsv)
-        .function("agentsCsv", &TPageWorld::AgentsCsv)
-        .function("checkpoint", &TPageWorld::Checkpoint);
+        .function("checkpoint", &TPageWorld::Checkpoint)
+        .function("bestNetwork", &TPageWorld::BestNetwork)
+        .function("onnx", &TPageWorld::Onnx);
 }

@@ -3,6 +3,9 @@
 // picture, lines as wide as the scale.
 const Ops = { Bold: 0, Text: 1, Pen: 2, Move: 3, Line: 4, Width: 5, Circle: 6 };
 const FontSize = 12;
+// Lines of one pen and width are stroked together in paths of up to this many: a stroke for each would
+// take seconds at 100,000 sweepers, and so would one path of them all.
+const PathLines = 256;
 
 function rgb(r, g, b) {
   return `rgb(${r}, ${g}, ${b})`;
@@ -23,7 +26,18 @@ export function paint(context, { ops, texts }, scale = 1) {
   let y = 0;
   // A line of odd width lies on pixel centres.
   const offset = () => (width % 2 === 1 ? 0.5 : 0);
+  let lines = 0;
+  const strokeLines = () => {
+    if (lines > 0) {
+      context.strokeStyle = pen;
+      context.lineWidth = width;
+      context.stroke();
+      lines = 0;
+    }
+  };
   for (let i = 0; i < ops.length; ) {
+    if (ops[i] !== Ops.Line && ops[i] !== Ops.Move)
+      strokeLines();
     switch (ops[i]) {
       case Ops.Bold:
         font = `bold ${FontSize}px sans-serif`;
@@ -49,14 +63,14 @@ export function paint(context, { ops, texts }, scale = 1) {
         i += 3;
         break;
       case Ops.Line:
-        context.strokeStyle = pen;
-        context.lineWidth = width;
-        context.beginPath();
+        if (lines === PathLines)
+          strokeLines();
+        if (lines++ === 0)
+          context.beginPath();
         context.moveTo(x + offset(), y + offset());
         x = ops[i + 1];
         y = ops[i + 2];
         context.lineTo(x + offset(), y + offset());
-        context.stroke();
         i += 3;
         break;
       case Ops.Width:
@@ -77,5 +91,6 @@ export function paint(context, { ops, texts }, scale = 1) {
         throw new Error(`unknown drawing operation ${ops[i]}`);
     }
   }
+  strokeLines();
   context.restore();
 }

@@ -6,11 +6,30 @@ const FieldSize = 400;
 const TrailBred = [90, 90, 90];
 const TrailElite = [255, 0, 0];
 const Ring = 'rgb(255, 140, 0)';
+const ScaleInk = 'rgb(120, 120, 120)';
+// The graph's own texts take the rows above this.
+const GraphTextRows = 60;
+const MostTicks = 6;
+
+// A round step of 1, 2, 5, 10, 20, 50 ... that leaves at most MostTicks ticks across range.
+function tickStep(range) {
+  let step = 1;
+  for (let i = 0; range / step > MostTicks; ++i)
+    step *= i % 3 === 1 ? 2.5 : 2;
+  return step;
+}
+
+// The graph's texts carry every digit of the average; the eye takes two decimals, the files keep all.
+export const forTheEye = (text) => text.replace(/\d+\.\d{3,}/g, (number) => String(Number(Number(number).toFixed(2))));
 
 export class FieldView {
   constructor(canvas) {
     this.canvas = canvas;
     this.context = canvas.getContext('2d');
+    // The world's last picture, painted once and copied under the ring, the trails and the scale.
+    this.picture = document.createElement('canvas');
+    this.pictureContext = this.picture.getContext('2d');
+    this.drawing = undefined;
     new ResizeObserver(() => this.fit()).observe(canvas);
     this.fit();
   }
@@ -18,8 +37,12 @@ export class FieldView {
   fit() {
     const side = Math.max(1, Math.round(this.canvas.clientWidth * devicePixelRatio));
     if (this.canvas.width !== side) {
-      this.canvas.width = side;
-      this.canvas.height = side;
+      for (const canvas of [this.canvas, this.picture]) {
+        canvas.width = side;
+        canvas.height = side;
+      }
+      if (this.drawing)
+        paint(this.pictureContext, this.drawing, this.scale);
     }
   }
 
@@ -27,10 +50,16 @@ export class FieldView {
     return this.canvas.width / FieldSize;
   }
 
-  show({ drawing, trails, sweepers }, ring) {
-    paint(this.context, drawing, this.scale);
+  show({ drawing, trails, sweepers, fast, generation, graphBest }, ring) {
+    if (drawing) {
+      this.drawing = fast ? { ...drawing, texts: drawing.texts.map(forTheEye) } : drawing;
+      paint(this.pictureContext, this.drawing, this.scale);
+    }
+    this.context.drawImage(this.picture, 0, 0);
     this.context.save();
     this.context.setTransform(this.scale, 0, 0, this.scale, 0, 0);
+    if (fast)
+      this.paintScale(generation, graphBest);
     if (trails)
       this.paintTrails(trails, sweepers.eliteCount);
     if (ring !== undefined)
@@ -58,6 +87,39 @@ export class FieldView {
         context.stroke();
       }
     }
+  }
+
+  // Light values where the graph puts them: fitness up the left edge (its top is twice the best
+  // fitness plus one), generations along the bottom.
+  paintScale(generations, best) {
+    const context = this.context;
+    context.fillStyle = ScaleInk;
+    context.strokeStyle = ScaleInk;
+    context.lineWidth = 1;
+    context.font = '11px sans-serif';
+    context.textBaseline = 'middle';
+    context.textAlign = 'left';
+    const top = (best + 1) * 2;
+    const fitnessStep = tickStep(top);
+    for (let fitness = fitnessStep; fitness < top; fitness += fitnessStep) {
+      const y = FieldSize - (fitness * FieldSize) / top - 1;
+      if (y - 8 >= GraphTextRows)
+        context.fillText(String(fitness), 5, y);
+    }
+    context.fillText('fitness', 5, GraphTextRows);
+    context.textBaseline = 'bottom';
+    context.textAlign = 'center';
+    const generationStep = tickStep(generations);
+    for (let generation = generationStep; generation <= generations; generation += generationStep) {
+      const x = ((generation - 1) * FieldSize) / (generations + 1);
+      context.beginPath();
+      context.moveTo(x + 0.5, FieldSize - 5);
+      context.lineTo(x + 0.5, FieldSize);
+      context.stroke();
+      context.fillText(String(generation), x, FieldSize - 6);
+    }
+    context.textAlign = 'right';
+    context.fillText('generation', FieldSize - 5, FieldSize - 20);
   }
 
   paintRing(x, y) {

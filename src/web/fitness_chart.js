@@ -2,8 +2,9 @@
 import uPlot from './vendor/uPlot.esm.js';
 
 export class FitnessChart {
-  constructor(container) {
+  constructor(container, note) {
     this.container = container;
+    this.note = note;
     this.plot = new uPlot({
       title: 'Fitness per generation',
       ...this.size(),
@@ -25,5 +26,6 @@ export class FitnessChart {
   show({ best, average }) {
     const generations = Float64Array.from(best, (_, i) => i + 1);
     this.plot.setData([generations, best, average]);
+    this.note.hidden = best.length > 0;
   }
 }

@@ -6,7 +6,7 @@ import { drawNetwork } from './network_view.js';
 export class Inspector {
   constructor(elements, choose) {
     this.elements = elements;
-    this.chart = new FitnessChart(elements.chart);
+    this.chart = new FitnessChart(elements.chart, elements.chartNote);
     elements.follow.addEventListener('click', () => choose(null));
     elements.number.addEventListener('change', () => {
       const sweeper = Number(elements.number.value);
@@ -15,13 +15,14 @@ export class Inspector {
     });
   }
 
-  show(sweeper, generation) {
+  show(sweeper) {
     const { title, text, follow, number, network, problem } = this.elements;
     title.textContent = `Sweeper ${sweeper.index}`;
     text.textContent = `${sweeper.chosen ? 'chosen' : 'the leader; a click on the field chooses another'} · fitness ${
-      sweeper.fitness}, rank ${sweeper.rank} of ${sweeper.count} in generation ${generation + 1} · position ${
+      sweeper.fitness}, rank ${sweeper.rank} of ${sweeper.count} in the running generation · position ${
       Math.round(sweeper.x)}, ${Math.round(sweeper.y)}`;
-    follow.disabled = !sweeper.chosen;
+    // Pressed rather than disabled, so that the focus stays on it.
+    follow.setAttribute('aria-pressed', String(!sweeper.chosen));
     number.max = String(sweeper.count - 1);
     if (document.activeElement !== number)
       number.value = String(sweeper.index);
@@ -37,7 +38,8 @@ export class Inspector {
     }
     const context = network.getContext('2d');
     context.setTransform(scale, 0, 0, scale, 0, 0);
-    drawNetwork(context, width, height, sweeper);
+    // The labels as large as the panel's small text, which grows with the field.
+    drawNetwork(context, width, height, sweeper, Math.round(parseFloat(getComputedStyle(network).fontSize) * 0.86));
   }
 
   showHistory(history) {

@@ -13,14 +13,16 @@ const Keys = {
   F1: 'help',
 };
 
-// The action a key press asks for, or undefined. Keys typed into a field are the field's, and a
-// button or a file chooser takes Space and Enter itself.
+// The action a key press asks for, or undefined. Keys typed into a field are the field's, but for
+// Ctrl+S and Escape, and a button or a file chooser takes Space and Enter itself.
 export function actionOf(event) {
   const target = event.target;
-  if (target.closest?.('input:not([type="file"]), textarea, select'))
-    return undefined;
   if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 's')
     return 'save';
+  if (event.key === 'Escape')
+    return 'close';
+  if (target.closest?.('input:not([type="file"]), textarea, select'))
+    return undefined;
   if (event.ctrlKey || event.metaKey || event.altKey)
     return undefined;
   if (event.key.toLowerCase() === 'r')

@@ -23,11 +23,12 @@ export function activationColor(value) {
 const signed = (value) => `${value < 0 ? '-' : '+'}${Math.abs(value).toFixed(2)}`;
 
 // layers: the inputs, then every layer's outputs (World::Activations); weights in flat order.
-export function drawNetwork(context, width, height, { weights, layers, bias }) {
+// fontSize: of the labels, in pixels.
+export function drawNetwork(context, width, height, { weights, layers, bias }, fontSize = 12) {
   const columns = layers.length;
   const inputLabel = (index) => `${InputLabels[index] ?? `input ${index + 1}`} ${signed(layers[0][index])}`;
   const outputLabel = (index) => `${OutputLabels[index] ?? `output ${index + 1}`} ${signed(layers[columns - 1][index])}`;
-  context.font = '12px sans-serif';
+  context.font = `${fontSize}px sans-serif`;
   const widest = (label, count) => Math.max(...Array.from({ length: count }, (_, i) => context.measureText(label(i)).width));
   const labelRoom = {
     left: widest(inputLabel, layers[0].length) + 8 + NodeRadius,
@@ -70,7 +71,7 @@ export function drawNetwork(context, width, height, { weights, layers, bias }) {
       context.stroke();
       context.fillStyle = 'black';
       if (index === layers[column].length)
-        context.fillText('bias', x - NodeRadius, y + NodeRadius + 8);
+        context.fillText('bias', x - NodeRadius, y + NodeRadius + fontSize * 0.7);
       else if (column === 0)
         context.fillText(inputLabel(index), 4, y);
       else if (column === columns - 1)

@@ -1,11 +1,12 @@
 // The page: the field and its keys, the inspector, the settings with a link to the run, and the
 // programs' files. The world runs in worker.js; this thread only shows what it sends.
+import { AgentsFileLimit } from './agents_file.js';
 import { chosenText, download } from './files.js';
 import { FieldView } from './field_view.js';
 import { Inspector } from './inspector.js';
 import { actionOf } from './keys.js';
 import { loadEngine } from './minebots.js';
-import { linkOf, readLink } from './run_link.js';
+import { LinkNetworkLimit, linkOf, packNetwork, readLink, unpackNetwork } from './run_link.js';
 import { nearestSweeper } from './selection.js';
 import { SettingsPanel } from './settings_panel.js';
 
@@ -15,6 +16,8 @@ const FileNames = {
   statistics: ['minebots-statistics.csv', 'text/csv'],
   agents: ['minebots-agents.csv', 'text/csv'],
   checkpoint: ['minebots-checkpoint.json', 'application/json'],
+  onnx: ['minebots-champion.onnx', 'application/octet-stream'],
+  network: ['minebots-champion.json', 'application/json'],
 };
 
 const $ = (id) => document.getElementById(id);
@@ -25,31 +28,47 @@ const panels = { inspector: $('inspector'), settings: $('settings'), help: $('he
 
 const engine = await loadEngine();
 const shipped = engine.shippedValues();
+const limits = engine.fileLimits();
 const settings = new SettingsPanel({
   form: $('settings-form'), fields: $('settings-fields'), seed: $('seed'), newSeed: $('new-seed'),
   shipped: $('shipped'), file: $('settings-file'), messages: $('settings-messages'),
 }, engine.settingKeys(), shipped, {
-  apply: (changes, seed) => start(changes, seed),
+  apply: (changes, seed) => {
+    // A large world answers slowly: the worker warns, and the same Apply again starts it.
+    const asked = JSON.stringify([changes, seed]);
+    start(changes, seed, { large: view.applied === asked });
+    view.applied = asked;
+  },
   readFile: async (input) => {
-    const text = await chosenText(input);
-    if (text === undefined)
+    const file = await chosenText(input, limits.settings);
+    if (file === undefined)
       return;
-    const { values, warnings } = engine.readSettings(text);
+    if (file.problem) {
+      settings.say([file.problem], true);
+      return;
+    }
+    const { values, warnings, given } = engine.readSettings(file.text);
+    if (given === 0) {
+      settings.say([`${file.what} holds no settings; nothing changed`], true);
+      return;
+    }
     settings.fill(values);
-    settings.say(warnings.length ? warnings : ['Read; Apply starts the run with these settings.'], warnings.length > 0);
+    settings.say([`Read ${file.what}; Apply starts the run with these settings.`, ...warnings], warnings.length > 0);
   },
 });
 const inspector = new Inspector({
   title: $('inspector-title'), text: $('sweeper-text'), follow: $('follow'), number: $('sweeper-number'),
-  network: $('network'), chart: $('chart'), problem: $('network-problem'),
+  network: $('network'), chart: $('chart'), chartNote: $('chart-note'), problem: $('network-problem'),
 }, (sweeper) => choose(sweeper));
 // WebM comes of the browser's own encoder.
 $('record-format').querySelector('[value="webm"]').disabled = typeof VideoEncoder === 'undefined';
 $('help-colours').append($('field-legend').cloneNode(true), $('graph-legend').cloneNode(true));
 
-function start(changes, seed) {
+// large: whether a large world starts without a warning; network: the text of a network file to
+// watch, or undefined.
+function start(changes, seed, { large = true, network } = {}) {
   settings.fill(changes, seed);
-  worker.postMessage({ type: 'start', changes, seed });
+  worker.postMessage({ type: 'start', changes, seed, large, network });
 }
 
 function send(action) {
@@ -97,6 +116,10 @@ const actions = {
   inspector: () => toggle('inspector'),
   settings: () => toggle('settings'),
   help: () => toggle('help'),
+  close: () => {
+    if (!panels.help.hidden)
+      toggle('help');
+  },
   newSeed: () => worker.postMessage({ type: 'again', sameSeed: false }),
   sameSeed: () => worker.postMessage({ type: 'again', sameSeed: true }),
   save: () => saveFile('checkpoint'),
@@ -112,8 +135,14 @@ document.addEventListener('keydown', (event) => {
 });
 for (const button of document.querySelectorAll('[data-action]'))
   button.addEventListener('click', () => actions[button.dataset.action]());
+// A button clicked with the pointer gives the focus back to the page, so that Space goes on pausing;
+// a click by the keyboard (detail 0) leaves the focus where Tab put it.
+document.addEventListener('click', (event) => {
+  if (event.detail > 0)
+    event.target.closest?.('button')?.blur();
+});
 for (const button of document.querySelectorAll('[data-file]'))
-  button.addEventListener('click', () => saveFile(button.dataset.file));
+  button.addEventListener('click', () => saveFile(button.dataset.file === 'agents' && view.agentsTooLarge ? 'checkpoint' : button.dataset.file));
 $('field').addEventListener('click', (event) => {
   // Fast mode shows the graph, not the sweepers.
   if (view.shown === undefined || view.fast)
@@ -121,11 +150,20 @@ $('field').addEventListener('click', (event) => {
   choose(nearestSweeper(view.shown.sweepers, ...field.pointOf(event)));
 });
 $('checkpoint-file').addEventListener('change', async (event) => {
-  const text = await chosenText(event.target);
-  if (text !== undefined)
-    worker.postMessage({ type: 'resume', checkpoint: text });
+  const file = await chosenText(event.target, limits.checkpoint);
+  if (file === undefined)
+    return;
+  view.checkpoint = file.what;
+  if (file.problem)
+    $('file-messages').textContent = file.problem;
+  else
+    worker.postMessage({ type: 'resume', checkpoint: file.text });
 });
 $('copy-link').addEventListener('click', async () => {
+  if (view.resumed) {
+    notice('a run resumed from a checkpoint has no link: its checkpoint (Ctrl+S) takes it on');
+    return;
+  }
   try {
     await navigator.clipboard.writeText($('link').href);
     notice('link copied');
@@ -134,35 +172,48 @@ $('copy-link').addEventListener('click', async () => {
   }
 });
 
-function showLink(seed, values) {
+// A watched or resumed run's link carries its champion, to watch; one too large for a link is
+// offered as its file.
+async function showLink(seed, values, network) {
   const link = $('link');
-  if (view.resumed) {
+  link.removeAttribute('download');
+  if (link.href.startsWith('blob:'))
+    URL.revokeObjectURL(link.href);
+  const net = network === undefined ? undefined : await packNetwork(network);
+  if (view.resumed && network === undefined) {
     link.removeAttribute('href');
-    link.textContent = 'A run resumed from a checkpoint has no link';
+    link.textContent = 'A run resumed before its first generation ended has no link';
     history.replaceState(null, '', location.pathname);
     return;
   }
-  link.href = linkOf(location, seed, values, shipped);
-  link.textContent = 'Link to this run';
+  if (net !== undefined && net.length > LinkNetworkLimit) {
+    link.href = URL.createObjectURL(new Blob([network], { type: FileNames.network[1] }));
+    link.download = FileNames.network[0];
+    link.textContent = 'The champion is too large for a link: save its file, to watch with --watch';
+    history.replaceState(null, '', location.pathname);
+    return;
+  }
+  link.href = linkOf(location, seed, values, shipped, net);
+  link.textContent = net === undefined ? 'Link to this run' : 'Link to watch this champion';
   history.replaceState(null, '', link.href);
 }
 
 const messages = {
-  started({ seed, values, notice: news, resumed }) {
+  started({ seed, values, notice: news, resumed, network }) {
     view.resumed = resumed;
     view.chosen = null;
     settings.fill(values, seed);
     settings.say([]);
     $('file-messages').textContent = '';
     $('error').textContent = '';
-    showLink(seed, values);
+    showLink(seed, values, network);
     if (news)
       notice(news);
     inspect();
   },
   failed({ error, checkpoint }) {
     if (checkpoint) {
-      $('file-messages').textContent = error;
+      $('file-messages').textContent = `${view.checkpoint}: ${error}`;
       return;
     }
     settings.say([error], true);
@@ -187,9 +238,9 @@ const messages = {
     download(bytes, name, name.endsWith('.webm') ? 'video/webm' : 'image/gif');
     notice(`recorded ${name}`);
   },
-  file({ kind, text }) {
+  file({ kind, text, bytes }) {
     const [name, type] = FileNames[kind];
-    download(text, name, type);
+    download(bytes ?? text, name, type);
   },
 };
 worker.onmessage = ({ data }) => messages[data.type](data);
@@ -198,6 +249,11 @@ worker.onerror = (event) => { $('error').textContent = event.message; };
 function showFrame(data) {
   view.shown = data;
   view.fast = data.fast;
+  if (view.agentsTooLarge !== data.agentsTooLarge) {
+    view.agentsTooLarge = data.agentsTooLarge;
+    document.querySelector('[data-file="agents"]').textContent = data.agentsTooLarge
+      ? `Agents CSV: too large (over ${AgentsFileLimit / 2 ** 20} MiB), save the checkpoint` : 'Agents CSV';
+  }
   const ring = data.inspected && !data.fast ? data.inspected.index : undefined;
   field.show(data, ring);
   const recording = data.recording >= 0 ? ` · recording, ${data.recording} frames` : '';
@@ -212,7 +268,7 @@ function showFrame(data) {
   document.querySelector('[data-action="trails"]').setAttribute('aria-pressed', String(data.trails !== null && !data.fast));
   document.querySelector('[data-action="record"]').setAttribute('aria-pressed', String(data.recording >= 0));
   if (data.inspected && !panels.inspector.hidden)
-    inspector.show(data.inspected, data.generation);
+    inspector.show(data.inspected);
   if (data.history)
     inspector.showHistory(data.history);
 }
@@ -227,6 +283,15 @@ function frame() {
   requestAnimationFrame(frame);
 }
 
-const link = readLink(location.search);
-start(link.changes, link.seed);
+const link = readLink(location.search, location.hash);
+if (link.net === undefined) {
+  start(link.changes, link.seed);
+} else {
+  try {
+    start(link.changes, link.seed, { network: await unpackNetwork(link.net) });
+  } catch (failure) {
+    settings.fill(link.changes, link.seed);
+    messages.failed({ error: failure.message });
+  }
+}
 requestAnimationFrame(frame);

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/foundation/number_text.h"
+#include "core/foundation/setting_keys.h"
 #include "minebots/errors.h"
 
 using emscripten::val;
@@ -16,15 +17,15 @@ uint64_t SeedOf(const std::string& Text)
     return Seed;
 }
 
-minebots::Settings SettingsOf(const val& Text, val& Warnings)
+minebots::LoadedSettings SettingsOf(const val& Text, val& Warnings)
 {
     if (Text.isUndefined() || Text.isNull())
-        return {};
+        return {minebots::Settings(), {}, minebots::Settings::Keys().size()};
     minebots::LoadedSettings Loaded = minebots::Settings::FromText(Text.as<std::string>());
     for (const minebots::Warning& Warning : Loaded.Warnings)
         Warnings.call<void>(
             "push", Warning.Line > 0 ? "line " + std::to_string(Warning.Line) + ": " + Warning.Text : Warning.Text);
-    return Loaded.Values;
+    return Loaded;
 }
 
 minebots::Settings SettingsWith(const val& Changes)
@@ -42,7 +43,10 @@ minebots::Settings SettingsWith(const val& Changes)
 val SettingsValues(const minebots::Settings& Values)
 {
     val Result = val::object();
-    for (const std::string& Key : minebots::Settings::Keys())
-        Result.set(Key, std::string(TNumberText(Values.Get(Key)).Text()));
+    for (const TSettingKey& Key : SettingKeys()) {
+        const double Value = Values.Get(Key.Name);
+        const bool Integer = std::holds_alternative<int32_t TParams::*>(Key.Field);
+        Result.set(Key.Name, std::string((Integer ? TNumberText(static_cast<int32_t>(Value)) : TNumberText(Value)).Text()));
+    }
     return Result;
 }

@@ -14,7 +14,7 @@
 uint64_t SeedOf(const std::string& Text);
 // Settings text (undefined or null: the shipped settings); its warnings are pushed on Warnings as
 // "line 3: ...".
-minebots::Settings SettingsOf(const emscripten::val& Text, emscripten::val& Warnings);
+minebots::LoadedSettings SettingsOf(const emscripten::val& Text, emscripten::val& Warnings);
 // The shipped settings with the changes of an object {key: value}, each value read as --set reads it.
 minebots::Settings SettingsWith(const emscripten::val& Changes);
 // {key: value} of all nineteen settings, each value in its shortest exact form.

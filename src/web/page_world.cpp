@@ -1,6 +1,9 @@
 #include "web/page_world.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "web/command_canvas.h"
 #include "web/page_inputs.h"
@@ -10,17 +13,18 @@ using emscripten::val;
 
 namespace {
 
-val Doubles(const minebots::StridedView& View)
-{
-    val Values = val::global("Float64Array").new_(View.Count);
-    for (size_t i = 0; i < View.Count; ++i)
-        Values.set(i, View[i]);
-    return Values;
-}
-
 template <typename TValues> val DoublesOf(const TValues& Values)
 {
     return val::global("Float64Array").new_(emscripten::typed_memory_view(Values.size(), Values.data()));
+}
+
+// Gathered first: a call into JavaScript for every value would take seconds at 100,000 sweepers.
+val Doubles(const minebots::StridedView& View)
+{
+    std::vector<double> Values(View.Count);
+    for (size_t i = 0; i < View.Count; ++i)
+        Values[i] = View[i];
+    return DoublesOf(Values);
 }
 
 template <typename TWork> std::string ErrorOf(TWork&& Work)
@@ -45,7 +49,15 @@ TPageWorld::TPageWorld(const val& Changes, const std::string& Seed)
     });
 }
 
-TPageWorld::TPageWorld(const std::string& Checkpoint) : FCheckpoint(Checkpoint)
+TPageWorld::TPageWorld(const val& Changes, const std::string& Seed, const std::string& Network)
+{
+    FError = ErrorOf([&] {
+        FWorld.emplace(minebots::World::Watching(Network, SettingsWith(Changes), SeedOf(Seed)));
+        FWorld->GetSettings().Validate();
+    });
+}
+
+TPageWorld::TPageWorld(const std::string& Checkpoint)
 {
     FError = ErrorOf([&] {
         FWorld.emplace(minebots::World::FromCheckpoint(Checkpoint));
@@ -65,14 +77,21 @@ val TPageWorld::Values() const
 
 std::string TPageWorld::Step(int32_t Frames)
 {
+    const auto Ticks = static_cast<int32_t>(FWorld->GetSettings().Get("iNumTicks"));
     return ErrorOf([&] {
-        if (!FRecording) {
-            FWorld->Step(Frames);
-            return;
-        }
-        for (int32_t i = 0; i < Frames; ++i) {
-            FWorld->Step(1);
-            FRecording->Frame(*FWorld);
+        // Frames up to a generation's end at once, or one by one into a recording; a generation's
+        // rows before the frame that breeds.
+        while (Frames > 0) {
+            int32_t Run = Ticks - FWorld->Frame();
+            if (Run <= 0) {
+                AppendAgentRows(FAgentRows, *FWorld);
+                Run = 1;
+            }
+            Run = FRecording ? 1 : std::min(Run, Frames);
+            FWorld->Step(Run);
+            if (FRecording)
+                FRecording->Frame(*FWorld);
+            Frames -= Run;
         }
     });
 }
@@ -104,6 +123,11 @@ val TPageWorld::StopRecording()
     return val::global("Uint8Array").new_(emscripten::typed_memory_view(Gif.size(), reinterpret_cast<const uint8_t*>(Gif.data())));
 }
 
+std::string TPageWorld::TakeAgentRows()
+{
+    return std::exchange(FAgentRows, {});
+}
+
 int32_t TPageWorld::Generation() const
 {
     return FWorld->Generation();
@@ -131,6 +155,12 @@ val TPageWorld::History() const
     Result.set("best", DoublesOf(FWorld->BestHistory()));
     Result.set("average", DoublesOf(FWorld->AverageHistory()));
     return Result;
+}
+
+double TPageWorld::LatestBest() const
+{
+    const std::span<const double> Best = FWorld->BestHistory();
+    return Best.empty() ? 0 : Best.back();
 }
 
 val TPageWorld::Inspect(int32_t Sweeper) const
@@ -161,20 +191,29 @@ std::string TPageWorld::StatisticsCsv() const
     return ::StatisticsCsv(*FWorld, FStartGeneration);
 }
 
-std::string TPageWorld::AgentsCsv() const
-{
-    minebots::World Again = Origin();
-    return RunFiles(Again, FWorld->Generation() - FStartGeneration).Agents;
-}
-
 std::string TPageWorld::Checkpoint() const
 {
     return FWorld->CheckpointText();
 }
 
-minebots::World TPageWorld::Origin() const
+val TPageWorld::BestNetwork() const
 {
-    if (!FCheckpoint.empty())
-        return minebots::World::FromCheckpoint(FCheckpoint);
-    return minebots::World(FWorld->GetSettings(), FWorld->Seed());
+    val Result = val::object();
+    const std::string Error = ErrorOf([&] { Result.set("text", FWorld->BestNetworkText()); });
+    if (!Error.empty())
+        Result.set("error", Error);
+    return Result;
 }
+
+val TPageWorld::Onnx() const
+{
+    val Result = val::object();
+    const std::string Error = ErrorOf([&] {
+        const std::string Model = FWorld->OnnxModel();
+        Result.set("bytes", val::global("Uint8Array").new_(emscripten::typed_memory_view(Model.size(), Model.data())));
+    });
+    if (!Error.empty())
+        Result.set("error", Error);
+    return Result;
+}
+

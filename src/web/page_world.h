@@ -16,41 +16,47 @@ class TPageWorld {
 public:
     // Changes: {key: value} over the shipped settings, each read as --set reads it.
     TPageWorld(const emscripten::val& Changes, const std::string& Seed);
+    // The same, watching the network of Network (the text of a --save-best file) as --watch does.
+    TPageWorld(const emscripten::val& Changes, const std::string& Seed, const std::string& Network);
     explicit TPageWorld(const std::string& Checkpoint);
 
     std::string Error() const { return FError; }
     std::string Seed() const;
     emscripten::val Values() const;
-    // The programs' text of an error, or nothing.
+    // The programs' text of an error, or nothing. Every generation end on the way adds the rows of
+    // the agents file to those that TakeAgentRows hands over.
     std::string Step(int32_t Frames);
     // The Record button: every frame from the one the world stands at, until the stop, as a GIF.
     void StartRecording();
     int32_t RecordedFrames() const; // -1 while no recording runs
     emscripten::val RecordedFrame() const; // {width, height, rgb} of the frame recorded last
     emscripten::val StopRecording(); // the GIF's bytes, a Uint8Array
+    std::string TakeAgentRows();
     int32_t Generation() const;
     int32_t Frame() const;
     // {x, y, heading, fitness} of every sweeper, and eliteCount.
     emscripten::val Sweepers() const;
     // {best, average} of every completed generation.
     emscripten::val History() const;
+    // The best fitness of the last completed generation, by which the graph sets its height; 0 before.
+    double LatestBest() const;
     // {weights, layers} of a sweeper's network (see minebots::World::Activations), or {error}.
     emscripten::val Inspect(int32_t Sweeper) const;
     // What the world draws (see command_canvas.h): the field, or the fitness graph.
     emscripten::val Draw(bool Graph) const;
-    // The files of the generations completed since the world was made, as `minebots-headless
-    // --csv --agents` (with --resume for a checkpoint's world) writes them.
+    // The statistics of the generations completed since the world was made, as `minebots-headless
+    // --csv` (with --resume for a checkpoint's world) writes them.
     std::string StatisticsCsv() const;
-    std::string AgentsCsv() const;
     std::string Checkpoint() const;
+    // The best network as the text of a --save-best file, or as an ONNX model; {error} before the
+    // first generation ends.
+    emscripten::val BestNetwork() const;
+    emscripten::val Onnx() const;
 
 private:
-    // The world as it was made, for the agents file, which is written anew rather than kept.
-    minebots::World Origin() const;
-
     std::optional<minebots::World> FWorld;
     std::optional<minebots::LiveRecording> FRecording;
     std::string FError;
-    std::string FCheckpoint; // where a world from a checkpoint started
     int32_t FStartGeneration = 0;
+    std::string FAgentRows; // of the generation ends since the last TakeAgentRows
 };

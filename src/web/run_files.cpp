@@ -7,7 +7,7 @@ namespace {
 template <typename... TValues> void AppendRow(std::string& Rows, TValues... Values)
 {
     const char* Separator = "";
-    ((Rows.append(Separator).append(TNumberText(static_cast<double>(Values)).Text()), Separator = ","), ...);
+    ((Rows.append(Separator).append(TNumberText(Values).Text()), Separator = ","), ...);
     Rows += '\n';
 }
 
@@ -19,6 +19,15 @@ void AppendStatistics(std::string& Rows, const minebots::World& World, int32_t G
 
 }
 
+void AppendAgentRows(std::string& Rows, const minebots::World& World)
+{
+    const int32_t Generation = World.Generation() + 1;
+    const minebots::StridedView X = World.PositionsX(), Y = World.PositionsY();
+    const minebots::StridedView Rotation = World.Headings(), Fitness = World.Fitness();
+    for (size_t i = 0; i < World.SweeperCount(); ++i)
+        AppendRow(Rows, Generation, static_cast<int32_t>(i), X[i], Y[i], Rotation[i], Fitness[i]);
+}
+
 TRunFiles RunFiles(minebots::World& World, int32_t Generations)
 {
     TRunFiles Files;
@@ -26,13 +35,9 @@ TRunFiles RunFiles(minebots::World& World, int32_t Generations)
     for (int32_t Run = 0; Run < Generations; ++Run) {
         if (World.Frame() < Ticks)
             World.Step(Ticks - World.Frame());
-        const int32_t Generation = World.Generation() + 1;
-        const minebots::StridedView X = World.PositionsX(), Y = World.PositionsY();
-        const minebots::StridedView Rotation = World.Headings(), Fitness = World.Fitness();
-        for (size_t i = 0; i < World.SweeperCount(); ++i)
-            AppendRow(Files.Agents, Generation, i, X[i], Y[i], Rotation[i], Fitness[i]);
+        AppendAgentRows(Files.Agents, World);
         World.Step();
-        AppendStatistics(Files.Csv, World, Generation);
+        AppendStatistics(Files.Csv, World, World.Generation());
     }
     return Files;
 }

@@ -1,7 +1,13 @@
-// A run as a link: the seed and the settings that differ from the shipped ones, in the query.
+// A run as a link: the seed and the settings that differ from the shipped ones, in the query, and
+// a network to watch in the fragment, which the browser never sends to a server.
 
-// What a link asks for: {seed, changes}; of a key given twice the first counts, as in a file.
-export function readLink(search) {
+// The longest network a link carries, in characters of its fragment: past it the page offers the file.
+export const LinkNetworkLimit = 32 * 1024;
+// A network file is far smaller: more is no network, but a link made to fill the memory.
+const InflatedLimit = 1024 * 1024;
+
+// What a link asks for: {seed, changes, net}; of a key given twice the first counts, as in a file.
+export function readLink(search, hash = '') {
   const changes = {};
   let seed;
   for (const [key, value] of new URLSearchParams(search)) {
@@ -10,13 +16,58 @@ export function readLink(search) {
     else if (!(key in changes))
       changes[key] = value;
   }
-  return { seed, changes };
+  const net = new URLSearchParams(hash.slice(1)).get('net') ?? undefined;
+  return { seed, changes, net };
 }
 
-export function linkOf(location, seed, values, shipped) {
+export function linkOf(location, seed, values, shipped, net) {
   const query = new URLSearchParams({ seed });
   for (const [key, value] of Object.entries(values))
     if (value !== shipped[key])
       query.set(key, value);
-  return `${location.origin}${location.pathname}?${query}`;
+  return `${location.origin}${location.pathname}?${query}${net ? `#net=${net}` : ''}`;
+}
+
+async function streamed(bytes, transform) {
+  return new Response(new Blob([bytes]).stream().pipeThrough(transform)).arrayBuffer();
+}
+
+// The text of a network file, deflated and in base64url, for a link's fragment.
+export async function packNetwork(text) {
+  const bytes = new Uint8Array(await streamed(new TextEncoder().encode(text), new CompressionStream('deflate-raw')));
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000)
+    binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(binary).replaceAll('+', '-').replaceAll('/', '_').replace(/=+$/, '');
+}
+
+// The text of the network that a link's fragment carries. Throws an Error that says what is wrong
+// with it; what the text holds is for the programs' reader to judge.
+export async function unpackNetwork(packed) {
+  if (packed.length > LinkNetworkLimit)
+    throw new Error(`the link's network has ${packed.length} characters, more than the ${LinkNetworkLimit} a link may carry`);
+  if (!/^[A-Za-z0-9_-]*$/.test(packed))
+    throw new Error('the link\'s network is not base64url text');
+  const binary = atob(packed.replaceAll('-', '+').replaceAll('_', '/'));
+  const deflated = Uint8Array.from(binary, (character) => character.charCodeAt(0));
+  const reader = new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const parts = [];
+  let size = 0;
+  try {
+    for (let part = await reader.read(); !part.done; part = await reader.read()) {
+      size += part.value.length;
+      if (size > InflatedLimit) {
+        await reader.cancel();
+        throw new RangeError(`the link's network unpacks to more than ${InflatedLimit} bytes`);
+      }
+      parts.push(part.value);
+    }
+  } catch (failure) {
+    throw failure instanceof RangeError ? failure : new Error('the link\'s network is damaged: it does not unpack');
+  }
+  try {
+    return new TextDecoder('utf-8', { fatal: true }).decode(await new Blob(parts).arrayBuffer());
+  } catch {
+    throw new Error('the link\'s network is not UTF-8 text');
+  }
 }

@@ -1,5 +1,28 @@
 // The nineteen settings, the seed and what the programs say about them. Every value is text, read
 // by the programs' rules in the worker; messages are shown as text, whatever they quote.
+// What each setting does, in a few plain words beside its key.
+const Labels = {
+  iFramesPerSecond: 'frames a second',
+  iNumInputs: 'inputs of a network',
+  iNumHidden: 'hidden layers',
+  iNeuronsPerHiddenLayer: 'neurons a hidden layer',
+  iNumOutputs: 'outputs of a network',
+  dActivationResponse: 'flatness of a neuron\'s curve',
+  dBias: 'bias input of every neuron',
+  dMaxTurnRate: 'largest turn a frame (radians)',
+  dMaxSpeed: 'top speed (used by nothing)',
+  iSweeperScale: 'drawn size of a sweeper',
+  iNumMines: 'mines',
+  iNumSweepers: 'sweepers',
+  iNumTicks: 'frames a generation',
+  dMineScale: 'size of a mine',
+  dCrossoverRate: 'chance that parents cross',
+  dMutationRate: 'chance that a weight mutates',
+  dMaxPerturbation: 'largest change of a mutation',
+  iNumElite: 'best networks kept unchanged',
+  iNumCopiesElite: 'copies of each kept network',
+};
+
 export class SettingsPanel {
   constructor(elements, keys, shipped, handlers) {
     this.elements = elements;
@@ -8,7 +31,9 @@ export class SettingsPanel {
     for (const key of keys) {
       const label = document.createElement('label');
       const name = document.createElement('span');
-      name.textContent = key;
+      const code = document.createElement('code');
+      code.textContent = key;
+      name.append(Labels[key] ?? '', ' ', code);
       const field = document.createElement('input');
       field.name = key;
       field.autocomplete = 'off';

@@ -1,6 +1,7 @@
 // Runs the page's world off the page's thread, as the window's run loop runs it: frames at the
 // settings' frame rate (speed frames each), or in fast mode as fast as it goes, and pictures only
 // when the page asks for one, so at most at the display's rate.
+import { AgentsFile } from './agents_file.js';
 import { loadEngine } from './minebots.js';
 import { RunControl } from './run_control.js';
 import { leaderOf, rankOf } from './selection.js';
@@ -9,6 +10,8 @@ const NoFpsMessage = 'No FPS set in timer, "Doh!"';
 const TrailFrames = 90;
 // The recordings' rate, as the core's.
 const FramesPerSecond = 50;
+// From this many sweepers on, a world asked for with large false is not made but warned of.
+const LargeWorldSweepers = 10000;
 // Fast mode runs frames this long between two looks at the page's messages.
 const FastSliceMilliseconds = 12;
 const ChunkMilliseconds = 2;
@@ -17,11 +20,14 @@ const FastChartMilliseconds = 250;
 
 let engine;
 let world;
+let agents;
+let watched; // the text of the network file the world watches, if it watches one
 let control = new RunControl();
 let error = '';
 let timer;
 let wanted = false;
 let changed = false;
+let drawn = false; // the page holds the picture of the world as it is
 let trails = null; // the positions of the last frames while trails are on
 let trailGeneration = -1;
 let inspecting = false;
@@ -44,25 +50,45 @@ function roundedRate(rate) {
   return Math.abs(rate % 1) === 0.5 && rounded % 2 !== 0 ? rounded - 1 : rounded;
 }
 
-// Replaces the world by one of description: {changes, seed} or {checkpoint}. Returns the programs'
-// text of what kept it from being made, or nothing.
+// What keeps a made world from replacing the running one, or nothing: the programs' error, a frame
+// rate at which the window's timer stops at its first frame, or, unless large, a size that answers slowly.
+function refusal(made, large) {
+  if (made.error())
+    return made.error();
+  const { iFramesPerSecond: rate, iNumSweepers: sweepers } = made.values();
+  if (roundedRate(Number(rate)) === 0)
+    return `${NoFpsMessage} (iFramesPerSecond is ${rate})`;
+  if (large === false && Number(sweepers) >= LargeWorldSweepers)
+    return `${sweepers} sweepers: every frame takes long and the page answers slowly; Apply again to start`;
+  return '';
+}
+
+// Replaces the world by one of description: {changes, seed}, with network to watch one, or
+// {checkpoint}. Returns the programs' text of what kept it from being made, or nothing.
 function make(description) {
-  const made = description.checkpoint !== undefined
-    ? new engine.PageWorld(description.checkpoint)
-    : new engine.PageWorld(description.changes, description.seed);
-  const problem = made.error();
+  let made;
+  if (description.checkpoint !== undefined)
+    made = new engine.PageWorld(description.checkpoint);
+  else if (description.network !== undefined)
+    made = new engine.PageWorld(description.changes, description.seed, description.network);
+  else
+    made = new engine.PageWorld(description.changes, description.seed);
+  const problem = refusal(made, description.large);
   if (problem) {
     made.delete();
     return problem;
   }
   world?.delete();
   world = made;
+  watched = description.network;
   webm = null; // a recording ends with its world
+  agents = new AgentsFile(engine.agentsHeader());
   error = '';
   trails = trails && [];
   chosen = null;
   chartedGeneration = -1;
   changed = true;
+  drawn = false;
   return '';
 }
 
@@ -82,18 +108,21 @@ function recordTrail() {
     trails.shift();
 }
 
+function step(frames) {
+  const failure = world.step(frames);
+  agents.add(world.takeAgentRows());
+  if (failure)
+    stop(failure);
+  return !failure;
+}
+
 function run(frames) {
   if ((trails === null || control.fast) && webm === null) {
-    const failure = world.step(frames);
-    if (failure)
-      stop(failure);
+    step(frames);
   } else {
     for (let i = 0; i < frames && !error; ++i) {
-      const failure = world.step(1);
-      if (failure) {
-        stop(failure);
+      if (!step(1))
         break;
-      }
       if (trails !== null && !control.fast)
         recordTrail();
       if (webm !== null)
@@ -101,6 +130,7 @@ function run(frames) {
     }
   }
   changed = true;
+  drawn = false;
 }
 
 // A WebM recording: the core's frames, encoded by the browser's WebCodecs and muxed by Mediabunny.
@@ -170,10 +200,6 @@ function schedule() {
     return;
   }
   const rate = roundedRate(Number(world.values().iFramesPerSecond));
-  if (rate === 0) {
-    stop(NoFpsMessage);
-    return;
-  }
   timer = setInterval(() => {
     run(control.speed);
     offer();
@@ -210,15 +236,20 @@ function offer() {
     return;
   wanted = false;
   changed = false;
+  // A click that only chooses another sweeper needs no new picture, which takes long in a large world.
+  const drawing = drawn ? undefined : world.draw(control.fast);
+  drawn = true;
   const sweepers = world.sweepers();
   const values = world.values();
   postMessage({
     type: 'frame',
-    drawing: world.draw(control.fast),
+    drawing,
+    graphBest: world.latestBest(),
     status: error ? 'Stopped by an error' : control.status(),
     paused: control.paused,
     speed: control.speed,
     fast: control.fast,
+    agentsTooLarge: agents.tooLarge,
     generation: world.generation(),
     frame: world.frame(),
     ticks: Number(values.iNumTicks),
@@ -230,9 +261,12 @@ function offer() {
   });
 }
 
+// A watched world's link carries its network; a resumed one's its champion.
 function started(notice, resumed = false) {
   schedule();
-  postMessage({ type: 'started', seed: world.seed(), values: world.values(), notice, resumed });
+  const news = control.paused ? [notice, 'starts paused: Space or Resume runs it'].filter(Boolean).join('; ') : notice;
+  const network = resumed ? world.bestNetwork().text : watched;
+  postMessage({ type: 'started', seed: world.seed(), values: world.values(), notice: news, resumed, network });
   offer();
 }
 
@@ -257,8 +291,8 @@ const controls = {
 };
 
 const handlers = {
-  start({ changes, seed }) {
-    const problem = make({ changes, seed: seed ?? newSeed() });
+  start({ changes, seed, large, network }) {
+    const problem = make({ changes, seed: seed ?? newSeed(), large, network });
     if (problem)
       postMessage({ type: 'failed', error: problem });
     else
@@ -275,7 +309,7 @@ const handlers = {
     if (!world)
       return;
     const seed = sameSeed ? world.seed() : newSeed();
-    const problem = make({ changes: world.values(), seed });
+    const problem = make({ changes: world.values(), seed, network: watched });
     if (problem)
       postMessage({ type: 'failed', error: problem });
     else
@@ -284,6 +318,7 @@ const handlers = {
   control({ action }) {
     controls[action]();
     changed = true;
+    drawn = false;
     if (world)
       schedule();
   },
@@ -319,13 +354,20 @@ const handlers = {
     changed = true;
     offer();
   },
-  file({ kind }) {
+  async file({ kind }) {
+    if (kind === 'onnx') {
+      const { bytes, error: problem } = world ? world.onnx() : { error: 'no run yet' };
+      postMessage(bytes ? { type: 'file', kind, bytes } : { type: 'failed', error: problem, checkpoint: true });
+      return;
+    }
     const texts = {
       statistics: () => world.statisticsCsv(),
-      agents: () => world.agentsCsv(),
+      agents: () => agents.blob(),
       checkpoint: () => world.checkpoint(),
     };
-    postMessage({ type: 'file', kind, text: world ? texts[kind]() : '' });
+    const text = world ? await texts[kind]() : '';
+    if (text !== undefined)
+      postMessage({ type: 'file', kind, text });
   },
 };
 

@@ -44,17 +44,17 @@ def test_an_override_of_no_number_or_text_is_a_type_error():
         minebots.Settings().replace(dMutationRate=True)
 
 
-# Settings that make no world are refused when it is made; some fail only in its first frame.
-@pytest.mark.parametrize("key, value, error", [("iNumSweepers", 0, minebots.SettingsError),
-                                               ("iNumHidden", 2_000_000_000, minebots.SettingsError),
-                                               ("iNumOutputs", 0, minebots.Error), ("iNumMines", 0, minebots.Error)])
-def test_settings_that_make_no_world_raise_the_programs_message(key, value, error):
+# Settings that make no world, or would fail in its first frame or at its first generation's end, are
+# refused when it is made, naming the setting.
+@pytest.mark.parametrize("key, value", [("iNumSweepers", 0), ("iNumHidden", 2_000_000_000), ("iNumOutputs", 0),
+                                        ("iNumMines", 0), ("iNumElite", 40)])
+def test_settings_that_cannot_run_raise_the_programs_message(key, value):
     settings = minebots.Settings().replace(**{key: value})
-    with pytest.raises(error) as raised:
-        minebots.World(settings, 1).step()
-    assert getattr(raised.value, "key", key) == key
+    with pytest.raises(minebots.SettingsError) as raised:
+        minebots.World(settings, 1)
+    assert raised.value.key == key
     assert str(raised.value) in headless_error("--set", f"{key}={value}", "--generations", 1)
-    with pytest.raises(error, match=re.escape(str(raised.value))):
+    with pytest.raises(minebots.SettingsError, match=re.escape(str(raised.value))):
         settings.validate()
 
 

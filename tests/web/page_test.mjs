@@ -4,8 +4,10 @@
 // folder to keep the screenshots in.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { createRequire } from 'node:module';
+import { deflateRawSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { newPage, openBrowser } from './browser.mjs';
@@ -34,7 +36,22 @@ after(async () => {
   rmSync(folder, { recursive: true, force: true });
 });
 
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// The serious and critical findings of axe-core on the page as it is now, as "rule: element".
+async function accessibilityFaults(page) {
+  if (!(await page.evaluate(() => 'axe' in window)))
+    await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
+    return violations.filter((violation) => ['serious', 'critical'].includes(violation.impact))
+      .flatMap((violation) => violation.nodes.map((node) => `${violation.id}: ${node.target.join(' ')}`));
+  });
+}
+
 const queryOf = (values) => `?${new URLSearchParams(values)}`;
+// A network file in a link's fragment, as the page packs it.
+const fragmentOf = (text) => `#net=${deflateRawSync(text).toString('base64url')}`;
 
 async function open(query, width = 1366, height = 768) {
   const page = await newPage(browser, width, height);
@@ -78,10 +95,11 @@ async function runGenerations(page, count) {
   return numbersOf(await waitForStatus(page, /^Paused · speed/));
 }
 
-async function waitForFile(path) {
+// Its text, or with encoding null its bytes.
+async function waitForFile(path, encoding = 'utf8') {
   while (!existsSync(path))
     await new Promise((done) => setTimeout(done, 20));
-  const text = readFileSync(path, 'utf8');
+  const text = readFileSync(path, encoding);
   rmSync(path);
   return text;
 }
@@ -96,7 +114,8 @@ async function waitForBytes(path) {
 }
 
 async function downloadText(page, kind) {
-  const names = { statistics: 'minebots-statistics.csv', agents: 'minebots-agents.csv', checkpoint: 'minebots-checkpoint.json' };
+  const names = { statistics: 'minebots-statistics.csv', agents: 'minebots-agents.csv', checkpoint: 'minebots-checkpoint.json',
+    onnx: 'minebots-champion.onnx' };
   if (await page.$eval('#settings', (panel) => panel.hidden))
     await page.click('[data-action="settings"]');
   await page.click(`[data-file="${kind}"]`);
@@ -107,10 +126,17 @@ function runHeadless(args) {
   return execFileSync(headless, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
 }
 
-// Pixels of an element's screenshot that each test picks, counted in the page.
-async function countColours(page, selector, tests, name) {
+// Pixels of an element's screenshot that each test picks, counted in the page; clip: {x, y, width,
+// height} of the element, in fractions of its size, to count in.
+async function countColours(page, selector, tests, name, clip) {
   const element = await page.$(selector);
-  const png = await element.screenshot(kept ? { path: join(kept, `${name}.png`) } : {});
+  const box = await element.boundingBox();
+  // The clip is of the page, the box of the viewport.
+  const [scrollX, scrollY] = await page.evaluate(() => [window.scrollX, window.scrollY]);
+  const area = clip && { x: scrollX + box.x + clip.x * box.width, y: scrollY + box.y + clip.y * box.height,
+    width: clip.width * box.width, height: clip.height * box.height };
+  const options = kept ? { path: join(kept, `${name}.png`) } : {};
+  const png = await (area ? page.screenshot({ ...options, clip: area }) : element.screenshot(options));
   return page.evaluate(async (base64, sources) => {
     const image = new Image();
     image.src = `data:image/png;base64,${base64}`;
@@ -136,6 +162,7 @@ const Blue = 'r < 60 && g < 60 && b > 200';
 const WeightBlue = 'Math.abs(r - 33) < 20 && Math.abs(g - 102) < 20 && Math.abs(b - 172) < 20';
 const WeightOrange = 'Math.abs(r - 230) < 20 && Math.abs(g - 97) < 20 && b < 30';
 const Ring = 'r > 230 && Math.abs(g - 140) < 25 && b < 40';
+const ScaleGrey = 'r === g && g === b && r > 90 && r < 180';
 
 test('keys and buttons pause, step, change the speed and fast mode, and the pictures show it', async () => {
   const page = await open(queryOf({ seed: '1', iNumTicks: '300' }));
@@ -225,12 +252,12 @@ test('the inspector shows the network at work, the chosen sweeper and the fitnes
   await waitForStatus(page, /^Running/);
   await runGenerations(page, 3);
   await page.keyboard.press('i');
-  await page.waitForFunction(() => /rank \d+ of 30 in generation/.test(document.getElementById('sweeper-text').textContent));
+  await page.waitForFunction(() => /rank \d+ of 30 in the running generation/.test(document.getElementById('sweeper-text').textContent));
   // A click on the field chooses the sweeper nearest to it.
   const box = await (await page.$('#field')).boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   await page.waitForFunction(() => /^chosen/.test(document.getElementById('sweeper-text').textContent));
-  assert.equal(await page.$eval('#follow', (button) => button.disabled), false);
+  assert.equal(await page.$eval('#follow', (button) => button.getAttribute('aria-pressed')), 'false');
   const network = await countColours(page, '#network', { blue: WeightBlue, orange: WeightOrange }, 'page-network');
   assert.ok(network.blue > 100 && network.orange > 100, `weights of both signs: ${JSON.stringify(network)}`);
   const ring = await countColours(page, '#field', { ring: Ring }, 'page-ring');
@@ -238,8 +265,11 @@ test('the inspector shows the network at work, the chosen sweeper and the fitnes
   const chart = await countColours(page, '#chart', { red: Red, blue: Blue }, 'page-chart');
   assert.ok(chart.red > 30 && chart.blue > 30, `the chart's curves: ${JSON.stringify(chart)}`);
   assert.match(await page.$eval('#chart', (chart) => chart.textContent), /^Fitness per generation.*best.*average/);
-  await page.click('#follow');
+  // By the keyboard, the focus stays on the button.
+  await page.focus('#follow');
+  await page.keyboard.press('Enter');
   await page.waitForFunction(() => /^the leader/.test(document.getElementById('sweeper-text').textContent));
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'follow');
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -263,11 +293,24 @@ test('a link reproduces its run: the settings that differ and the seed, to the h
   await page.close();
 });
 
+test('a large round integer stays an integer in the field and the link', async () => {
+  const values = { seed: '1', iNumTicks: '100000', iNumSweepers: '1000' };
+  const page = await open(queryOf(values));
+  await waitForStatus(page, /^Running.* \/ 100000$/);
+  assert.deepEqual(Object.fromEntries(new URL(page.url()).searchParams), values);
+  await page.click('[data-action="settings"]');
+  assert.equal(await page.$eval('[name="iNumTicks"]', (field) => field.value), '100000');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('values of a link are shown as text and never run', async () => {
   const attack = '<img src=x onerror="window.attacked=1">';
   for (const [values, message] of [
     [{ seed: '1', iNumMines: attack }, `iNumMines=${attack}: "${attack}" is not an integer by the settings file's rules`],
     [{ seed: attack }, `the seed is "${attack}"; it must be decimal digits of a number below 2^64`],
+    [{ seed: '1', iNumElite: '40' }, 'List index out of bounds (-10) (iNumElite 40 × iNumCopiesElite 1 is more than iNumSweepers 30)'],
+    [{ seed: '1', dBias: '7'.repeat(10000) }, `dBias="${'7'.repeat(32)}…" (10000 characters) is not a real number by the settings file's rules`],
     [{ seed: '1', [attack]: '1' }, /^unknown setting "<img src=x onerror="window.attacked=1">"/],
   ]) {
     const page = await open(queryOf(values));
@@ -297,25 +340,22 @@ test('a checkpoint goes from the page to the headless runner and back, to the sa
   await waitForStatus(page, new RegExp(`generation ${saved.generation} · frame ${saved.frame + steps} /`));
   const checkpoint = join(folder, 'page-checkpoint.json');
   writeFileSync(checkpoint, await downloadText(page, 'checkpoint'));
-  const further = join(folder, 'headless-checkpoint.json');
-  const agentsFile = join(folder, 'resumed-agents.csv');
-  const statistics = runHeadless(['--resume', checkpoint, '--generations', '3', '--agents', agentsFile, '--checkpoint', further]);
 
-  // The page resumes the same checkpoint to the same rows...
+  // The page resumes the checkpoint to the rows that the headless runner writes of it...
   await (await page.$('#checkpoint-file')).uploadFile(checkpoint);
   await page.waitForFunction(() => /^resumed at generation/.test(document.getElementById('notice').textContent));
   await page.click('[data-action="pause"]');
   const resumed = await runGenerations(page, saved.generation + 4);
-  const rows = (text, count) => text.split('\n').slice(0, count + 1).join('\n');
-  const pageStatistics = await downloadText(page, 'statistics');
-  const pageAgents = await downloadText(page, 'agents');
-  assert.ok(resumed.generation > saved.generation + 3);
-  assert.equal(rows(pageStatistics, 3), rows(statistics, 3));
-  assert.equal(rows(pageAgents, 3 * 7), rows(readFileSync(agentsFile, 'utf8'), 3 * 7));
+  const further = join(folder, 'headless-checkpoint.json');
+  const agentsFile = join(folder, 'resumed-agents.csv');
+  const statistics = runHeadless(['--resume', checkpoint, '--generations', String(resumed.generation - saved.generation),
+    '--agents', agentsFile, '--checkpoint', further]);
+  assert.equal(await downloadText(page, 'statistics'), statistics);
+  assert.equal(await downloadText(page, 'agents'), readFileSync(agentsFile, 'utf8'));
 
   // ...and takes up the runner's checkpoint where it ended, to write it again unchanged.
   await (await page.$('#checkpoint-file')).uploadFile(further);
-  await waitForStatus(page, new RegExp(`^Paused · speed 1× · generation ${saved.generation + 3} · frame 0 /`));
+  await waitForStatus(page, new RegExp(`^Paused · speed 1× · generation ${resumed.generation} · frame 0 /`));
   assert.equal(await downloadText(page, 'checkpoint'), readFileSync(further, 'utf8'));
 
   // A file that is no checkpoint is refused in words.
@@ -328,6 +368,77 @@ test('a checkpoint goes from the page to the headless runner and back, to the sa
   await page.close();
 });
 
+test('a champion travels in a link, plays as the headless --watch of its file, and goes out as ONNX', async () => {
+  const sets = ['iNumTicks', 'iNumSweepers'].flatMap((key) => ['--set', `${key}=${small[key]}`]);
+  const checkpoint = join(folder, 'champion-run.json');
+  runHeadless(['--seed', '2', '--generations', '3', ...sets, '--checkpoint', checkpoint]);
+  const watch = (file, seed, generations) => runHeadless(['--watch', file, '--seed', seed, '--generations', String(generations), ...sets]);
+
+  // A resumed run's link carries its champion...
+  const resumed = await open(queryOf(small));
+  await waitForStatus(resumed, /^Running/);
+  await (await resumed.$('#checkpoint-file')).uploadFile(checkpoint);
+  await resumed.waitForFunction(() => /#net=/.test(document.getElementById('link').href));
+  const link = await resumed.$eval('#link', (anchor) => anchor.href);
+  assert.equal(link, resumed.url());
+  assert.equal(new URL(link).searchParams.get('seed'), '2');
+  await resumed.close();
+
+  // ...which a new tab watches, round after round, as the headless runner watches the checkpoint.
+  const page = await newPage(browser, 1366, 768);
+  await page.goto(link, { waitUntil: 'load' });
+  await waitForStatus(page, /^Running/);
+  assert.equal(await page.$eval('#link', (anchor) => anchor.textContent), 'Link to watch this champion');
+  const { generation } = await runGenerations(page, 3);
+  assert.equal(await downloadText(page, 'statistics'), watch(checkpoint, '2', generation));
+
+  // The champion as ONNX: the model that --export-onnx writes, with its output and metadata.
+  await page.click('[data-file="onnx"]');
+  const model = await waitForFile(join(downloads, 'minebots-champion.onnx'), null);
+  assert.deepEqual([...model.subarray(0, 2)], [0x08, 7], 'a model of IR version 7');
+  for (const name of ['inputs', 'tracks', 'MatMul', 'minebots.settings', 'minebots.state_hash'])
+    assert.ok(model.includes(name), name);
+
+  // A champion too large for a link is offered as its file.
+  const large = join(folder, 'large-run.json');
+  runHeadless(['--seed', '2', '--generations', '1', '--set', 'iNumTicks=5', '--set', 'iNumSweepers=4', '--set',
+    'iNeuronsPerHiddenLayer=2000', '--checkpoint', large]);
+  await (await page.$('#checkpoint-file')).uploadFile(large);
+  await page.waitForFunction(() => document.getElementById('link').download !== '');
+  assert.equal(await page.$eval('#link', (anchor) => anchor.textContent),
+    'The champion is too large for a link: save its file, to watch with --watch');
+  assert.equal(new URL(page.url()).hash, '');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a link\'s network that cannot be watched is refused in words and starts nothing', async () => {
+  const best = join(folder, 'refused-best.json');
+  runHeadless(['--seed', '1', '--generations', '1', '--set', 'iNumTicks=20', '--save-best', best]);
+  const network = JSON.parse(readFileSync(best, 'utf8'));
+  const changed = (change) => JSON.stringify({ ...network, ...change });
+  const attack = '<img src=x onerror="window.attacked=1">';
+  for (const [fragment, message] of [
+    [fragmentOf(changed({ weights: network.weights.slice(1) })), /^weights has 43 entries, but its settings' network has 44$/],
+    [fragmentOf(changed({ weights: ['huge', ...network.weights.slice(1)] }).replace('"huge"', '1e999')), /^it holds a number beyond the range of a double, not a finite number$/],
+    [`#net=${'A'.repeat(100_000)}`, /^the link's network has 100000 characters, more than the 32768 a link may carry$/],
+    [`#net=${Buffer.from('no deflate here').toString('base64url')}`, /^the link's network is damaged: it does not unpack$/],
+    [fragmentOf(attack), /not JSON/],
+  ]) {
+    const page = await open(queryOf({ seed: '1' }) + fragment);
+    await page.waitForFunction(() => document.getElementById('error').textContent !== '');
+    const shown = await page.evaluate(() => ({
+      error: document.getElementById('error').textContent,
+      images: document.querySelectorAll('img').length,
+      attacked: window.attacked,
+    }));
+    assert.match(shown.error, message);
+    assert.deepEqual([shown.images, shown.attacked], [0, undefined]);
+    assert.equal(await statusOf(page), 'Not started');
+    await page.close();
+  }
+});
+
 test('a bad setting shows the programs\' message and leaves the run as it was', async () => {
   const page = await open(queryOf({ seed: '3' }));
   await waitForStatus(page, /^Running/);
@@ -338,6 +449,9 @@ test('a bad setting shows the programs\' message and leaves the run as it was', 
     ['iNumMines', 'many', 'iNumMines=many: "many" is not an integer by the settings file\'s rules'],
     ['iNumInputs', '5', /Invalid number of inputs/],
     ['iNumSweepers', '2000000000', /iNumSweepers/],
+    ['iNumMines', '0', 'Invalid floating point operation (iNumMines is 0; a sweeper steers towards the closest mine)'],
+    ['iNumElite', '40', 'List index out of bounds (-10) (iNumElite 40 × iNumCopiesElite 1 is more than iNumSweepers 30)'],
+    ['iFramesPerSecond', '0', 'No FPS set in timer, "Doh!" (iFramesPerSecond is 0)'],
   ]) {
     await page.$eval(`[name="${key}"]`, (field, text) => { field.value = text; }, value);
     await page.click('#settings-form button[type="submit"]');
@@ -351,6 +465,14 @@ test('a bad setting shows the programs\' message and leaves the run as it was', 
     await page.click('#shipped');
     await page.$eval('#settings-messages', (list) => list.replaceChildren());
   }
+  // A large world asks first.
+  await page.$eval('[name="iNumSweepers"]', (field) => { field.value = '20000'; });
+  await page.click('#settings-form button[type="submit"]');
+  await page.waitForFunction(() => /Apply again to start/.test(document.getElementById('settings-messages').textContent));
+  assert.equal(new URL(page.url()).searchParams.get('iNumSweepers'), null, 'nothing started yet');
+  await page.click('#settings-form button[type="submit"]');
+  await page.waitForFunction(() => /iNumSweepers=20000/.test(document.getElementById('link').href));
+  await page.click('#shipped');
   // Good settings start again with the seed in the field.
   await page.$eval('[name="iNumTicks"]', (field) => { field.value = '0x32'; });
   await page.click('#settings-form button[type="submit"]');
@@ -361,16 +483,20 @@ test('a bad setting shows the programs\' message and leaves the run as it was', 
   await page.close();
 });
 
-test('the page fits a laptop and a phone, panels open', async () => {
-  for (const [width, height] of [[1366, 768], [390, 844]]) {
+test('the page fits a laptop, a projector and a phone, panels open', async () => {
+  for (const [width, height] of [[1366, 768], [1920, 1080], [390, 844]]) {
     const page = await open(queryOf({ seed: '4' }), width, height);
     await waitForStatus(page, /^Running/);
     await page.keyboard.press('i');
     await page.click('[data-action="settings"]');
     const layout = await page.evaluate(() => {
       const { right, bottom, width } = document.getElementById('field').getBoundingClientRect();
-      return { scroll: document.documentElement.scrollWidth, field: { right, bottom, width } };
+      const text = parseFloat(getComputedStyle(document.getElementById('sweeper-text')).fontSize);
+      return { scroll: document.documentElement.scrollWidth, field: { right, bottom, width }, text };
     });
+    // The side's text as large beside the field on a projector as on a laptop, and never below 14 px.
+    assert.ok(layout.text >= 14 && (width < height || Math.abs(layout.text * 46 - layout.field.width) < 30),
+      `text of ${layout.text} px beside a field of ${layout.field.width} px at ${width} x ${height}`);
     assert.ok(layout.scroll <= width, `no sideways scrolling at ${width}: ${layout.scroll}`);
     assert.ok(layout.field.right <= width && layout.field.width >= Math.min(width, height) * 0.8 - 120,
       `the field fills the screen at ${width} x ${height}: ${JSON.stringify(layout.field)}`);
@@ -380,4 +506,132 @@ test('the page fits a laptop and a phone, panels open', async () => {
     assert.deepEqual(page.errors, []);
     await page.close();
   }
+});
+
+test('after a pointer click Space still pauses; a button with keyboard focus takes Space itself', async () => {
+  const page = await open(queryOf({ seed: '6', iNumTicks: '300' }));
+  await waitForStatus(page, /^Running · speed 1×/);
+  await page.click('[data-action="fast"]');
+  await waitForStatus(page, /^Running · fast mode/);
+  await page.keyboard.press('Space');
+  await waitForStatus(page, /^Paused · fast mode/);
+  await page.keyboard.press('Space');
+  await waitForStatus(page, /^Running · fast mode/);
+  await page.focus('[data-action="fast"]');
+  await page.keyboard.press('Space');
+  await waitForStatus(page, /^Running · speed 1×/);
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.action), 'fast');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a chosen file is named with its size; one with no settings or beyond the programs\' cap changes nothing', async () => {
+  const page = await open(queryOf({ seed: '7' }));
+  await waitForStatus(page, /^Running/);
+  await page.click('[data-action="settings"]');
+  const files = {
+    'good.ini': '[Settings]\niNumTicks=77\n',
+    'empty.ini': '',
+    'other.ini': '[Other]\niNumTicks=5\n',
+  };
+  // Sparse: their size, not their bytes, is what the page must refuse.
+  for (const [name, text] of Object.entries({ ...files, 'big.ini': '', 'huge.json': '' }))
+    writeFileSync(join(folder, name), text);
+  truncateSync(join(folder, 'big.ini'), 65 * 2 ** 20);
+  truncateSync(join(folder, 'huge.json'), 2 ** 30 + 2 ** 26);
+  const messages = (id) => page.$eval(`#${id}`, (element) => element.textContent);
+  for (const [name, message] of [
+    ['good.ini', 'Read good.ini (24 bytes); Apply starts the run with these settings.'],
+    ['empty.ini', 'empty.ini (0 bytes) holds no settings; nothing changed'],
+    ['other.ini', 'other.ini (20 bytes) holds no settings; nothing changed'],
+    ['big.ini', 'cannot read big.ini (65.0 MiB): larger than the 64 MiB such a file may have'],
+  ]) {
+    await page.$eval('#settings-messages', (list) => list.replaceChildren());
+    await (await page.$('#settings-file')).uploadFile(join(folder, name));
+    await page.waitForFunction(() => document.getElementById('settings-messages').textContent !== '');
+    assert.equal(await messages('settings-messages'), message);
+    assert.equal(await page.$eval('[name="iNumTicks"]', (field) => field.value), '77', name);
+  }
+  await (await page.$('#checkpoint-file')).uploadFile(join(folder, 'huge.json'));
+  await page.waitForFunction(() => document.getElementById('file-messages').textContent !== '');
+  assert.equal(await messages('file-messages'), 'cannot read huge.json (1088.0 MiB): larger than the 1024 MiB such a file may have');
+  assert.match(await statusOf(page), /^Running/);
+  for (const name of [...Object.keys(files), 'big.ini', 'huge.json'])
+    rmSync(join(folder, name));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('what a student reads: the graph\'s scale and rounded average, labels, keys and one count of generations', async () => {
+  const page = await open(queryOf({ ...small, seed: '8' }));
+  await waitForStatus(page, /^Running/);
+  await page.keyboard.press('i');
+  await page.waitForFunction(() => /rank \d+ of 7 in the running generation/.test(document.getElementById('sweeper-text').textContent));
+  assert.equal(await page.$eval('#chart-note', (note) => note.hidden), false, 'the empty chart says what will appear');
+  assert.equal(await page.$eval('#network-key', (key) => key.textContent.includes('a negative weight')), true);
+  const { generation } = await runGenerations(page, 12);
+  await page.waitForFunction(() => document.getElementById('chart-note').hidden);
+  // The status counts completed generations, as the field's counter and the CSV's rows do.
+  assert.equal((await downloadText(page, 'statistics')).trim().split('\n').length, generation + 1);
+  await page.keyboard.press('f');
+  await waitForStatus(page, /^Paused · fast mode/);
+  // Fitness values up the left edge below the graph's texts, generations along the bottom.
+  const left = await countColours(page, '#field', { grey: ScaleGrey }, 'page-scale-left', { x: 0, y: 0.2, width: 0.06, height: 0.7 });
+  const bottom = await countColours(page, '#field', { grey: ScaleGrey }, 'page-scale-bottom', { x: 0.3, y: 0.94, width: 0.7, height: 0.06 });
+  assert.ok(left.grey > 20 && bottom.grey > 20, `the scale: ${JSON.stringify({ left, bottom })}`);
+  assert.equal(await page.evaluate(async () => (await import('./field_view.js')).forTheEye('Average Fitness:     29.2666666666667')),
+    'Average Fitness:     29.27');
+  const labels = await page.$$eval('#settings-fields label', (all) => all.map((label) => label.textContent));
+  assert.equal(labels.length, 19);
+  assert.ok(labels.includes('largest change of a mutation dMaxPerturbation'), labels.join(' | '));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('axe-core finds no serious fault on a laptop or a phone, with the panels open or closed', async () => {
+  for (const [width, height] of [[1366, 768], [390, 844]]) {
+    const page = await open(queryOf({ seed: '4' }), width, height);
+    await waitForStatus(page, /^Running/);
+    await page.keyboard.press('Space');
+    for (const panels of [[], ['settings', 'inspector'], ['help']]) {
+      for (const panel of panels)
+        await page.click(`[data-action="${panel}"]`);
+      if (panels.includes('settings')) {
+        // With a message of the programs on show.
+        await page.$eval('[name="iNumMines"]', (field) => { field.value = 'many'; });
+        await page.click('#settings-form button[type="submit"]');
+        await page.waitForFunction(() => document.getElementById('settings-messages').textContent !== '');
+      }
+      assert.deepEqual(await accessibilityFaults(page), [], `${width} x ${height}, open: ${panels.join(', ') || 'none'}`);
+      for (const panel of panels)
+        await page.click(`[data-action="${panel}"]`);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+test('Escape closes the help, Ctrl+S saves from a field, and Apply and Copy link say what they did', async () => {
+  const page = await open(queryOf({ ...small, seed: '10' }));
+  await waitForStatus(page, /^Running/);
+  await page.keyboard.press('h');
+  await page.waitForFunction(() => !document.getElementById('help').hidden);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => document.getElementById('help').hidden);
+  await page.keyboard.press('Space');
+  await page.click('[data-action="settings"]');
+  await page.click('#settings-form button[type="submit"]');
+  await page.waitForFunction(() => /starts paused/.test(document.getElementById('notice').textContent));
+  await page.focus('#seed');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('s');
+  await page.keyboard.up('Control');
+  const checkpoint = join(folder, 'escape-checkpoint.json');
+  writeFileSync(checkpoint, await waitForFile(join(downloads, 'minebots-checkpoint.json')));
+  await (await page.$('#checkpoint-file')).uploadFile(checkpoint);
+  await page.waitForFunction(() => /^resumed at generation/.test(document.getElementById('notice').textContent));
+  await page.click('#copy-link');
+  await page.waitForFunction(() => /has no link/.test(document.getElementById('notice').textContent));
+  assert.deepEqual(page.errors, []);
+  await page.close();
 });

@@ -18,6 +18,7 @@ class TTouchReach {
 public:
     explicit TTouchReach(double Size);
     bool Reaches(double SquaredDistance) const { return SquaredDistance < FLeastSquareOut; }
+    double LeastSquareOut() const { return FLeastSquareOut; }
 
 private:
     double FLeastSquareOut; // the least square whose root is Size + 5 or more

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -104,6 +105,11 @@ char* WriteShortest(char* Out, double Value)
 }
 
 TNumberText::TNumberText(double Value) : FLength(static_cast<size_t>(WriteShortest(FText, Value) - FText))
+{
+}
+
+TNumberText::TNumberText(int32_t Value)
+    : FLength(static_cast<size_t>(std::to_chars(FText, FText + sizeof(FText), Value).ptr - FText))
 {
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 // The shortest text that reads back as the same double, in the fixed or the exponent form,
-// whichever is shorter (fixed on a tie); every NaN is "nan".
+// whichever is shorter (fixed on a tie); every NaN is "nan". An integer is written in decimal digits.
 class TNumberText {
 public:
     explicit TNumberText(double Value);
+    explicit TNumberText(int32_t Value);
     std::string_view Text() const { return {FText, FLength}; }
     friend std::ostream& operator<<(std::ostream& Stream, const TNumberText& Number)
     {

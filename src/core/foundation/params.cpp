@@ -70,6 +70,8 @@ public:
         return FResult;
     }
 
+    size_t Given() const { return FFirstLine.size(); }
+
 private:
     static constexpr size_t LongestLine = 198;
     static constexpr size_t LongestSection = 49;
@@ -162,10 +164,13 @@ private:
 
 }
 
-TParams TParams::FromText(std::string_view Text, TSettingsWarnings* Warnings)
+TParams TParams::FromText(std::string_view Text, TSettingsWarnings* Warnings, size_t* Given)
 {
     TSettingsWarnings Ignored;
-    TParams Result = TLoader(Text, Warnings ? *Warnings : Ignored).Load();
+    TLoader Loader(Text, Warnings ? *Warnings : Ignored);
+    TParams Result = Loader.Load();
+    if (Given)
+        *Given = Loader.Given();
     Result.DoubleBaseAngle = Result.BaseAngle * 2;
     Result.WindowWidth = 400;
     Result.WindowHeight = 400;

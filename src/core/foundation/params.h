@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 #include <string_view>
@@ -36,6 +37,7 @@ public:
     int32_t iNumOutputs = 0;
     int32_t iNumSweepers = 0;
 
-    // Reads the section "Settings" of INI text; what it cannot use goes to Warnings.
-    static TParams FromText(std::string_view Text, TSettingsWarnings* Warnings = nullptr);
+    // Reads the section "Settings" of INI text; what it cannot use goes to Warnings. Given counts the
+    // settings that the text names in that section, read or not.
+    static TParams FromText(std::string_view Text, TSettingsWarnings* Warnings = nullptr, size_t* Given = nullptr);
 };

@@ -9,6 +9,7 @@
 extern const TFrameKernel Sse2Kernel;
 extern const TFrameKernel Sse4Kernel;
 extern const TFrameKernel AvxKernel;
+extern const TFrameKernel Avx2Kernel;
 extern const TFrameKernel Avx512Kernel;
 #elif defined(__EMSCRIPTEN__)
 extern const TFrameKernel Simd128Kernel;
@@ -17,7 +18,7 @@ extern const TFrameKernel Simd128Kernel;
 namespace {
 
 #if defined(__x86_64__)
-constexpr std::array<const TFrameKernel*, 4> Kernels = {&Sse2Kernel, &Sse4Kernel, &AvxKernel, &Avx512Kernel};
+constexpr std::array<const TFrameKernel*, 5> Kernels = {&Sse2Kernel, &Sse4Kernel, &AvxKernel, &Avx2Kernel, &Avx512Kernel};
 
 // Asked here, in code built for the baseline CPU: a kernel's own code may not run at all.
 bool CpuRuns(const TFrameKernel& Kernel)
@@ -27,6 +28,8 @@ bool CpuRuns(const TFrameKernel& Kernel)
         return __builtin_cpu_supports("sse4.1");
     if (&Kernel == &AvxKernel)
         return __builtin_cpu_supports("avx");
+    if (&Kernel == &Avx2Kernel)
+        return __builtin_cpu_supports("avx2");
     if (&Kernel == &Avx512Kernel)
         return __builtin_cpu_supports("avx512f");
     return true;

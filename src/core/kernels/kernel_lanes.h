@@ -2,8 +2,13 @@
 
 #include <cstdint>
 
-// The most sweepers that one kernel call steps at once.
+#include "core/minefield/mine_grid.h"
+
+// The most sweepers that one block of lanes holds.
 inline constexpr int MaxLanes = 8;
+// The most blocks that one call of Step takes: each stage runs over all of them, so that the
+// blocks' long chains of dependent operations overlap.
+inline constexpr int MaxBlocks = 8;
 
 // What every lane of a call shares. The kernels keep to plain data: their sources are
 // compiled for other CPUs than the rest, and must not emit code that the rest may link to.
@@ -17,7 +22,12 @@ struct TKernelSettings {
     double MaxTurnRate;
     double FieldWidth;
     double FieldHeight;
-    // Two layers of the widest layer's outputs for MaxLanes lanes, aligned to 64 bytes.
+    // The mines, Y then X of each, and the least square from one that does not touch it.
+    const double* Mines;
+    int32_t MineCount;
+    double LeastSquareOut;
+    // Two layers of the widest layer's outputs for MaxLanes lanes, for each of MaxBlocks
+    // blocks, aligned to 64 bytes.
     double* Scratch;
 };
 
@@ -46,8 +56,10 @@ struct TLanes {
     double NewLookAtY[MaxLanes];
     double NewPositionX[MaxLanes];
     double NewPositionY[MaxLanes];
+    // The sweeper touches its closest mine at its new place.
+    bool Touches[MaxLanes];
     // The lane met a case the one-sweeper path reports (no direction to the mine, a net input
-    // that is not a number, a response of 0); its results are not to be used.
+    // that is not a number, a response of 0, no closest mine to touch); its results are not to be used.
     bool Fault[MaxLanes];
 };
 
@@ -57,8 +69,11 @@ struct TFrameKernel {
     // The closest of Count mines to each lane's position, the first of equal distances.
     // Mines is a TSVector2D array: Y, then X, of each mine.
     void (*FindClosestMines)(const double* Mines, int32_t Count, TLanes& Lanes);
-    // Normalises the vector to the mine (of length Distance), runs the networks, turns, moves and wraps.
-    void (*Step)(const TKernelSettings& Settings, TLanes& Lanes);
+    // The same from the grid of those mines, for the lanes below Count: the lanes hold mines, not sweepers.
+    void (*FindClosestMinesInGrid)(const TMineGrid& Grid, const double* Mines, TLanes& Lanes);
+    // Normalises the vector to the mine (of length Distance), runs the networks, turns, moves,
+    // wraps and tells whether the sweeper touches its closest mine, for Count blocks.
+    void (*Step)(const TKernelSettings& Settings, TLanes* Blocks, int32_t Count);
     // The kernel's exp, sin and cos of Count values, a multiple of Lanes, for the tests that
     // check them against the one-value functions.
     void (*Math)(const double* X, int32_t Count, double* Exp, double* Sin, double* Cos);

@@ -6,6 +6,7 @@
 #include "core/kernels/kernel_lanes.h"
 #include "core/math/lane_math.h"
 #include "core/math/root_order.h"
+#include "core/minefield/grid_search.h"
 
 namespace {
 
@@ -40,6 +41,20 @@ inline constexpr double FarthestSquare = FarthestRoot * FarthestRoot;
 
 template <typename TMath> using TMask = decltype(TVec<TMath>{} < TVec<TMath>{});
 
+// The lane's closest mine, Found (or none, -1), as Step takes it.
+void TakeClosest(const double* Mines, int32_t Found, int i, TLanes& Lanes)
+{
+    if (Found < 0) {
+        Lanes.ToSweeperX[i] = 0;
+        Lanes.ToSweeperY[i] = 0;
+        return;
+    }
+    const double* Mine = Mines + 2 * int64_t{Found};
+    Lanes.ClosestMine[i] = Found;
+    Lanes.ToSweeperX[i] = Lanes.PositionX[i] - Mine[1];
+    Lanes.ToSweeperY[i] = Lanes.PositionY[i] - Mine[0];
+}
+
 template <typename TMath> void FindClosestMines(const double* Mines, int32_t Count, TLanes& Lanes)
 {
     const auto Nearest = lane_math::ClosestBySquares(
@@ -47,24 +62,24 @@ template <typename TMath> void FindClosestMines(const double* Mines, int32_t Cou
     double Found[MaxLanes];
     Store<TMath>(Found, Nearest.Found);
     Store<TMath>(Lanes.Distance, TMath::Sqrt(Nearest.Least));
-    for (int i = 0; i < TMath::Width; ++i) {
-        if (Found[i] < 0) {
-            Lanes.ToSweeperX[i] = 0;
-            Lanes.ToSweeperY[i] = 0;
-            continue;
-        }
-        const auto FoundMine = static_cast<int32_t>(Found[i]);
-        const double* Mine = Mines + 2 * int64_t{FoundMine};
-        Lanes.ClosestMine[i] = FoundMine;
-        Lanes.ToSweeperX[i] = Lanes.PositionX[i] - Mine[1];
-        Lanes.ToSweeperY[i] = Lanes.PositionY[i] - Mine[0];
+    for (int i = 0; i < TMath::Width; ++i)
+        TakeClosest(Mines, static_cast<int32_t>(Found[i]), i, Lanes);
+}
+
+template <typename TMath> void FindClosestMinesInGrid(const TMineGrid& Grid, const double* Mines, TLanes& Lanes)
+{
+    for (int i = 0; i < Lanes.Count; ++i) {
+        const TClosestMine Closest = grid_search::Closest<TVec<TMath>>(Grid, Lanes.PositionX[i], Lanes.PositionY[i]);
+        Lanes.Distance[i] = Closest.Distance;
+        TakeClosest(Mines, Closest.Index, i, Lanes);
     }
 }
 
-// One layer for every lane: Inputs and Outputs hold one vector per neuron.
+// One layer for the lanes of every block: Inputs and Outputs hold, block after block, one
+// vector per neuron; a block's inputs lie InputStride vectors after the last's.
 template <typename TMath>
-void RunLayer(const TKernelSettings& Settings, const TLanes& Lanes, int32_t Layer, int32_t& Offset, const TVec<TMath>* Inputs,
-    TVec<TMath>* Outputs, TMask<TMath>& Fault)
+void RunLayer(const TKernelSettings& Settings, const TLanes* Blocks, int32_t Count, int32_t Layer, int32_t& Offset,
+    const TVec<TMath>* Inputs, int32_t InputStride, TVec<TMath>* Outputs, TMask<TMath>* Fault)
 {
     using V = TVec<TMath>;
     const V Bias = Broadcast<TMath>(Settings.Bias);
@@ -72,49 +87,39 @@ void RunLayer(const TKernelSettings& Settings, const TLanes& Lanes, int32_t Laye
     const V One = Broadcast<TMath>(1);
     const int32_t InputCount = Settings.LayerInputs[Layer];
     const int32_t NeuronCount = Settings.LayerNeurons[Layer];
+    const int32_t OutputStride = 2 * Settings.WidestLayer;
     // All the net inputs first, then all the sigmoids: the neurons' long chains of dependent
     // operations then overlap, and each neuron's operations stay the same.
-    for (int32_t n = 0; n < NeuronCount; ++n) {
-        V Net = Broadcast<TMath>(0);
-        for (int32_t k = 0; k < InputCount; ++k)
-            Net = Net + Inputs[k] * Gather<TMath>(Lanes, Offset + k);
-        Net = Net + Gather<TMath>(Lanes, Offset + InputCount) * Bias;
-        Offset += InputCount + 1;
-        Fault = Fault | (Net != Net);
-        Outputs[n] = Net;
+    for (int32_t b = 0; b < Count; ++b) {
+        const V* In = Inputs + b * InputStride;
+        V* Out = Outputs + b * OutputStride;
+        int32_t Weight = Offset;
+        for (int32_t n = 0; n < NeuronCount; ++n) {
+            V Net = Broadcast<TMath>(0);
+            for (int32_t k = 0; k < InputCount; ++k)
+                Net = Net + In[k] * Gather<TMath>(Blocks[b], Weight + k);
+            Net = Net + Gather<TMath>(Blocks[b], Weight + InputCount) * Bias;
+            Weight += InputCount + 1;
+            Fault[b] = Fault[b] | (Net != Net);
+            Out[n] = Net;
+        }
     }
-    for (int32_t n = 0; n < NeuronCount; ++n) {
-        // Dividing by a response of exactly 1 changes no bit.
-        const V Exponent = Settings.Response == 1 ? -Outputs[n] : -Outputs[n] / Response;
-        Outputs[n] = One / (One + lane_math::Exp(Exponent));
+    Offset += NeuronCount * (InputCount + 1);
+    for (int32_t b = 0; b < Count; ++b) {
+        V* Out = Outputs + b * OutputStride;
+        for (int32_t n = 0; n < NeuronCount; ++n) {
+            // Dividing by a response of exactly 1 changes no bit.
+            const V Exponent = Settings.Response == 1 ? -Out[n] : -Out[n] / Response;
+            Out[n] = One / (One + lane_math::Exp(Exponent));
+        }
     }
 }
 
-template <typename TMath> void Step(const TKernelSettings& Settings, TLanes& Lanes)
+// Turns, moves and wraps one block by its tracks.
+template <typename TMath> void Move(const TKernelSettings& Settings, TLanes& Lanes, TVec<TMath> Left, TVec<TMath> Right)
 {
     using V = TVec<TMath>;
     const V Zero = Broadcast<TMath>(0);
-    V ToSweeperX = Load<TMath>(Lanes.ToSweeperX);
-    V ToSweeperY = Load<TMath>(Lanes.ToSweeperY);
-    // The closest mine's distance is the length of the vector from it; a lane without one has (0, 0).
-    const V Distance = Load<TMath>(Lanes.Distance);
-    const V Length = Distance < Broadcast<TMath>(FarthestRoot) ? Distance : Zero;
-    auto Fault = Length == Zero;
-
-    // The layers take turns in the two halves of the scratch room.
-    const V Sensed[4] = {ToSweeperX / Length, ToSweeperY / Length, Load<TMath>(Lanes.LookAtX), Load<TMath>(Lanes.LookAtY)};
-    auto* Room = reinterpret_cast<V*>(Settings.Scratch);
-    const V* Inputs = Sensed;
-    V* Outputs = Room;
-    int32_t Offset = 0;
-    for (int32_t i = 0; i < Settings.LayerCount; ++i) {
-        Outputs = Room + (i % 2) * Settings.WidestLayer;
-        RunLayer<TMath>(Settings, Lanes, i, Offset, Inputs, Outputs, Fault);
-        Inputs = Outputs;
-    }
-    const V Left = Outputs[0];
-    const V Right = Outputs[1];
-
     const V MaxTurn = Broadcast<TMath>(Settings.MaxTurnRate);
     V Turn = Left - Right;
     Turn = Turn >= -MaxTurn ? Turn : -MaxTurn;
@@ -144,8 +149,59 @@ template <typename TMath> void Step(const TKernelSettings& Settings, TLanes& Lan
     Store<TMath>(Lanes.NewLookAtY, LookAtY);
     Store<TMath>(Lanes.NewPositionX, X);
     Store<TMath>(Lanes.NewPositionY, Y);
+
+    // The touch, as a sweeper tells it: the squared distance to its closest mine against the reach.
+    V MineX = Zero;
+    V MineY = Zero;
     for (int i = 0; i < TMath::Width; ++i)
-        Lanes.Fault[i] = Fault[i] != 0 || Settings.Response == 0;
+        if (Lanes.ClosestMine[i] >= 0 && Lanes.ClosestMine[i] < Settings.MineCount) {
+            MineX[i] = Settings.Mines[2 * int64_t{Lanes.ClosestMine[i]} + 1];
+            MineY[i] = Settings.Mines[2 * int64_t{Lanes.ClosestMine[i]}];
+        }
+    const V OffsetX = X - MineX;
+    const V OffsetY = Y - MineY;
+    const auto Touches = OffsetX * OffsetX + OffsetY * OffsetY < Broadcast<TMath>(Settings.LeastSquareOut);
+    for (int i = 0; i < TMath::Width; ++i)
+        Lanes.Touches[i] = Touches[i] != 0;
+}
+
+template <typename TMath> void Step(const TKernelSettings& Settings, TLanes* Blocks, int32_t Count)
+{
+    using V = TVec<TMath>;
+    const V Zero = Broadcast<TMath>(0);
+    V Sensed[MaxBlocks][4];
+    TMask<TMath> Fault[MaxBlocks];
+    for (int32_t b = 0; b < Count; ++b) {
+        const TLanes& Lanes = Blocks[b];
+        // The closest mine's distance is the length of the vector from it; a lane without one has (0, 0).
+        const V Distance = Load<TMath>(Lanes.Distance);
+        const V Length = Distance < Broadcast<TMath>(FarthestRoot) ? Distance : Zero;
+        Fault[b] = Length == Zero;
+        Sensed[b][0] = Load<TMath>(Lanes.ToSweeperX) / Length;
+        Sensed[b][1] = Load<TMath>(Lanes.ToSweeperY) / Length;
+        Sensed[b][2] = Load<TMath>(Lanes.LookAtX);
+        Sensed[b][3] = Load<TMath>(Lanes.LookAtY);
+    }
+
+    // The layers take turns in the two halves of each block's scratch room.
+    auto* Room = reinterpret_cast<V*>(Settings.Scratch);
+    const V* Inputs = Sensed[0];
+    int32_t InputStride = 4;
+    V* Outputs = Room;
+    int32_t Offset = 0;
+    for (int32_t i = 0; i < Settings.LayerCount; ++i) {
+        Outputs = Room + (i % 2) * Settings.WidestLayer;
+        RunLayer<TMath>(Settings, Blocks, Count, i, Offset, Inputs, InputStride, Outputs, Fault);
+        Inputs = Outputs;
+        InputStride = 2 * Settings.WidestLayer;
+    }
+    for (int32_t b = 0; b < Count; ++b) {
+        const V* Tracks = Outputs + b * 2 * Settings.WidestLayer;
+        Move<TMath>(Settings, Blocks[b], Tracks[0], Tracks[1]);
+        for (int i = 0; i < TMath::Width; ++i)
+            Blocks[b].Fault[i] = Fault[b][i] != 0 || Settings.Response == 0 || Blocks[b].ClosestMine[i] < 0
+                || Blocks[b].ClosestMine[i] >= Settings.MineCount;
+    }
 }
 
 template <typename TMath> void Math(const double* X, int32_t Count, double* Exp, double* Sin, double* Cos)
@@ -172,4 +228,5 @@ template <typename TMath> void Math(const double* X, int32_t Count, double* Exp,
         static TVec Sqrt(TVec X) { return SquareRoot(X); }                                                                       \
     };                                                                                                                           \
     }                                                                                                                            \
-    extern const TFrameKernel Object{Name, TMath::Width, &FindClosestMines<TMath>, &Step<TMath>, &Math<TMath>};
+    extern const TFrameKernel Object{Name, TMath::Width, &FindClosestMines<TMath>, &FindClosestMinesInGrid<TMath>, &Step<TMath>,      \
+        &Math<TMath>};

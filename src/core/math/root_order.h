@@ -90,35 +90,40 @@ template <typename V> TNearest<V> ScanByRoots(const double* Points, int32_t Coun
     return Best;
 }
 
-// Folds a point into Best by its square alone; Near collects the lanes where the square came
-// near the best, and the roots could order them otherwise.
-template <typename V, typename TMask> void FoldBySquare(TNearest<V>& Best, V Square, V Index, TMask& Near)
+// The closest point by squares alone, and the least square not taken as the closest (NaN never
+// is): where that second lies outside the band of the least, no other point's root ties with it.
+template <typename V> struct TTwoLeast {
+    TNearest<V> Best;
+    V Second;
+};
+
+template <typename V> void FoldBySquare(TTwoLeast<V>& Two, V Square, V Index)
 {
-    Near = Near | RootsMayTie(Square, Best.Least);
-    const TMask Closer = Square < Best.Least;
-    Best.Least = Closer ? Square : Best.Least;
-    Best.Found = Closer ? Index : Best.Found;
+    const V Passed = Two.Best.Least > Square ? Two.Best.Least : Square;
+    Two.Second = Passed < Two.Second ? Passed : Two.Second;
+    const auto Closer = Square < Two.Best.Least;
+    Two.Best.Least = Closer ? Square : Two.Best.Least;
+    Two.Best.Found = Closer ? Index : Two.Best.Found;
 }
 
 // By the squares alone, the even and the odd points in two chains of comparisons that do not
 // wait for each other.
-template <typename V, typename TMask>
-TNearest<V> ScanBySquares(const double* Points, int32_t Count, V X, V Y, V FarthestSquare, TMask& Near)
+template <typename V> TTwoLeast<V> ScanBySquares(const double* Points, int32_t Count, V X, V Y, V FarthestSquare)
 {
-    TNearest<V> Even{FarthestSquare, Splat<V>(-1)};
-    TNearest<V> Odd = Even;
+    TTwoLeast<V> Even{{FarthestSquare, Splat<V>(-1)}, FarthestSquare};
+    TTwoLeast<V> Odd = Even;
     V Index = Splat<V>(0);
     int32_t i = 0;
     for (; i + 1 < Count; i += 2, Index = Index + 2.0) {
-        FoldBySquare(Even, SquareTo(Points + 2 * int64_t{i}, X, Y), Index, Near);
-        FoldBySquare(Odd, SquareTo(Points + 2 * int64_t{i} + 2, X, Y), Index + 1.0, Near);
+        FoldBySquare(Even, SquareTo(Points + 2 * int64_t{i}, X, Y), Index);
+        FoldBySquare(Odd, SquareTo(Points + 2 * int64_t{i} + 2, X, Y), Index + 1.0);
     }
     if (i < Count)
-        FoldBySquare(Even, SquareTo(Points + 2 * int64_t{i}, X, Y), Index, Near);
-    // An odd point wins by a smaller square; near squares are the roots' to order.
-    Near = Near | (RootsMayTie(Odd.Least, Even.Least) & (Odd.Found >= 0.0));
-    const TMask OddCloser = Odd.Least < Even.Least;
-    return {OddCloser ? Odd.Least : Even.Least, OddCloser ? Odd.Found : Even.Found};
+        FoldBySquare(Even, SquareTo(Points + 2 * int64_t{i}, X, Y), Index);
+    // An odd point wins by a smaller square; equal squares leave the second in the band.
+    FoldBySquare(Even, Odd.Best.Least, Odd.Best.Found);
+    Even.Second = Odd.Second < Even.Second ? Odd.Second : Even.Second;
+    return Even;
 }
 
 // No square above this is closer than Best's, by roots: it lies past the band, with room for rounding.
@@ -147,13 +152,12 @@ template <typename V> TNearest<V> ClosestBySquares(const double* Points, int32_t
         }
         return {Best, static_cast<double>(Found)};
     } else {
-        // In lanes, near squares are rare: the plain comparison runs without a branch, and only a
-        // search that met them runs again.
-        decltype(X < Y) Near{};
-        const TNearest<V> Nearest = ScanBySquares(Points, Count, X, Y, FarthestSquare, Near);
-        if (AnyLane(Near)) [[unlikely]]
+        // In lanes, near squares are rare: the plain comparison runs without a branch, the band is
+        // tested once, and only a search whose two least squares lie in it runs again.
+        const TTwoLeast<V> Two = ScanBySquares(Points, Count, X, Y, FarthestSquare);
+        if (AnyLane(RootsMayTie(Two.Second, Two.Best.Least))) [[unlikely]]
             return ScanByRoots(Points, Count, X, Y, FarthestSquare);
-        return Nearest;
+        return Two.Best;
     }
 }
 

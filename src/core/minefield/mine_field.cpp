@@ -3,138 +3,112 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string>
 
-#include "core/math/root_order.h"
+#include "core/minefield/grid_search.h"
 
 namespace {
 
-// The farthest a closest mine can be, squared: its square root is exactly 99999.
-constexpr double FarthestSquare = 99999.0 * 99999.0;
+// About 2 mines to a cell, but no cell narrower than this: sweepers clear the mines around
+// them, and a search that meets ring after ring of empty cells spends its time on the rings.
+constexpr double MinesPerCell = 2;
+constexpr double NarrowestCell = 6;
+// Room for a cell's mines: few cells ever need more.
+constexpr int32_t FirstCapacity = 8;
 
-// Far above the rounding of any distance on the field, so that a ring is never skipped
-// whose mine could still round to the best distance.
-constexpr double BoundMargin = 1e-6;
-
-int32_t CellIndex(double Scaled, int32_t Cells)
+int32_t CellsAlongEachEdge(double Width, double Height, int32_t Count)
 {
-    // Mines off the field, and NaN, go to the edge cells; the ring bounds hold for them too.
-    if (!(Scaled >= 1))
-        return 0;
-    if (Scaled >= Cells)
-        return Cells - 1;
-    return static_cast<int32_t>(Scaled);
+    const double ByMines = std::sqrt(std::max(Count, 1) / MinesPerCell);
+    const double ByWidth = std::min(Width, Height) / NarrowestCell;
+    return static_cast<int32_t>(std::clamp(std::min(ByMines, ByWidth), 1.0, 1024.0));
 }
 
 }
 
 TMineField::TMineField(double Width, double Height, int32_t Count)
-    : FSide(static_cast<int32_t>(std::clamp(std::sqrt(std::max(Count, 1) / 2.0), 1.0, 1024.0))),
+    : FSide(CellsAlongEachEdge(Width, Height, Count)),
       FCellWidth(Width / FSide),
       FCellHeight(Height / FSide),
-      FFirst(static_cast<size_t>(FSide) * static_cast<size_t>(FSide), -1)
+      FCapacity(FirstCapacity / 2),
+      FCellCount(static_cast<size_t>(FSide) * static_cast<size_t>(FSide), 0)
 {
     FItems.reserve(static_cast<size_t>(std::max(Count, 0)));
-    FNext.reserve(static_cast<size_t>(std::max(Count, 0)));
+    FSlotOf.reserve(static_cast<size_t>(std::max(Count, 0)));
+    Grow(-1);
 }
 
-int32_t TMineField::Column(double X) const
+int32_t TMineField::CellOf(const TSVector2D& Mine) const
 {
-    return CellIndex(X / FCellWidth, FSide);
+    return grid_search::CellIndex(Mine.Y / FCellHeight, FSide) * FSide + grid_search::CellIndex(Mine.X / FCellWidth, FSide);
 }
 
-int32_t TMineField::Row(double Y) const
+void TMineField::Insert(int32_t Index)
 {
-    return CellIndex(Y / FCellHeight, FSide);
+    const TSVector2D& Mine = FItems[static_cast<size_t>(Index)];
+    const auto Cell = static_cast<size_t>(CellOf(Mine));
+    if (FCellCount[Cell] == FCapacity)
+        Grow(Index);
+    const size_t Slot = Cell * static_cast<size_t>(FCapacity) + static_cast<size_t>(FCellCount[Cell]++);
+    FSlotX[Slot] = Mine.X;
+    FSlotY[Slot] = Mine.Y;
+    FSlotIndex[Slot] = Index;
+    FSlotOf[static_cast<size_t>(Index)] = static_cast<int32_t>(Slot);
 }
 
-int32_t& TMineField::CellOf(const TSVector2D& Mine)
+void TMineField::Remove(int32_t Index)
 {
-    return FFirst[static_cast<size_t>(Row(Mine.Y)) * static_cast<size_t>(FSide) + static_cast<size_t>(Column(Mine.X))];
+    const auto Slot = static_cast<size_t>(FSlotOf[static_cast<size_t>(Index)]);
+    const size_t Cell = Slot / static_cast<size_t>(FCapacity);
+    const size_t Last = Cell * static_cast<size_t>(FCapacity) + static_cast<size_t>(--FCellCount[Cell]);
+    FSlotX[Slot] = FSlotX[Last];
+    FSlotY[Slot] = FSlotY[Last];
+    FSlotIndex[Slot] = FSlotIndex[Last];
+    FSlotOf[static_cast<size_t>(FSlotIndex[Slot])] = static_cast<int32_t>(Slot);
+    FSlotX[Last] = FSlotY[Last] = std::numeric_limits<double>::quiet_NaN();
+    FSlotIndex[Last] = -1;
 }
 
-void TMineField::Link(int32_t Index)
+void TMineField::Grow(int32_t Index)
 {
-    int32_t* Slot = &CellOf(FItems[static_cast<size_t>(Index)]);
-    while (*Slot >= 0 && *Slot < Index)
-        Slot = &FNext[static_cast<size_t>(*Slot)];
-    FNext[static_cast<size_t>(Index)] = *Slot;
-    *Slot = Index;
-}
-
-void TMineField::Unlink(int32_t Index)
-{
-    int32_t* Slot = &CellOf(FItems[static_cast<size_t>(Index)]);
-    while (*Slot != Index)
-        Slot = &FNext[static_cast<size_t>(*Slot)];
-    *Slot = FNext[static_cast<size_t>(Index)];
+    FCapacity *= 2;
+    const size_t Slots = FCellCount.size() * static_cast<size_t>(FCapacity);
+    FSlotX.assign(Slots, std::numeric_limits<double>::quiet_NaN());
+    FSlotY.assign(Slots, std::numeric_limits<double>::quiet_NaN());
+    FSlotIndex.assign(Slots, -1);
+    std::fill(FCellCount.begin(), FCellCount.end(), 0);
+    for (int32_t Other = 0; Other < Count(); ++Other)
+        if (Other != Index)
+            Insert(Other);
 }
 
 void TMineField::Add(const TSVector2D& Mine)
 {
     FItems.push_back(Mine);
-    FNext.push_back(-1);
-    Link(Count() - 1);
+    FSlotOf.push_back(-1);
+    Insert(Count() - 1);
 }
 
 void TMineField::Place(int32_t Index, const TSVector2D& Mine)
 {
     CheckIndex(Index, Count());
-    Unlink(Index);
+    Remove(Index);
     FItems[static_cast<size_t>(Index)] = Mine;
-    Link(Index);
+    Insert(Index);
+}
+
+TMineGrid TMineField::Grid() const
+{
+    return {FSlotX.data(), FSlotY.data(), FSlotIndex.data(), FCellCount.data(), FSide, FCapacity, FCellWidth, FCellHeight};
 }
 
 TClosestMine TMineField::ScanClosest(const TSVector2D& Position) const
 {
     // Squares are compared as their roots order them; only the closest one's root is taken.
-    const auto Nearest = lane_math::ClosestBySquares(Coordinates(), Count(), Position.X, Position.Y, FarthestSquare);
+    const auto Nearest
+        = lane_math::ClosestBySquares(Coordinates(), Count(), Position.X, Position.Y, grid_search::FarthestSquare);
     return {static_cast<int32_t>(Nearest.Found), std::sqrt(Nearest.Least)};
 }
 
 TClosestMine TMineField::GridClosest(const TSVector2D& Position) const
 {
-    int32_t BestIndex = -1;
-    double Best = FarthestSquare;
-    const auto Visit = [&](int32_t Column, int32_t Row) {
-        int32_t Index = FFirst[static_cast<size_t>(Row) * static_cast<size_t>(FSide) + static_cast<size_t>(Column)];
-        for (; Index >= 0; Index = FNext[static_cast<size_t>(Index)]) {
-            // The scan's and the kernels' square, so that every search agrees bit for bit.
-            const double Square = lane_math::SquareTo(Coordinates() + 2 * int64_t{Index}, Position.X, Position.Y);
-            // Cells are visited out of index order, so a tie goes to the lower index.
-            const bool Closer = lane_math::RootIsLess(Square, Best, Index < BestIndex);
-            Best = Closer ? Square : Best;
-            BestIndex = Closer ? Index : BestIndex;
-        }
-    };
-    const int32_t Column0 = Column(Position.X);
-    const int32_t Row0 = Row(Position.Y);
-    for (int32_t Ring = 0;; ++Ring) {
-        const int32_t Left = Column0 - Ring, Right = Column0 + Ring, Top = Row0 - Ring, Bottom = Row0 + Ring;
-        for (int32_t Column = std::max(Left, 0); Column <= std::min(Right, FSide - 1); ++Column) {
-            if (Top >= 0)
-                Visit(Column, Top);
-            if (Bottom < FSide && Bottom != Top)
-                Visit(Column, Bottom);
-        }
-        for (int32_t Row = std::max(Top + 1, 0); Row <= std::min(Bottom - 1, FSide - 1); ++Row) {
-            if (Left >= 0)
-                Visit(Left, Row);
-            if (Right < FSide && Right != Left)
-                Visit(Right, Row);
-        }
-        // Every mine not yet seen lies beyond one of the square's sides that has cells past it.
-        double Unseen = std::numeric_limits<double>::infinity();
-        if (Left > 0)
-            Unseen = std::min(Unseen, Position.X - Left * FCellWidth);
-        if (Right < FSide - 1)
-            Unseen = std::min(Unseen, (Right + 1) * FCellWidth - Position.X);
-        if (Top > 0)
-            Unseen = std::min(Unseen, Position.Y - Top * FCellHeight);
-        if (Bottom < FSide - 1)
-            Unseen = std::min(Unseen, (Bottom + 1) * FCellHeight - Position.Y);
-        const double Distance = std::sqrt(Best);
-        if (Unseen == std::numeric_limits<double>::infinity() || Distance + BoundMargin < Unseen)
-            return {BestIndex, Distance};
-    }
+    return grid_search::Closest<double>(Grid(), Position.X, Position.Y);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/geometry/vector2d.h"
+#include "core/minefield/mine_grid.h"
 
 // How the closest mine is found; both ways find the same mine.
 enum class TMineSearch {
@@ -15,11 +16,6 @@ enum class TMineSearch {
 
 // From this many mines on, the grid is the faster search.
 inline constexpr int32_t GridFromMines = 300;
-
-struct TClosestMine {
-    int32_t Index; // -1 when no mine is closer than 99999
-    double Distance;
-};
 
 // The searches read the mines as pairs of doubles.
 static_assert(
@@ -52,20 +48,25 @@ public:
     }
     TClosestMine ScanClosest(const TSVector2D& Position) const;
     TClosestMine GridClosest(const TSVector2D& Position) const;
+    TMineGrid Grid() const;
 
 private:
-    int32_t Column(double X) const;
-    int32_t Row(double Y) const;
-    int32_t& CellOf(const TSVector2D& Mine);
-    // Links the mine into its cell's list, which stays in ascending index order.
-    void Link(int32_t Index);
-    void Unlink(int32_t Index);
+    int32_t CellOf(const TSVector2D& Mine) const;
+    // Puts the mine into the last slot of its cell, and takes it out, filling its slot with the
+    // cell's last mine, so that every cell's mines stay together.
+    void Insert(int32_t Index);
+    void Remove(int32_t Index);
+    // Doubles every cell's slots and inserts every mine but Index again.
+    void Grow(int32_t Index);
 
     std::vector<TSVector2D> FItems;
     int32_t FSide;      // cells along each edge
     double FCellWidth;  // Width / FSide
     double FCellHeight; // Height / FSide
-    // Each cell's mines as a list through FNext, so that moving a mine allocates nothing.
-    std::vector<int32_t> FFirst; // per cell, row by row: its first mine, or -1
-    std::vector<int32_t> FNext;  // per mine: the next mine of its cell, or -1
+    int32_t FCapacity;  // slots of each cell; it grows only when a cell is full
+    std::vector<double> FSlotX;
+    std::vector<double> FSlotY;
+    std::vector<double> FSlotIndex;
+    std::vector<int32_t> FCellCount;
+    std::vector<int32_t> FSlotOf; // per mine: its slot
 };

@@ -8,8 +8,7 @@
 namespace {
 
 constexpr size_t ScratchAlignment = 64;
-// Blocks of sweepers fetched ahead of the one that is stepped.
-constexpr size_t PrefetchAhead = 8;
+
 
 }
 
@@ -18,7 +17,7 @@ TBatchedFrame::TBatchedFrame(const TParams& Settings, const TNeuralNet& Shape)
       FSteps(Shape.InputCount == 4 && Shape.Layers.back().NeuronCount >= 2),
       FWeightCount(Shape.WeightCount()),
       FKernelSettings{},
-      FLanes{}
+      FGroup{}
 {
     int32_t Widest = 0;
     for (const TNeuronLayer& Layer : Shape.Layers) {
@@ -26,35 +25,35 @@ TBatchedFrame::TBatchedFrame(const TParams& Settings, const TNeuralNet& Shape)
         FLayerInputs.push_back(Layer.InputsPerNeuron);
         Widest = std::max(Widest, Layer.NeuronCount);
     }
-    FScratch.resize(2 * static_cast<size_t>(Widest) * MaxLanes + ScratchAlignment / sizeof(double));
+    FScratch.resize(2 * static_cast<size_t>(Widest) * MaxLanes * MaxBlocks + ScratchAlignment / sizeof(double));
     void* Room = FScratch.data();
     size_t Space = FScratch.size() * sizeof(double);
     FKernelSettings = {FLayerNeurons.data(), FLayerInputs.data(), static_cast<int32_t>(FLayerNeurons.size()), Widest,
         Settings.dBias, Settings.dActivationResponse, Settings.dMaxTurnRate, static_cast<double>(Settings.WindowWidth),
-        static_cast<double>(Settings.WindowHeight),
+        static_cast<double>(Settings.WindowHeight), nullptr, 0, 0,
         static_cast<double*>(std::align(ScratchAlignment, 2 * sizeof(double), Room, Space))};
 }
 
-void TBatchedFrame::Prefetch(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes)
+void TBatchedFrame::Prefetch(std::span<TMinesweeper> Sweepers, size_t First, size_t Count)
 {
     // Thousands of sweepers outgrow the caches.
-    for (size_t i = First; i < std::min(Sweepers.size(), First + static_cast<size_t>(Lanes)); ++i) {
+    for (size_t i = First; i < std::min(Sweepers.size(), First + Count); ++i) {
         __builtin_prefetch(&Sweepers[i]);
         __builtin_prefetch(&Sweepers[i].Position);
         __builtin_prefetch(&Sweepers[i].ClosestMine);
     }
 }
 
-const double* TBatchedFrame::Pack(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes)
+const double* TBatchedFrame::Pack(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes, const TLanes& Block)
 {
-    const size_t Block = static_cast<size_t>(FWeightCount) * static_cast<size_t>(Lanes);
+    const size_t BlockWeights = static_cast<size_t>(FWeightCount) * static_cast<size_t>(Lanes);
     if (FPackedLanes != Lanes || FPackedStamps.size() != Sweepers.size()) {
         FPackedLanes = Lanes;
         FPackedStamps.assign(Sweepers.size(), 0);
-        FPacked.assign((Sweepers.size() + static_cast<size_t>(Lanes) - 1) / static_cast<size_t>(Lanes) * Block, 0);
+        FPacked.assign((Sweepers.size() + static_cast<size_t>(Lanes) - 1) / static_cast<size_t>(Lanes) * BlockWeights, 0);
     }
-    double* Packed = FPacked.data() + First / static_cast<size_t>(Lanes) * Block;
-    for (int32_t i = 0; i < FLanes.Count; ++i) {
+    double* Packed = FPacked.data() + First / static_cast<size_t>(Lanes) * BlockWeights;
+    for (int32_t i = 0; i < Block.Count; ++i) {
         const TNeuralNet& Brain = Sweepers[First + static_cast<size_t>(i)].Brain;
         uint64_t& Stamp = FPackedStamps[First + static_cast<size_t>(i)];
         if (Stamp == Brain.WeightsStamp())
@@ -67,42 +66,42 @@ const double* TBatchedFrame::Pack(std::span<TMinesweeper> Sweepers, size_t First
     return Packed;
 }
 
-void TBatchedFrame::Gather(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes)
+void TBatchedFrame::Gather(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes, TLanes& Block)
 {
-    FLanes.Count = static_cast<int32_t>(std::min(Sweepers.size() - First, static_cast<size_t>(Lanes)));
+    Block.Count = static_cast<int32_t>(std::min(Sweepers.size() - First, static_cast<size_t>(Lanes)));
     for (int32_t i = 0; i < Lanes; ++i) {
         // Lanes past the last sweeper repeat it; their results are dropped.
-        const TMinesweeper& Sweeper = Sweepers[First + static_cast<size_t>(std::min(i, FLanes.Count - 1))];
-        FLanes.PositionX[i] = Sweeper.Position.X;
-        FLanes.PositionY[i] = Sweeper.Position.Y;
-        FLanes.LookAtX[i] = Sweeper.LookAt.X;
-        FLanes.LookAtY[i] = Sweeper.LookAt.Y;
-        FLanes.Rotation[i] = Sweeper.Rotation;
-        FLanes.ClosestMine[i] = Sweeper.ClosestMine;
+        const TMinesweeper& Sweeper = Sweepers[First + static_cast<size_t>(std::min(i, Block.Count - 1))];
+        Block.PositionX[i] = Sweeper.Position.X;
+        Block.PositionY[i] = Sweeper.Position.Y;
+        Block.LookAtX[i] = Sweeper.LookAt.X;
+        Block.LookAtY[i] = Sweeper.LookAt.Y;
+        Block.Rotation[i] = Sweeper.Rotation;
+        Block.ClosestMine[i] = Sweeper.ClosestMine;
     }
 }
 
-void TBatchedFrame::Commit(int32_t Lane, TMinesweeper& Sweeper) const
+void TBatchedFrame::Commit(const TLanes& Block, int32_t Lane, TMinesweeper& Sweeper)
 {
-    Sweeper.ClosestMine = FLanes.ClosestMine[Lane];
-    Sweeper.LeftTrack = FLanes.LeftTrack[Lane];
-    Sweeper.RightTrack = FLanes.RightTrack[Lane];
-    Sweeper.Rotation = FLanes.NewRotation[Lane];
-    Sweeper.Speed = FLanes.Speed[Lane];
-    Sweeper.LookAt = TSVector2D(FLanes.NewLookAtX[Lane], FLanes.NewLookAtY[Lane]);
-    Sweeper.Position = TSVector2D(FLanes.NewPositionX[Lane], FLanes.NewPositionY[Lane]);
+    Sweeper.ClosestMine = Block.ClosestMine[Lane];
+    Sweeper.LeftTrack = Block.LeftTrack[Lane];
+    Sweeper.RightTrack = Block.RightTrack[Lane];
+    Sweeper.Rotation = Block.NewRotation[Lane];
+    Sweeper.Speed = Block.Speed[Lane];
+    Sweeper.LookAt = TSVector2D(Block.NewLookAtX[Lane], Block.NewLookAtY[Lane]);
+    Sweeper.Position = TSVector2D(Block.NewPositionX[Lane], Block.NewPositionY[Lane]);
 }
 
-bool TBatchedFrame::ChangesClosest(int32_t Lane, int32_t Index, const TSVector2D& Mine) const
+bool TBatchedFrame::ChangesClosest(const TLanes& Block, int32_t Lane, int32_t Index, const TSVector2D& Mine)
 {
-    const double Best = FLanes.Distance[Lane];
+    const double Best = Block.Distance[Lane];
     const bool Found = Best < 99999;
-    if (Found && FLanes.ClosestMine[Lane] == Index)
+    if (Found && Block.ClosestMine[Lane] == Index)
         return true;
-    const double ToMineX = Mine.X - FLanes.PositionX[Lane];
-    const double ToMineY = Mine.Y - FLanes.PositionY[Lane];
+    const double ToMineX = Mine.X - Block.PositionX[Lane];
+    const double ToMineY = Mine.Y - Block.PositionY[Lane];
     const double Distance = std::sqrt(ToMineX * ToMineX + ToMineY * ToMineY);
-    return Distance < Best || (Found && Distance == Best && Index < FLanes.ClosestMine[Lane]);
+    return Distance < Best || (Found && Distance == Best && Index < Block.ClosestMine[Lane]);
 }
 
 void TBatchedFrame::Run(
@@ -110,42 +109,54 @@ void TBatchedFrame::Run(
 {
     const auto* MineData = Mines.Coordinates();
     const TTouchReach Reach(FSettings.dMineScale);
-    for (size_t First = 0; First < Sweepers.size(); First += static_cast<size_t>(Kernel.Lanes)) {
-        Prefetch(Sweepers, First + PrefetchAhead * static_cast<size_t>(Kernel.Lanes), Kernel.Lanes);
-        Gather(Sweepers, First, Kernel.Lanes);
-        FLanes.Weights = Pack(Sweepers, First, Kernel.Lanes);
-        if (Mines.Search == TMineSearch::Grid) {
-            for (int32_t i = 0; i < Kernel.Lanes; ++i) {
-                const TSVector2D Position(FLanes.PositionX[i], FLanes.PositionY[i]);
-                const TClosestMine Closest = Mines.GridClosest(Position);
-                FLanes.Distance[i] = Closest.Distance;
-                TSVector2D ToSweeper;
-                if (Closest.Index >= 0) {
-                    FLanes.ClosestMine[i] = Closest.Index;
-                    ToSweeper = Position;
-                    ToSweeper.Subtract(Mines.GetItem(Closest.Index));
-                }
-                FLanes.ToSweeperX[i] = ToSweeper.X;
-                FLanes.ToSweeperY[i] = ToSweeper.Y;
-            }
-        } else {
-            Kernel.FindClosestMines(MineData, Mines.Count(), FLanes);
-        }
-        Kernel.Step(FKernelSettings, FLanes);
-
-        bool Stale[MaxLanes] = {};
-        for (int32_t Lane = 0; Lane < FLanes.Count; ++Lane) {
-            TMinesweeper& Sweeper = Sweepers[First + static_cast<size_t>(Lane)];
-            if (FLanes.Fault[Lane] || Stale[Lane])
-                Sweeper.Update(Mines);
+    FKernelSettings.Mines = MineData;
+    FKernelSettings.MineCount = Mines.Count();
+    FKernelSettings.LeastSquareOut = Reach.LeastSquareOut();
+    const auto Lanes = static_cast<size_t>(Kernel.Lanes);
+    const size_t GroupSize = Lanes * static_cast<size_t>(FGroupBlocks);
+    size_t Touches = 0;
+    for (size_t First = 0; First < Sweepers.size(); First += GroupSize) {
+        const size_t Count = std::min(GroupSize, Sweepers.size() - First);
+        const auto Blocks = static_cast<int32_t>((Count + Lanes - 1) / Lanes);
+        for (int32_t b = 0; b < Blocks; ++b) {
+            TLanes& Block = FGroup[static_cast<size_t>(b)];
+            const size_t BlockFirst = First + static_cast<size_t>(b) * Lanes;
+            Prefetch(Sweepers, BlockFirst + GroupSize, Lanes);
+            Gather(Sweepers, BlockFirst, Kernel.Lanes, Block);
+            Block.Weights = Pack(Sweepers, BlockFirst, Kernel.Lanes, Block);
+            if (Mines.Search == TMineSearch::Grid)
+                Kernel.FindClosestMinesInGrid(Mines.Grid(), MineData, Block);
             else
-                Commit(Lane, Sweeper);
-            const int32_t Hit = Sweeper.TouchedMine(Mines, Reach);
+                Kernel.FindClosestMines(MineData, Mines.Count(), Block);
+        }
+        Kernel.Step(FKernelSettings, FGroup.data(), Blocks);
+
+        bool Stale[MaxBlocks * MaxLanes] = {};
+        for (size_t i = 0; i < Count; ++i) {
+            const TLanes& Block = FGroup[i / Lanes];
+            const auto Lane = static_cast<int32_t>(i % Lanes);
+            TMinesweeper& Sweeper = Sweepers[First + i];
+            int32_t Hit = -1;
+            if (Block.Fault[Lane] || Stale[i]) {
+                Sweeper.Update(Mines);
+                Hit = Sweeper.TouchedMine(Mines, Reach);
+            } else {
+                Commit(Block, Lane, Sweeper);
+                Hit = Block.Touches[Lane] ? Block.ClosestMine[Lane] : -1;
+            }
             if (Hit < 0)
                 continue;
-            Touched(static_cast<int32_t>(First) + Lane, Hit);
-            for (int32_t Later = Lane + 1; Later < FLanes.Count; ++Later)
-                Stale[Later] = Stale[Later] || ChangesClosest(Later, Hit, Mines.GetItem(Hit));
+            Touched(static_cast<int32_t>(First + i), Hit);
+            ++Touches;
+            for (size_t Later = i + 1; Later < Count; ++Later)
+                Stale[Later] = Stale[Later]
+                    || ChangesClosest(FGroup[Later / Lanes], static_cast<int32_t>(Later % Lanes), Hit, Mines.GetItem(Hit));
         }
     }
+    // Each touch is checked against the later sweepers of its group, and those whose closest
+    // mine it moved step again one by one: where touches are many, as among many mines or
+    // crowds of sweepers, the next frame's groups are smaller.
+    FGroupBlocks = MaxBlocks;
+    while (FGroupBlocks > 1 && 2 * Touches * static_cast<size_t>(FGroupBlocks) * Lanes > Sweepers.size())
+        FGroupBlocks /= 2;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -10,10 +11,10 @@
 #include "core/kernels/kernel_lanes.h"
 #include "core/minefield/mine_field.h"
 
-// One frame of every sweeper, stepped by a frame kernel a few sweepers at a time, with the
-// results of stepping them one by one, bit for bit. Sweepers act in index order: a lane whose
-// closest mine changes because an earlier sweeper moved a mine is stepped again, one by one,
-// and so is a lane that raises.
+// One frame of every sweeper, stepped by a frame kernel a group of blocks of lanes at a time,
+// with the results of stepping them one by one, bit for bit. Sweepers act in index order: a
+// sweeper of the group whose closest mine changes because an earlier one moved a mine is
+// stepped again, one by one, and so is a lane that raises.
 class TBatchedFrame {
 public:
     // Shape is any sweeper's network: they all have the shape of the settings.
@@ -28,13 +29,13 @@ public:
     void Run(const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, const TMineField& Mines, const TTouched& Touched);
 
 private:
-    static void Prefetch(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes);
-    void Gather(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes);
+    static void Prefetch(std::span<TMinesweeper> Sweepers, size_t First, size_t Count);
+    static void Gather(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes, TLanes& Block);
     // Copies the weights of the block's sweepers side by side, where they changed since the last copy.
-    const double* Pack(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes);
-    void Commit(int32_t Lane, TMinesweeper& Sweeper) const;
-    // Whether a mine moved to Mine changes the closest mine of the lane.
-    bool ChangesClosest(int32_t Lane, int32_t Index, const TSVector2D& Mine) const;
+    const double* Pack(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes, const TLanes& Block);
+    static void Commit(const TLanes& Block, int32_t Lane, TMinesweeper& Sweeper);
+    // Whether a mine moved to Mine changes the closest mine of the block's lane.
+    static bool ChangesClosest(const TLanes& Block, int32_t Lane, int32_t Index, const TSVector2D& Mine);
 
     const TParams& FSettings;
     bool FSteps;
@@ -47,5 +48,6 @@ private:
     std::vector<uint64_t> FPackedStamps; // per sweeper: the stamp of the weights copied, or 0
 
     TKernelSettings FKernelSettings;
-    TLanes FLanes;
+    std::array<TLanes, MaxBlocks> FGroup;
+    int32_t FGroupBlocks = MaxBlocks; // blocks of a group, from the last frame's touches
 };

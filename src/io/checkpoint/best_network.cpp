@@ -2,18 +2,26 @@
 
 #include "core/foundation/errors.h"
 
-nlohmann::ordered_json BestNetworkOf(const TWorld& World)
+const TGenerationBest& GenerationBestOf(const TWorld& World)
 {
     const TController& Controller = World.Controller;
-    if (!Controller.LastBest)
+    if (Controller.LastBest)
+        return *Controller.LastBest;
+    if (Controller.Generations == 0)
         throw TMinebotsError("the best network is taken once a generation has ended");
-    const TGenerationBest& Best = *Controller.LastBest;
+    throw TMinebotsError("the run goes on from a checkpoint that holds no \"best\" (a checkpoint of version 1), so it "
+                         "has no best network until a generation ends");
+}
+
+nlohmann::ordered_json BestNetworkOf(const TWorld& World)
+{
+    const TGenerationBest& Best = GenerationBestOf(World);
     const TParams& Settings = World.Settings;
     return {
         {"format", BestNetworkFormat},
         {"version", BestNetworkVersion},
         {"program_version", MINEBOTS_VERSION},
-        {"generation", Controller.Generations},
+        {"generation", World.Controller.Generations},
         {"sweeper", Best.Sweeper},
         {"fitness", Best.Fitness},
         {"settings",

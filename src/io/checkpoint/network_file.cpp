@@ -97,23 +97,33 @@ TNetworkFile NetworkOfCheckpoint(const nlohmann::ordered_json& Document)
     return Network;
 }
 
+TNetworkFile NetworkOfDocument(const nlohmann::ordered_json& Document)
+{
+    const TJsonField Root(Document, "");
+    const std::string Format = Root.Has("format") ? Root["format"].Text() : "";
+    if (Format == BestNetworkFormat)
+        return NetworkOfBestNetwork(Root);
+    if (Format == CheckpointFormat)
+        return NetworkOfCheckpoint(Document);
+    throw TMinebotsError(std::string("neither a network nor a checkpoint: its format is not \"") + BestNetworkFormat
+        + "\" or \"" + CheckpointFormat + '"');
+}
+
 }
 
 TNetworkFile ReadNetworkFile(const std::filesystem::path& Path)
 {
     const nlohmann::ordered_json Document = ReadJsonFile(Path, CheckpointFileLimit, NetworkFileBudget);
     try {
-        const TJsonField Root(Document, "");
-        const std::string Format = Root.Has("format") ? Root["format"].Text() : "";
-        if (Format == BestNetworkFormat)
-            return NetworkOfBestNetwork(Root);
-        if (Format == CheckpointFormat)
-            return NetworkOfCheckpoint(Document);
-        throw TMinebotsError(std::string("neither a network nor a checkpoint: its format is not \"") + BestNetworkFormat
-            + "\" or \"" + CheckpointFormat + '"');
+        return NetworkOfDocument(Document);
     } catch (const TMinebotsError& Error) {
         throw TMinebotsError(Path.string() + ": " + Error.what());
     }
+}
+
+TNetworkFile NetworkOfText(std::string_view Text)
+{
+    return NetworkOfDocument(ParseJsonText(Text, NetworkFileBudget));
 }
 
 TParams WithNetworkShape(TParams Settings, const TNetworkFile& Network)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "core/foundation/params.h"
 #include "core/foundation/vector.h"
@@ -16,6 +17,9 @@ struct TNetworkFile {
 // checkpoint without one (version 1) gives the genome of the highest fitness, first by number among
 // equals, only where an elite copy carries it. Every error is one line that begins with the file's name.
 TNetworkFile ReadNetworkFile(const std::filesystem::path& Path);
+
+// The same of the text of such a file.
+TNetworkFile NetworkOfText(std::string_view Text);
 
 // The settings with the network's shape and response in place of their own.
 TParams WithNetworkShape(TParams Settings, const TNetworkFile& Network);

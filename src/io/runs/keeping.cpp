@@ -2,6 +2,8 @@
 
 #include "io/checkpoint/best_network.h"
 #include "io/checkpoint/json_file.h"
+#include "io/checkpoint/onnx_model.h"
+#include "io/files/whole_file.h"
 
 TRunKeeper::TRunKeeper(const TWorld& World, TKeepOptions Options) : FWorld(World), FOptions(std::move(Options))
 {
@@ -28,6 +30,8 @@ void TRunKeeper::Finish()
     Flush();
     if (!FOptions.BestNetworkPath.empty() && FWorld.Controller.LastBest)
         WriteJsonFile(FOptions.BestNetworkPath, BestNetworkOf(FWorld));
+    if (!FOptions.OnnxPath.empty())
+        WriteWholeFile(FOptions.OnnxPath, ChampionOnnx(FWorld));
 }
 
 std::pair<int32_t, int32_t> TRunKeeper::Position() const

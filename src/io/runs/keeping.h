@@ -14,9 +14,11 @@ struct TKeepOptions {
     std::string CheckpointPath;
     int32_t CheckpointEvery = 1; // a checkpoint at every generation number divisible by it
     std::string BestNetworkPath;
+    std::string OnnxPath; // the best network as ONNX
 };
 
-// Writes the checkpoints and the best network of one run as its generations end.
+// Writes the checkpoints and the best network of one run as its generations end. A resumed run that
+// adds no generation exports the best network of its checkpoint.
 class TRunKeeper {
 public:
     TRunKeeper(const TWorld& World, TKeepOptions Options);
@@ -25,7 +27,7 @@ public:
     // Returns once every checkpoint saved is on the disk.
     void Flush();
     // The last checkpoint, unless the last generation wrote it, and the best network of the last
-    // generation; returns once both are on the disk.
+    // generation, as JSON and as ONNX; returns once they are on the disk.
     void Finish();
 
 private:

@@ -1,8 +1,11 @@
-#include "app/setting_errors.h"
+#include "core/simulation/settings_at_fault.h"
+
+#include <algorithm>
 
 #include "core/agent/minesweeper.h"
 #include "core/foundation/errors.h"
 #include "core/neural/neural_net.h"
+#include "core/simulation/world.h"
 
 namespace {
 
@@ -40,4 +43,18 @@ std::string WithTheSettingsAtFault(const std::string& Message, const TController
 {
     const std::string Fault = SettingsAtFault(Message, Controller);
     return Fault.empty() ? Message : Message + " (" + Fault + ")";
+}
+
+void CheckFirstGeneration(const TParams& Settings)
+{
+    TWorld Probe(Settings, 0);
+    TController& Controller = Probe.Controller;
+    try {
+        Controller.Update();
+        // Breeding fails on the settings, not on what the frames between earned.
+        Controller.Ticks = std::max(Controller.Ticks, Settings.iNumTicks);
+        Controller.Update();
+    } catch (const TMinebotsError& Failure) {
+        throw TMinebotsError(WithTheSettingsAtFault(Failure.what(), Controller));
+    }
 }
