@@ -62,7 +62,7 @@ try {
   page = await open('?seed=1');
   await runGenerations(page, 30);
   await page.click('[data-action="inspector"]');
-  await page.waitForFunction(() => /rank \d+ of 30 in generation/.test(document.getElementById('sweeper-text').textContent));
+  await page.waitForFunction(() => /rank \d+ of 30 in the running generation/.test(document.getElementById('sweeper-text').textContent));
   await waitForFrames(page, 30);
   await shoot(page, 'web-inspector');
 
