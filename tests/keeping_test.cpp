@@ -12,6 +12,7 @@
 #include "core/foundation/number_text.h"
 #include "core/foundation/params.h"
 #include "core/simulation/state_hash.h"
+#include "io/checkpoint/champion_page.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
 #include "io/checkpoint/network_file.h"
@@ -202,6 +203,7 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
         {{"--checkpoint", Path("c.json"), "--checkpoint-every", "0"}, "--checkpoint-every"},
         {{"--save-best", Path("best.json"), "--generations", "0"}, "--save-best needs at least one generation to run"},
         {{"--export-onnx", Path("best.onnx"), "--generations", "0"}, "--export-onnx needs at least one generation to run"},
+        {{"--export-page", Path("best.html"), "--generations", "0"}, "--export-page needs at least one generation to run"},
         {{"--resume", Path("bad.json"), "--checkpoint", Path("bad.json"), "--csv", Path("out.csv")},
             Path("bad.json") + ": checkpoint version 7 is newer than this program reads (2)"},
     };
@@ -214,6 +216,34 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
     EXPECT_EQ(ReadFile(Folder / "bad.json"), "{\"format\": \"minebots-checkpoint\", \"version\": 7}");
     EXPECT_EQ(ReadFile(Folder / "out.csv"), "kept");
     EXPECT_FALSE(std::filesystem::exists(Folder / "c.json"));
+}
+
+// The page of --export-page carries the champion that --save-best keeps, beside the run's settings and
+// seed, also after resuming its checkpoint; a program built before the site says how to build it and runs nothing.
+TEST_F(KeepingTest, ThePageToPassOnCarriesTheChampionOrSaysHowToBuildIt)
+{
+    const TProgramResult Result = Run({"--seed", "5", "--generations", "2", "--set", "iNumTicks=100", "--csv", Path("run.csv"),
+        "--checkpoint", Path("run.json"), "--save-best", Path("best.json"), "--export-page", Path("page.html")});
+#if MINEBOTS_SINGLE_PAGE_BUILT
+    ASSERT_EQ(Result.Status, 0) << Result.Errors;
+    const std::string Page = ReadFile(Folder / "page.html");
+    const size_t Start = Page.find(ChampionPageSlot.substr(0, ChampionPageSlot.find("</script>")));
+    ASSERT_NE(Start, std::string::npos);
+    const size_t Data = Page.find('>', Start) + 1;
+    const nlohmann::ordered_json Champion = ParseJsonText(std::string_view(Page).substr(Data, Page.find("</script>", Data) - Data));
+    EXPECT_EQ(Champion["seed"], "5");
+    EXPECT_EQ(Champion["changes"]["iNumTicks"], "100");
+    EXPECT_EQ(Champion["changes"]["dMaxTurnRate"], "0.3");
+    EXPECT_EQ(Champion["network"], ReadFile(Folder / "best.json"));
+    EXPECT_SUCCESS(Run({"--resume", Path("run.json"), "--generations", "0", "--export-page", Path("resumed.html")}));
+    EXPECT_EQ(ReadFile(Folder / "resumed.html"), Page);
+#else
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_EQ(Result.Errors,
+        "minebots-headless: --export-page: this program was built without its page; run scripts/build-web, then build it again\n");
+    for (const char* Name : {"run.csv", "run.json", "best.json", "page.html"})
+        EXPECT_FALSE(std::filesystem::exists(Folder / Name)) << Name;
+#endif
 }
 
 // A JSON file of tiny containers would take twenty times its size in memory: it is refused in one line

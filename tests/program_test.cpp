@@ -148,7 +148,7 @@ TEST_F(ProgramTest, ErrorsAreOneClearLine)
 TEST_F(ProgramTest, AnEmptyPathIsAUsageError)
 {
     for (const char* Option : {"--params", "--csv", "--agents", "--png-field", "--png-graph", "--resume", "--checkpoint",
-             "--save-best", "--export-onnx", "--watch", "--out", "--run-of"}) {
+             "--save-best", "--export-onnx", "--export-page", "--watch", "--out", "--run-of"}) {
         const TProgramResult Result = RunProgram({Headless, Option, ""});
         ExpectUsageError(Result, std::string(Option) + ": an empty path names no file");
     }
@@ -213,7 +213,7 @@ TEST_F(ProgramTest, HelpExplainsEveryOption)
     const TProgramResult Help = RunProgram({Headless, "--help"});
     EXPECT_EQ(Help.Status, 0);
     for (const char* Option : {"--params", "--seed", "--generations", "--csv", "--agents", "--png-field", "--png-graph",
-             "--checkpoint", "--checkpoint-every", "--resume", "--save-best", "--export-onnx", "--watch"})
+             "--checkpoint", "--checkpoint-every", "--resume", "--save-best", "--export-onnx", "--export-page", "--watch"})
         EXPECT_THAT(Help.Output, HasSubstr(Option));
 }
 

@@ -41,7 +41,11 @@ void AddRunKeepingOptions(TCommandLine& CommandLine, TKeepOptions& Options)
     CommandLine.AddPath("--export-onnx", Options.OnnxPath,
         "After the last generation, save the network that --save-best keeps as an ONNX model; after --resume with no "
         "generation, the checkpoint's best network");
+    CommandLine.AddPath("--export-page", Options.PagePath,
+        "After the last generation, save the network that --save-best keeps in a page of its own (one HTML file) that "
+        "watches it offline; as --export-onnx after --resume");
     SingleRunOnly(App, Every);
     SingleRunOnly(App, App.get_option("--save-best"));
     SingleRunOnly(App, App.get_option("--export-onnx"));
+    SingleRunOnly(App, App.get_option("--export-page"));
 }

@@ -11,5 +11,5 @@
 // batch (--seeds): add it after them.
 void AddResumeOptions(TCommandLine& CommandLine, TKeepOptions& Options);
 
-// --checkpoint-every, --save-best and --export-onnx, for the headless runner, after AddResumeOptions.
+// --checkpoint-every, --save-best, --export-onnx and --export-page, for the headless runner, after AddResumeOptions.
 void AddRunKeepingOptions(TCommandLine& CommandLine, TKeepOptions& Options);

@@ -26,6 +26,7 @@
 #include "core/simulation/world.h"
 #include "headless/batch_options.h"
 #include "headless/record_options.h"
+#include "headless/single_page.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/network_file.h"
 #include "io/files/output_paths.h"
@@ -73,6 +74,8 @@ std::vector<TOutputPath> RunOutputs(const TOptions& Options)
         Outputs.push_back({{"--save-best", Options.Keep.BestNetworkPath}, TOutputKind::WholeFile});
     if (!Options.Keep.OnnxPath.empty())
         Outputs.push_back({{"--export-onnx", Options.Keep.OnnxPath}, TOutputKind::WholeFile});
+    if (!Options.Keep.PagePath.empty())
+        Outputs.push_back({{"--export-page", Options.Keep.PagePath}, TOutputKind::WholeFile});
     return Outputs;
 }
 
@@ -263,9 +266,16 @@ int main(int argc, char** argv)
         std::cerr << ProgramName << ": --save-best needs at least one generation to run (see --help)\n";
         return ExitStatus::Usage;
     }
-    if (!Options.Keep.OnnxPath.empty() && Options.Generations == 0 && Options.Keep.ResumePath.empty()) {
-        std::cerr << ProgramName << ": --export-onnx needs at least one generation to run, or --resume (see --help)\n";
-        return ExitStatus::Usage;
+    for (const auto& [Option, Path] : {std::pair{"--export-onnx", Options.Keep.OnnxPath}, {"--export-page", Options.Keep.PagePath}})
+        if (!Path.empty() && Options.Generations == 0 && Options.Keep.ResumePath.empty()) {
+            std::cerr << ProgramName << ": " << Option << " needs at least one generation to run, or --resume (see --help)\n";
+            return ExitStatus::Usage;
+        }
+    Options.Keep.Page = SinglePage();
+    if (!Options.Keep.PagePath.empty() && Options.Keep.Page.empty()) {
+        std::cerr << ProgramName << ": --export-page: this program was built without its page; run scripts/build-web, "
+                  << "then build it again\n";
+        return ExitStatus::Failure;
     }
 
     try {

@@ -21,7 +21,10 @@ const FileNames = {
 };
 
 const $ = (id) => document.getElementById(id);
-const worker = new Worker('./worker.js', { type: 'module' });
+// The page passed on (--export-page) carries its worker as a classic script, to start from a Blob URL.
+const carried = document.getElementById('worker-script');
+const worker = carried === null ? new Worker('./worker.js', { type: 'module' })
+  : new Worker(URL.createObjectURL(new Blob([carried.textContent], { type: 'text/javascript' })));
 const field = new FieldView($('field'));
 const view = { latest: undefined, fast: false, chosen: null, resumed: false };
 const panels = { inspector: $('inspector'), settings: $('settings'), help: $('help'), legend: $('legend') };
@@ -283,8 +286,13 @@ function frame() {
   requestAnimationFrame(frame);
 }
 
+// The page passed on watches the champion it carries, unless opened with a link.
+const champion = document.getElementById('champion')?.textContent;
 const link = readLink(location.search, location.hash);
-if (link.net === undefined) {
+if (champion && !location.search && !location.hash) {
+  const { changes, seed, network } = JSON.parse(champion);
+  start(changes, seed, { network });
+} else if (link.net === undefined) {
   start(link.changes, link.seed);
 } else {
   try {

@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { deflateRawSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import { newPage, openBrowser } from './browser.mjs';
 
@@ -408,6 +409,26 @@ test('a champion travels in a link, plays as the headless --watch of its file, a
   assert.equal(await page.$eval('#link', (anchor) => anchor.textContent),
     'The champion is too large for a link: save its file, to watch with --watch');
   assert.equal(new URL(page.url()).hash, '');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the page that --export-page writes watches its champion from file://, as the headless --watch does', async () => {
+  const sets = ['iNumTicks', 'iNumSweepers'].flatMap((key) => ['--set', `${key}=${small[key]}`]);
+  const best = join(folder, 'page-best.json');
+  const exported = join(folder, 'champion page.html');
+  runHeadless(['--seed', '4', '--generations', '2', ...sets, '--save-best', best, '--export-page', exported]);
+
+  const page = await newPage(browser, 1366, 768);
+  await page.goto(pathToFileURL(exported).href, { waitUntil: 'load' });
+  await waitForStatus(page, /^Running/);
+  assert.equal(await page.$eval('#link', (anchor) => anchor.textContent), 'Link to watch this champion');
+  const { generation } = await runGenerations(page, 2);
+  assert.equal(await downloadText(page, 'statistics'),
+    runHeadless(['--watch', best, '--seed', '4', '--generations', String(generation), ...sets]));
+  // Paused out of fast mode, it shows the field: the mines and the sweepers.
+  const colours = await countColours(page, '#field', { mines: Green, sweepers: Dark }, 'exported-page');
+  assert.ok(colours.mines > 0 && colours.sweepers > 0, JSON.stringify(colours));
   assert.deepEqual(page.errors, []);
   await page.close();
 });

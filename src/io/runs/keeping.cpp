@@ -1,6 +1,7 @@
 #include "io/runs/keeping.h"
 
 #include "io/checkpoint/best_network.h"
+#include "io/checkpoint/champion_page.h"
 #include "io/checkpoint/json_file.h"
 #include "io/checkpoint/onnx_model.h"
 #include "io/files/whole_file.h"
@@ -32,6 +33,8 @@ void TRunKeeper::Finish()
         WriteJsonFile(FOptions.BestNetworkPath, BestNetworkOf(FWorld));
     if (!FOptions.OnnxPath.empty())
         WriteWholeFile(FOptions.OnnxPath, ChampionOnnx(FWorld));
+    if (!FOptions.PagePath.empty())
+        WriteWholeFile(FOptions.PagePath, ChampionPage(FWorld, FOptions.Page));
 }
 
 std::pair<int32_t, int32_t> TRunKeeper::Position() const

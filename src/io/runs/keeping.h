@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/simulation/world.h"
@@ -15,6 +16,8 @@ struct TKeepOptions {
     int32_t CheckpointEvery = 1; // a checkpoint at every generation number divisible by it
     std::string BestNetworkPath;
     std::string OnnxPath; // the best network as ONNX
+    std::string PagePath; // the best network in the single-file page that watches it
+    std::string_view Page; // the single-file page that PagePath fills in
 };
 
 // Writes the checkpoints and the best network of one run as its generations end. A resumed run that
@@ -27,7 +30,7 @@ public:
     // Returns once every checkpoint saved is on the disk.
     void Flush();
     // The last checkpoint, unless the last generation wrote it, and the best network of the last
-    // generation, as JSON and as ONNX; returns once they are on the disk.
+    // generation, as JSON, as ONNX and in its page; returns once they are on the disk.
     void Finish();
 
 private:
