@@ -185,7 +185,7 @@ int32_t World::RunGenerations(int32_t Count, const std::function<bool()>& Should
 
 std::string World::Kernel() const
 {
-    const TKernelChoice Choice = FWorld->Controller.Kernel;
+    const TKernelChoice Choice = FWorld->Controller.SteppingKernel();
     return Choice ? Choice->Name : std::string(OneByOneName);
 }
 

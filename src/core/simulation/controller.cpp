@@ -74,8 +74,8 @@ void TController::Update()
 
 void TController::RunFrame()
 {
-    if (Kernel && FBatch.Steps()) {
-        FBatch.Run(*Kernel, Sweepers, Mines, [this](int32_t Sweeper, int32_t Mine) { Touched(Sweeper, Mine); });
+    if (const TKernelChoice Stepping = SteppingKernel()) {
+        FBatch.Run(*Stepping, Sweepers, Mines, [this](int32_t Sweeper, int32_t Mine) { Touched(Sweeper, Mine); });
     } else {
         const TTouchReach Reach(Settings.dMineScale);
         for (int32_t i = 0; i < SweeperCount; ++i) {

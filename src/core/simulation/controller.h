@@ -48,6 +48,8 @@ public:
     bool AtGenerationEnd() const;
     // The sweepers 0 to EliteSweepers() - 1 carry an elite copy of the last generation end; none before the first.
     int32_t EliteSweepers() const { return Breeding && Generations > 0 ? GA.EliteCopyCount() : 0; }
+    // The kernel that steps the frames: none where the networks have a shape that the kernels do not step.
+    TKernelChoice SteppingKernel() const { return FBatch.Steps() ? Kernel : nullptr; }
 
     const TParams& Settings;
     int32_t SweeperCount;
