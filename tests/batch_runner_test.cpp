@@ -10,6 +10,7 @@
 
 #include "io/experiments/batch_progress.h"
 #include "io/experiments/batch_runner.h"
+#include "io/experiments/checkpoint_pace.h"
 
 using ::testing::ElementsAre;
 
@@ -105,6 +106,23 @@ TEST(BatchRunnerTest, AnEmptyBatchEndsAtOnce)
                   0, 4, [](size_t) { FAIL(); }, NeverStop, Recorder)
                   .Finished,
         0u);
+}
+
+// The first checkpoint is always due; each further one when the checkpoints, with one more as long as
+// their mean, keep within a fiftieth of the run's time on its clock.
+TEST(CheckpointPaceTest, KeepsTheCheckpointsWithinAFiftiethOfTheRunsTime)
+{
+    std::chrono::steady_clock::time_point Now{};
+    TCheckpointPace Pace([&] { return Now; });
+    EXPECT_TRUE(Pace.Due(0));
+    Pace.Saved();
+    Now += std::chrono::seconds(10);
+    EXPECT_TRUE(Pace.Due(0.09)) << "0.18 s of 10 s";
+    EXPECT_FALSE(Pace.Due(0.11));
+    Pace.Saved();
+    Now += std::chrono::seconds(5);
+    EXPECT_TRUE(Pace.Due(0.19)) << "0.285 s of 15 s";
+    EXPECT_FALSE(Pace.Due(0.21));
 }
 
 TEST(BatchProgressTest, TimeLeftInWholeSecondsMinutesAndHours)
