@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "io/files/settings_file.h"
 
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -168,6 +170,9 @@ TEST(InterfaceWorldTest, SaysWhichKernelStepsIt)
     }
     const std::string Checkpoint = minebots::World(Small(), 1).CheckpointText();
     EXPECT_EQ(minebots::World::FromCheckpoint(Checkpoint, {"scalar", ""}).Kernel(), "scalar");
+    // Networks of a shape the kernels do not step go one by one, whichever kernel was asked for.
+    for (const auto& [Key, Value] : {std::pair{"iNumInputs", "5"}, {"iNumOutputs", "1"}})
+        EXPECT_EQ(minebots::World(Small().With(Key, Value), 1, {Widest ? Widest->Name : "", ""}).Kernel(), OneByOneName) << Key;
 }
 
 TEST(InterfaceWorldTest, ViewsReadTheSweepersInPlaceForTheWorldsLife)
@@ -253,9 +258,11 @@ TEST(InterfaceWorldTest, EvaluateIsRepeatableAndBreedsOnlyWhenAsked)
     First.Step();
     EXPECT_THAT([&] { First.Evaluate(Weights); }, ::testing::ThrowsMessage<minebots::Error>(HasSubstr("at frame 1")));
     EXPECT_THROW(Second.Evaluate(std::vector<double>(3)), minebots::Error);
-    std::vector<double> NotFinite = SomeWeights(Second, 0.1);
-    NotFinite[4] = std::nan("");
-    EXPECT_THROW(Second.Evaluate(NotFinite), minebots::Error);
+    for (const double Bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        std::vector<double> NotFinite = SomeWeights(Second, 0.1);
+        NotFinite[4] = Bad;
+        EXPECT_THAT([&] { Second.Evaluate(NotFinite); }, ::testing::ThrowsMessage<minebots::Error>(HasSubstr("finite"))) << Bad;
+    }
 }
 
 // The best network goes out as a network file's text, which a world watches in every sweeper, round
@@ -306,5 +313,11 @@ TEST(InterfaceBatchTest, RunsInAnyNumberOfThreadsAsOneByOne)
         OneByOne.push_back(minebots::RunOne(Plan, Run, 3));
     EXPECT_EQ(minebots::SummaryCsv(Plan, Threads), minebots::SummaryCsv(Plan, OneByOne));
     EXPECT_THAT(minebots::SummaryCsv(Plan, Threads), ::testing::StartsWith("dMutationRate,generation,runs,best_mean"));
-    EXPECT_THROW(minebots::RunBatch(minebots::BatchPlan(Small().With("iNumSweepers", "0"), {1}), 1, 1), minebots::Error);
+    // The error names the failed run; of two failed runs, the first in the plan, whichever failed first.
+    const minebots::BatchPlan Failing(Small(), {1, 2}, {{"iNumSweepers", {"5", "0"}}});
+    EXPECT_THAT([&] { minebots::RunBatch(Failing, 1, 1); },
+        ::testing::ThrowsMessage<minebots::Error>(StartsWith("iNumSweepers=0,seed=1: ")));
+    const minebots::BatchPlan BothFailing(Small(), {1, 2}, {{"iNumSweepers", {"0"}}});
+    EXPECT_THAT([&] { minebots::RunBatch(BothFailing, 1, 2); },
+        ::testing::ThrowsMessage<minebots::Error>(StartsWith("iNumSweepers=0,seed=1: ")));
 }
