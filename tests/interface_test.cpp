@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,24 @@ TEST(InterfaceSettingsTest, TheDefaultsAreTheShippedFile)
     EXPECT_EQ(minebots::Settings().Text(), Shipped.Text());
     EXPECT_EQ(minebots::Settings().Get("iNumSweepers"), 30);
     EXPECT_EQ(minebots::Settings::FromText(Shipped.Text()).Values.Text(), Shipped.Text()) << "the text reads back";
+}
+
+TEST(InterfaceSettingsTest, TakeNumbersAsAFileWouldHoldThemAndGiveWholeNumbersAsIntegers)
+{
+    const minebots::Settings Changed = minebots::Settings().With("iNumSweepers", 60).With("dMutationRate", 0.1 + 0.2);
+    EXPECT_EQ(Changed.GetInteger("iNumSweepers"), 60);
+    EXPECT_EQ(Changed.Get("dMutationRate"), 0.1 + 0.2) << "the shortest exact text reads back to the same double";
+    EXPECT_EQ(Changed.Text(), minebots::Settings().With("iNumSweepers", "60").With("dMutationRate", "0.30000000000000004").Text());
+    EXPECT_THROW((void)minebots::Settings().With("dMutationRate", std::nan("")), minebots::SettingsError);
+    EXPECT_TRUE(minebots::Settings::IsInteger("iNumSweepers"));
+    EXPECT_FALSE(minebots::Settings::IsInteger("dMutationRate"));
+    EXPECT_THROW((void)minebots::Settings::IsInteger("iNumSweeper"), minebots::SettingsError);
+    try {
+        (void)minebots::Settings().GetInteger("dMutationRate");
+        ADD_FAILURE() << "a fraction was read as a whole number";
+    } catch (const minebots::SettingsError& Failure) {
+        EXPECT_EQ(Failure.Key(), "dMutationRate");
+    }
 }
 
 TEST(InterfaceSettingsTest, WarningsAreValuesAndStrictRaisesThem)
@@ -190,6 +209,13 @@ TEST(InterfaceWorldTest, ViewsReadTheSweepersInPlaceForTheWorldsLife)
         EXPECT_EQ(Headings[i], Copy.Headings()[i]) << i;
         EXPECT_EQ(World.Weights(i), Copy.Weights(i)) << i;
     }
+    static_assert(std::forward_iterator<minebots::StridedView::Iterator>);
+    std::vector<double> Walked;
+    for (const double Heading : World.Headings())
+        Walked.push_back(Heading);
+    EXPECT_EQ(Walked, std::vector<double>(Copy.Headings().begin(), Copy.Headings().end()));
+    EXPECT_EQ(Walked.size(), 6u);
+    EXPECT_EQ(minebots::StridedView().begin(), minebots::StridedView().end()) << "an empty view walks nothing";
     EXPECT_EQ(World.MinesX().Count, 40u);
     EXPECT_EQ(World.MinesY()[39], Copy.MinesY()[39]);
     EXPECT_EQ(World.EliteCount(), 4u);

@@ -1,9 +1,16 @@
+"""Runs a world's generations and plots its best and average fitness to python-curves.png.
+
+    python3 curves.py [GENERATIONS]
+"""
+
+import sys
+
 import matplotlib.pyplot as plt
 
 import minebots
 
 world = minebots.World(minebots.Settings(), seed=1)
-world.run_generations(50, progress=True)
+world.run_generations(int(sys.argv[1]) if len(sys.argv) > 1 else 50, progress=True)
 best, average = world.history
 generations = range(1, world.generation + 1)
 

@@ -44,8 +44,14 @@ public:
     // A copy with one setting changed; Value follows the file's rules. Raises SettingsError for an
     // unknown key (naming the nearest one) or a value that cannot be read.
     Settings With(std::string_view Key, std::string_view Value) const;
+    // The same with a number, as a file would hold it in its shortest exact form: With("iNumSweepers", 60).
+    Settings With(std::string_view Key, double Value) const;
     // The value of a setting (integers exactly); raises SettingsError for an unknown key.
     double Get(std::string_view Key) const;
+    // Whether a setting holds whole numbers (its key begins with i); raises SettingsError for an unknown key.
+    static bool IsInteger(std::string_view Key);
+    // The value of a whole-number setting; raises SettingsError for an unknown key or one of another kind.
+    int32_t GetInteger(std::string_view Key) const;
     // The settings as the text of a settings file, which FromText reads back to the same values.
     std::string Text() const;
     // Raises SettingsError, with the programs' message, when these settings cannot make a world or would

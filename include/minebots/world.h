@@ -18,7 +18,8 @@ class TWorld;
 
 namespace minebots {
 
-// Values spaced Stride bytes apart: a field of every sweeper or mine, read in place.
+// Values spaced Stride bytes apart: a field of every sweeper or mine, read in place, by index or
+// in a range-for.
 struct StridedView {
     const double* Data = nullptr; // the first value
     size_t Count = 0;             // how many values
@@ -29,7 +30,52 @@ struct StridedView {
         return *reinterpret_cast<const double*>(
             reinterpret_cast<const char*>(Data) + static_cast<std::ptrdiff_t>(Index) * Stride);
     }
+
+    class Iterator;
+    // The first value and the end, for a range-for and the standard algorithms.
+    Iterator begin() const;
+    Iterator end() const;
 };
+
+// Walks a view's values in order, holding a copy of the view; any standard algorithm of forward
+// iterators takes it.
+class StridedView::Iterator {
+public:
+    // What the standard's forward iterators ask of it: the values read, and steps one value on.
+    using value_type = double;
+    using difference_type = std::ptrdiff_t;
+    Iterator() = default;
+    Iterator(const StridedView& View, size_t Index) : FView(View), FIndex(Index) {}
+    double operator*() const { return FView[FIndex]; }
+    Iterator& operator++()
+    {
+        ++FIndex;
+        return *this;
+    }
+    Iterator operator++(int)
+    {
+        const Iterator Before = *this;
+        ++FIndex;
+        return Before;
+    }
+    bool operator==(const Iterator& Other) const { return FIndex == Other.FIndex; }
+
+private:
+    StridedView FView;
+    size_t FIndex = 0;
+};
+
+// The first value, defined once Iterator is complete.
+inline StridedView::Iterator StridedView::begin() const
+{
+    return {*this, 0};
+}
+
+// One past the last value.
+inline StridedView::Iterator StridedView::end() const
+{
+    return {*this, Count};
+}
 
 // How a world steps its frames. Every choice gives the same numbers; the defaults are the fastest.
 struct WorldOptions {

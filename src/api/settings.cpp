@@ -118,9 +118,28 @@ Settings Settings::With(std::string_view Key, std::string_view Value) const
     return Changed;
 }
 
+Settings Settings::With(std::string_view Key, double Value) const
+{
+    return With(Key, TNumberText(Value).Text());
+}
+
 double Settings::Get(std::string_view Key) const
 {
     return std::visit([this](auto Field) { return static_cast<double>(*FValues.*Field); }, KeyNamed(Key).Field);
+}
+
+bool Settings::IsInteger(std::string_view Key)
+{
+    return std::holds_alternative<int32_t TParams::*>(KeyNamed(Key).Field);
+}
+
+int32_t Settings::GetInteger(std::string_view Key) const
+{
+    const TSettingKey& Setting = KeyNamed(Key);
+    const auto* Field = std::get_if<int32_t TParams::*>(&Setting.Field);
+    if (Field == nullptr)
+        throw SettingsError(std::string(Setting.Name) + " holds numbers with a fraction: read it with Get", std::string(Setting.Name), "");
+    return *FValues.**Field;
 }
 
 std::string Settings::Text() const

@@ -4,6 +4,7 @@
 #include <pybind11/stl.h>
 
 #include "minebots/batch.h"
+#include "python/arguments.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -23,20 +24,23 @@ py::tuple Arrays(const minebots::RunHistory& History)
 void BindBatch(py::module_& Module)
 {
     py::class_<minebots::BatchPlan>(Module, "BatchPlan", "Every combination of grid values and seeds, seeds innermost.")
-        .def(py::init([](const minebots::Settings& Base, std::vector<uint64_t> Seeds, const TAxes& Axes) {
+        .def(py::init([](const TArgument<minebots::Settings>& Base, const TArgument<std::vector<uint64_t>>& Seeds,
+                          const TArgument<TAxes>& Axes) {
             std::vector<minebots::GridAxis> Grid;
-            for (const auto& [Key, Values] : Axes)
+            for (const auto& [Key, Values] : Axes.Read("the grid", "a dict of a setting's key: its values"))
                 Grid.push_back({Key, Values});
-            return minebots::BatchPlan(Base, std::move(Seeds), std::move(Grid));
+            return minebots::BatchPlan(Base.Read("the settings", "minebots.Settings"),
+                Seeds.Read("the seeds", "whole numbers from 0 to 2**64 - 1"), std::move(Grid));
         }),
-            "settings"_a, "seeds"_a, "grid"_a)
+            "settings"_a, "seeds"_a, "grid"_a, "The runs of a batch, in order.")
         .def_property_readonly("names",
             [](const minebots::BatchPlan& Plan) {
                 std::vector<std::string> Names;
                 for (const minebots::BatchRun& Run : Plan.Runs())
                     Names.push_back(Run.Name);
                 return Names;
-            })
+            },
+            "Every run's name, such as dMutationRate=0.2,seed=3, in run order.")
         .def(
             "summary_csv",
             [](const minebots::BatchPlan& Plan,
@@ -47,7 +51,7 @@ void BindBatch(py::module_& Module)
                     Runs.push_back({Best, Average});
                 return minebots::SummaryCsv(Plan, Runs);
             },
-            "histories"_a);
+            "histories"_a, "The text of summary.csv from every run's (best, average), in run order.");
     Module.def(
         "run_one",
         [](const minebots::BatchPlan& Plan, size_t Run, int32_t Generations) {
@@ -57,7 +61,7 @@ void BindBatch(py::module_& Module)
             }();
             return Arrays(History);
         },
-        "plan"_a, "run"_a, "generations"_a);
+        "plan"_a, "run"_a, "generations"_a, "One run of a plan: its (best, average) fitness of every generation.");
     Module.def(
         "run_batch",
         [](const minebots::BatchPlan& Plan, int32_t Generations, size_t Jobs) {
@@ -70,5 +74,5 @@ void BindBatch(py::module_& Module)
                 Result.append(Arrays(History));
             return Result;
         },
-        "plan"_a, "generations"_a, "jobs"_a);
+        "plan"_a, "generations"_a, "jobs"_a, "Every run of a plan on jobs threads (0: one per core), in run order.");
 }

@@ -1,5 +1,7 @@
 #include "python/errors.h"
 
+#include "python/arguments.h"
+
 #include <exception>
 #include <initializer_list>
 #include <utility>
@@ -23,12 +25,19 @@ void Raise(const char* Name, const char* Message, std::initializer_list<std::pai
     PyErr_SetObject(Class.ptr(), Raised.ptr());
 }
 
+void RaiseSettingsError(const char* Name, const minebots::SettingsError& Error)
+{
+    Raise(Name, Error.what(), {{"key", Error.Key()}, {"value", Error.Value()}});
+}
+
 void Translate(std::exception_ptr Failure)
 {
     try {
         std::rethrow_exception(std::move(Failure));
+    } catch (const TArgumentError& Error) {
+        Raise(Error.Kind == TArgumentError::TKind::Type ? "ArgumentTypeError" : "ArgumentValueError", Error.what());
     } catch (const minebots::SettingsError& Error) {
-        Raise("SettingsError", Error.what(), {{"key", Error.Key()}, {"value", Error.Value()}});
+        RaiseSettingsError("SettingsError", Error);
     } catch (const minebots::FileError& Error) {
         Raise("FileError", Error.what(), {{"path", Error.Path()}, {"reason", Error.Reason()}});
     } catch (const TCategorizedError& Error) {
@@ -38,6 +47,12 @@ void Translate(std::exception_ptr Failure)
     }
 }
 
+}
+
+void RaiseUnknownSetting(const minebots::SettingsError& Unknown)
+{
+    RaiseSettingsError("UnknownSettingError", Unknown);
+    throw py::error_already_set();
 }
 
 void RegisterErrors()

@@ -12,6 +12,9 @@
 // programs' text.
 void RegisterErrors();
 
+// Raises an unknown key's SettingsError as minebots.UnknownSettingError, which is also a KeyError.
+[[noreturn]] void RaiseUnknownSetting(const minebots::SettingsError& Unknown);
+
 // A library error that a call gives a category of its own: a bad checkpoint is a CheckpointError.
 class TCategorizedError : public minebots::Error {
 public:

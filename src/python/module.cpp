@@ -8,6 +8,7 @@
 PYBIND11_MODULE(_core, Module)
 {
     Module.doc() = "Minebots' simulation, settings, checkpoints and batches; import minebots instead.";
+    Module.attr("__version__") = MINEBOTS_VERSION;
     RegisterErrors();
     BindSettings(Module);
     BindWorld(Module);

@@ -3,10 +3,10 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
-#include <cctype>
 #include <string>
 
 #include "minebots/settings.h"
+#include "python/arguments.h"
 #include "python/errors.h"
 
 namespace py = pybind11;
@@ -22,21 +22,19 @@ std::string SettingText(const std::string& Key, py::handle Value)
         return Value.cast<std::string>();
     if (!PyBool_Check(Value.ptr()) && (PyIndex_Check(Value.ptr()) || PyFloat_Check(Value.ptr())))
         return py::str(Value).cast<std::string>();
-    throw py::type_error(Key + " takes a number or text, not " + py::type::of(Value).attr("__name__").cast<std::string>());
+    throw TArgumentError(TArgumentError::TKind::Type, Key + " takes a number or text, not " + Described(Value));
 }
 
-// Integer settings read as Python ints: their names, matched without regard to case, begin with i.
+// Whole-number settings read as Python ints.
 py::object Value(const Settings& Of, const std::string& Key)
 {
-    double Number = 0;
     try {
-        Number = Of.Get(Key);
+        if (Settings::IsInteger(Key))
+            return py::int_(Of.GetInteger(Key));
+        return py::float_(Of.Get(Key));
     } catch (const minebots::SettingsError& Unknown) {
-        throw py::key_error(Unknown.what());
+        RaiseUnknownSetting(Unknown);
     }
-    if (std::tolower(static_cast<unsigned char>(Key.front())) == 'i')
-        return py::int_(static_cast<long long>(Number));
-    return py::float_(Number);
 }
 
 Settings Loaded(const minebots::LoadedSettings& Read)
@@ -49,45 +47,58 @@ Settings Loaded(const minebots::LoadedSettings& Read)
 
 void BindSettings(py::module_& Module)
 {
-    py::class_<Settings>(
-        Module, "Settings", "The nineteen settings of a world, by their keys in Params.ini. Settings() are the shipped ones.")
-        .def(py::init<>())
-        .def_static(
-            "load", [](const std::filesystem::path& Path, bool Strict) { return Loaded(Settings::Load(Path, Strict)); }, "path"_a,
-            py::kw_only(), "strict"_a = false,
-            "Reads a settings file by the programs' rules; what it cannot use is a SettingsWarning, or with strict a "
-            "SettingsError.")
-        .def_static(
-            "from_text", [](const std::string& Text, bool Strict) { return Loaded(Settings::FromText(Text, Strict)); }, "text"_a,
-            py::kw_only(), "strict"_a = false, "Reads settings text as load reads a file.")
-        .def_static("keys", &Settings::Keys, "The names of the settings, in the order of Params.ini.")
+    py::class_<Settings> Class(
+        Module, "Settings", "The nineteen settings of a world, by their keys in Params.ini. Settings() are the shipped ones.");
+    DefineConstructor(Class, "The shipped settings, as Params.ini holds them.", py::init<>());
+    DefineStatic(Class, "load",
+        "Reads a settings file by the programs' rules; what it cannot use is a SettingsWarning, or with strict a "
+        "SettingsError. Raises FileError for a file that cannot be read.",
+        [](const TArgument<std::filesystem::path>& Path, const TArgument<bool>& Strict) {
+            return Loaded(Settings::Load(
+                Path.Read("the settings file's path", "a path (str or os.PathLike)"), Strict.Read("strict", "True or False")));
+        },
+        "path"_a, py::kw_only(), "strict"_a = false);
+    DefineStatic(Class, "from_text", "Reads settings text as load reads a file.",
+        [](const TArgument<std::string>& Text, const TArgument<bool>& Strict) {
+            return Loaded(Settings::FromText(Text.Read("the settings text", "text"), Strict.Read("strict", "True or False")));
+        },
+        "text"_a, py::kw_only(), "strict"_a = false);
+    DefineStatic(Class, "keys", "The names of the settings, in the order of Params.ini.", &Settings::Keys);
+    DefineMethod(Class, "replace",
+        "A copy with settings changed by name, such as replace(iNumSweepers=60, dMutationRate=0.2); a value is a "
+        "number or text by the file's rules (\"0x3C\"). Raises SettingsError for an unknown key or a value that "
+        "cannot be read.",
+        [](const Settings& Base, const py::kwargs& Overrides) {
+            Settings Changed = Base;
+            for (const auto& [Key, Given] : Overrides) {
+                const auto Name = Key.cast<std::string>();
+                Changed = Changed.With(Name, SettingText(Name, Given));
+            }
+            return Changed;
+        });
+    DefineMethod(Class, "as_dict", "Every setting's value by its key, in the order of Params.ini.", [](const Settings& Of) {
+        py::dict Values;
+        for (const std::string& Key : Settings::Keys())
+            Values[py::str(Key)] = Value(Of, Key);
+        return Values;
+    });
+    DefineMethod(Class, "text", "The settings as the text of a settings file.", &Settings::Text);
+    DefineMethod(Class, "validate", "Raises SettingsError when these settings cannot make a world.", &Settings::Validate);
+    Class
         .def(
-            "replace",
-            [](const Settings& Base, const py::kwargs& Overrides) {
-                Settings Changed = Base;
-                for (const auto& [Key, Given] : Overrides) {
-                    const auto Name = Key.cast<std::string>();
-                    Changed = Changed.With(Name, SettingText(Name, Given));
-                }
-                return Changed;
-            },
-            "A copy with settings changed by name, such as replace(iNumSweepers=60, dMutationRate=0.2).")
-        .def("__getitem__", &Value, "key"_a)
-        .def("as_dict",
-            [](const Settings& Of) {
-                py::dict Values;
-                for (const std::string& Key : Settings::Keys())
-                    Values[py::str(Key)] = Value(Of, Key);
-                return Values;
-            })
-        .def("text", &Settings::Text, "The settings as the text of a settings file.")
-        .def("validate", &Settings::Validate, "Raises SettingsError when these settings cannot make a world.")
+            "__getitem__",
+            [](const Settings& Of, const TArgument<std::string>& Key) { return Value(Of, Key.Read("a setting's key", "text")); },
+            "key"_a,
+            "The value of a setting: an int for the whole-number settings (their keys begin with i), else a float. Raises "
+            "UnknownSettingError, a KeyError, naming the nearest key.")
         .def(
-            "__eq__", [](const Settings& A, const Settings& B) { return A.Text() == B.Text(); }, py::is_operator())
+            "__eq__", [](const Settings& A, const Settings& B) { return A.Text() == B.Text(); }, py::is_operator(),
+            "Whether two settings hold the same values.")
         .def("__repr__",
             [](const Settings& Of) {
                 return "minebots.Settings.from_text(" + py::repr(py::str(Of.Text())).cast<std::string>() + ")";
-            })
+            },
+            "An expression that makes these settings again.")
         .def(py::pickle([](const Settings& Of) { return Of.Text(); },
             [](const std::string& Text) { return Settings::FromText(Text).Values; }));
 }

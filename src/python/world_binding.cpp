@@ -5,8 +5,11 @@
 #include <pybind11/stl/filesystem.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
 
+#include "python/arguments.h"
 #include "python/errors.h"
 #include "python/field_picture.h"
 #include "python/shared_world.h"
@@ -23,10 +26,37 @@ py::array_t<double> Copy(std::span<const double> Values)
     return py::array_t<double>(static_cast<py::ssize_t>(Values.size()), Values.data());
 }
 
-void NeedCount(const char* Name, int64_t Count)
+template <typename TCount> TCount CountOf(const TArgument<TCount>& Given, const std::string& Name)
 {
-    if (Count < 0)
-        throw py::value_error(std::string(Name) + " must be 0 or more, not " + std::to_string(Count));
+    const TCount Read = Given.Read(Name, "a whole number");
+    if (Read < 0)
+        throw TArgumentError(TArgumentError::TKind::Value, Name + " must be 0 or more, not " + std::to_string(Read));
+    return Read;
+}
+
+using TPath = TArgument<std::filesystem::path>;
+
+std::filesystem::path CheckpointPath(const TPath& Given)
+{
+    return Given.Read("the checkpoint's path", "a path (str or os.PathLike)");
+}
+
+// As the programs draw a seed that was not given.
+uint64_t ClockSeed()
+{
+    return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+std::unique_ptr<TSharedWorld> NewWorld(const TArgument<minebots::Settings>& Values, const TArgument<std::optional<uint64_t>>& Seed,
+    const TArgument<std::string>& Kernel, const TArgument<std::string>& MineSearch)
+{
+    const minebots::Settings Read = Values.Read("the settings", "minebots.Settings");
+    const uint64_t Drawn = Seed.Read("the seed", "a whole number from 0 to 2**64 - 1, or None").value_or(ClockSeed());
+    const minebots::WorldOptions Options{Kernel.Read("the kernel", "text"), MineSearch.Read("the mine search", "text")};
+    const py::gil_scoped_release Free;
+    // As the programs, refuse what would fail in the first generation before it runs.
+    Read.Validate();
+    return std::make_unique<TSharedWorld>(World(Read, Drawn, Options));
 }
 
 std::unique_ptr<TSharedWorld> FromCheckpoint(const std::string& Text)
@@ -34,9 +64,10 @@ std::unique_ptr<TSharedWorld> FromCheckpoint(const std::string& Text)
     return std::make_unique<TSharedWorld>(Categorized("CheckpointError", [&] { return World::FromCheckpoint(Text); }));
 }
 
-void RunGenerations(TSharedWorld& Shared, int32_t Count, bool Progress)
+void RunGenerations(TSharedWorld& Shared, const TArgument<int32_t>& Generations, const TArgument<bool>& ShowProgress)
 {
-    NeedCount("the number of generations", Count);
+    const int32_t Count = CountOf(Generations, "the number of generations");
+    const bool Progress = ShowProgress.Read("progress", "True or False");
     const py::object Bar
         = Progress ? py::module_::import("tqdm").attr("tqdm")("total"_a = Count, "unit"_a = "generation") : py::none();
     const auto Close = [&] {
@@ -61,17 +92,19 @@ void RunGenerations(TSharedWorld& Shared, int32_t Count, bool Progress)
 
 using TWeights = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-py::array_t<double> Evaluate(TSharedWorld& Shared, const TWeights& Weights)
+py::array_t<double> Evaluate(TSharedWorld& Shared, const TArgument<TWeights>& Given)
 {
+    const TWeights Weights = Given.Read("the weights", "an array of numbers");
     const auto Rows = static_cast<py::ssize_t>(Shared.Simulation.SweeperCount());
     const auto Columns = static_cast<py::ssize_t>(Shared.Simulation.WeightCount());
     if (Weights.ndim() != 2 || Weights.shape(0) != Rows || Weights.shape(1) != Columns)
-        throw py::value_error("evaluate needs weights of shape (" + std::to_string(Rows) + ", " + std::to_string(Columns)
-            + "), not " + py::str(Weights.attr("shape")).cast<std::string>());
+        throw TArgumentError(TArgumentError::TKind::Value,
+            "evaluate needs weights of shape (" + std::to_string(Rows) + ", " + std::to_string(Columns) + "), not "
+                + py::str(Weights.attr("shape")).cast<std::string>());
     const std::span<const double> Flat(Weights.data(), static_cast<size_t>(Weights.size()));
     // A weight that is not finite would send the sweepers off the field.
     if (!std::all_of(Flat.begin(), Flat.end(), [](double Weight) { return std::isfinite(Weight); }))
-        throw py::value_error("evaluate needs finite weights");
+        throw TArgumentError(TArgumentError::TKind::Value, "evaluate needs finite weights");
     return Copy(Freely(Shared, [&](World& Simulation) { return Simulation.Evaluate(Flat); }));
 }
 
@@ -82,52 +115,65 @@ void BindWorld(py::module_& Module)
     py::class_<TSharedWorld> Class(Module, "World",
         "One simulation: sweepers, mines, the genetic algorithm and the fitness history. Worlds share nothing and may run "
         "side by side in threads.");
-    Class
-        .def(py::init(
-                 [](const minebots::Settings& Values, uint64_t Seed, const std::string& Kernel, const std::string& MineSearch) {
-                     // As the programs, refuse what would fail in the first generation before it runs.
-                     Values.Validate();
-                     return std::make_unique<TSharedWorld>(World(Values, Seed, {Kernel, MineSearch}));
-                 }),
-            "settings"_a, "seed"_a, py::kw_only(), "kernel"_a = "", "mine_search"_a = "",
-            py::call_guard<py::gil_scoped_release>(),
-            "A new world; kernel and mine_search choose how frames are stepped, with the same numbers every way.")
-        .def_static(
-            "load",
-            [](const std::filesystem::path& Path) {
-                return std::make_unique<TSharedWorld>(
-                    Categorized("CheckpointError", [&] { return World::LoadCheckpoint(Path); }));
-            },
-            "path"_a, py::call_guard<py::gil_scoped_release>(), "Goes on from a checkpoint that either program or save() wrote.")
-        .def(
-            "save",
-            [](TSharedWorld& Shared, const std::filesystem::path& Path) {
-                Freely(Shared, [&](const World& Simulation) { Simulation.SaveCheckpoint(Path); });
-            },
-            "path"_a, "Writes a checkpoint in the programs' format, whole or not at all.")
-        .def(
-            "export_onnx",
-            [](TSharedWorld& Shared, const std::filesystem::path& Path) {
-                Freely(Shared, [&](const World& Simulation) { Simulation.ExportOnnx(Path); });
-            },
-            "path"_a,
-            "Writes the best network as an ONNX model: input 'inputs' (n, iNumInputs) float64, output 'tracks' (n, iNumOutputs) "
-            "float64.")
-        .def(py::pickle(Getter<&World::CheckpointText>(), &FromCheckpoint))
-        .def_property_readonly("settings", Getter<&World::GetSettings>())
-        .def_property_readonly("seed", Getter<&World::Seed>())
-        .def(
-            "step",
-            [](TSharedWorld& Shared, int64_t Frames) {
-                NeedCount("the number of frames", Frames);
-                Freely(Shared, [&](World& Simulation) { Simulation.Step(Frames); });
-            },
-            "frames"_a = 1,
-            "Moves every sweeper once a frame; after iNumTicks frames a step ends the generation and breeds the next.")
-        .def("run_generations", &RunGenerations, "n"_a, "progress"_a = false,
-            "Runs n generations, the running one counted as the first; progress shows a tqdm bar.")
-        .def_property_readonly("generation", Getter<&World::Generation>(), "Completed generations.")
-        .def_property_readonly("frame", Getter<&World::Frame>(), "Frames of the running generation so far.")
+    DefineConstructor(Class,
+        "A new world of these settings (the shipped ones by default) and seed. A seed left out is drawn from the clock, "
+        "as the programs draw it, and readable as .seed. kernel and mine_search choose how frames are stepped, as "
+        "MINEBOTS_KERNEL and MINEBOTS_MINE_SEARCH do, with the same numbers every way. Raises SettingsError for settings "
+        "that cannot make a world.",
+        py::init(&NewWorld), py::arg_v("settings", minebots::Settings(), "Settings()"), "seed"_a = py::none(), py::kw_only(),
+        "kernel"_a = "", "mine_search"_a = "");
+    DefineStatic(Class, "load",
+        "A world that goes on from a checkpoint that either program or save() wrote. Raises FileError for a file that "
+        "cannot be read, CheckpointError for one that is no checkpoint of this version.",
+        [](const TPath& Given) {
+            const std::filesystem::path Path = CheckpointPath(Given);
+            const py::gil_scoped_release Free;
+            return std::make_unique<TSharedWorld>(Categorized("CheckpointError", [&] { return World::LoadCheckpoint(Path); }));
+        },
+        "path"_a);
+    DefineMethod(Class, "save", "Writes a checkpoint in the programs' format, whole or not at all; raises FileError when it cannot.",
+        [](TSharedWorld& Shared, const TPath& Given) {
+            const std::filesystem::path Path = CheckpointPath(Given);
+            Freely(Shared, [&](const World& Simulation) { Simulation.SaveCheckpoint(Path); });
+        },
+        "path"_a);
+    DefineMethod(Class, "export_onnx",
+        "Writes the best network as an ONNX model: input 'inputs' (n, iNumInputs) float64, output 'tracks' (n, "
+        "iNumOutputs) float64. The network is the one that earned the most in the last generation completed; raises "
+        "Error before the first generation ends, FileError when the file cannot be written.",
+        [](TSharedWorld& Shared, const TPath& Given) {
+            const std::filesystem::path Path = Given.Read("the model's path", "a path (str or os.PathLike)");
+            Freely(Shared, [&](const World& Simulation) { Simulation.ExportOnnx(Path); });
+        },
+        "path"_a);
+    DefineMethod(Class, "step",
+        "Moves every sweeper once a frame; after iNumTicks frames a step ends the generation and breeds the next.",
+        [](TSharedWorld& Shared, const TArgument<int64_t>& Frames) {
+            const int64_t Read = CountOf(Frames, "the number of frames");
+            Freely(Shared, [&](World& Simulation) { Simulation.Step(Read); });
+        },
+        "frames"_a = 1);
+    DefineMethod(Class, "run_generations",
+        "Runs n generations, the running one counted as the first; progress shows a tqdm bar (minebots[progress]). "
+        "Ctrl+C stops the run after its last whole generation.",
+        &RunGenerations, "n"_a, "progress"_a = false);
+    DefineMethod(Class, "state_hash",
+        "One number for the whole state (int): two worlds that agree on it agree on every later frame.",
+        [](TSharedWorld& Shared) { return Freely(Shared, [](const World& Simulation) { return Simulation.StateHash(); }); });
+    DefineMethod(Class, "evaluate",
+        "Ask and tell: runs one generation with these weights, a float array of shape (sweepers, weights) as .weights "
+        "has, and returns every sweeper's fitness (mines swept) as a float64 array of shape (sweepers,); the "
+        "generation counts and no breeding follows. Only at a generation's start: raises Error otherwise.",
+        &Evaluate, "weights"_a);
+    DefineMethod(Class, "breed",
+        "Breeds the next generation from the fitness of the last evaluate, with the built-in genetic algorithm; raises "
+        "Error without one.",
+        [](TSharedWorld& Shared) { Freely(Shared, [](World& Simulation) { Simulation.Breed(); }); });
+    Class.def(py::pickle(Getter<&World::CheckpointText>(), &FromCheckpoint))
+        .def_property_readonly("settings", Getter<&World::GetSettings>(), "A copy of the world's settings (minebots.Settings).")
+        .def_property_readonly("seed", Getter<&World::Seed>(), "The seed of the world's random numbers, given or drawn (int).")
+        .def_property_readonly("generation", Getter<&World::Generation>(), "Completed generations (int).")
+        .def_property_readonly("frame", Getter<&World::Frame>(), "Frames of the running generation so far (int).")
         .def_property_readonly(
             "history",
             [](TSharedWorld& Shared) {
@@ -135,17 +181,8 @@ void BindWorld(py::module_& Module)
                     return py::make_tuple(Copy(Simulation.BestHistory()), Copy(Simulation.AverageHistory()));
                 });
             },
-            "(best, average): the fitness of every completed generation, entry k of generation k + 1.")
-        .def(
-            "state_hash",
-            [](TSharedWorld& Shared) { return Freely(Shared, [](const World& Simulation) { return Simulation.StateHash(); }); },
-            "One number for the whole state: two worlds that agree on it agree on every later frame.")
-        .def("evaluate", &Evaluate, "weights"_a,
-            "Ask and tell: runs one generation with these weights (sweepers x weights) and returns every sweeper's fitness; "
-            "no breeding follows. Only at a generation's start.")
-        .def(
-            "breed", [](TSharedWorld& Shared) { Freely(Shared, [](World& Simulation) { Simulation.Breed(); }); },
-            "Breeds the next generation from the fitness of the last evaluate, with the built-in genetic algorithm.");
+            "(best, average): copies of the fitness of every completed generation as float64 arrays of shape "
+            "(generation,), entry k of generation k + 1; mines swept, best of one sweeper and the average of all.");
     BindWorldViews(Class);
     BindFieldPictures(Class);
 }

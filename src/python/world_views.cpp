@@ -70,16 +70,24 @@ void BindWorldViews(py::class_<TSharedWorld>& Class)
 {
     Class
         .def_property_readonly(
-            "positions", PairsView<&World::PositionsX, &World::PositionsY>(), "Every sweeper's x and y, read in place.")
+            "positions", PairsView<&World::PositionsX, &World::PositionsY>(),
+            "Every sweeper's x and y on the 400 x 400 field: a read-only float64 view of shape (sweepers, 2) of the world's "
+            "own storage, which follows the world as it steps and keeps it alive.")
         .def_property_readonly("headings", ColumnView<&World::Headings>(),
-            "Every sweeper's heading in radians, read in place: heading r faces (-sin r, cos r).")
+            "Every sweeper's heading in radians, not wrapped (it grows past 2 pi and below 0 as the sweeper turns, as the "
+            "rotation of the programs' files does): heading r faces (-sin r, cos r). A read-only float64 view of shape "
+            "(sweepers,).")
         .def_property_readonly(
-            "fitness", ColumnView<&World::Fitness>(), "Mines swept by every sweeper in the running generation, read in place.")
-        .def_property_readonly("mines", PairsView<&World::MinesX, &World::MinesY>(), "Every mine's x and y, read in place.")
+            "fitness", ColumnView<&World::Fitness>(),
+            "Mines swept by every sweeper in the running generation: a read-only float64 view of shape (sweepers,).")
+        .def_property_readonly("mines", PairsView<&World::MinesX, &World::MinesY>(),
+            "Every mine's x and y: a read-only float64 view of shape (iNumMines, 2) of the world's own storage.")
         .def_property_readonly(
             "weights", [](TSharedWorld& Shared) { return Held(Shared, &Weights); },
-            "A copy of every sweeper's network weights, a row each: layer by layer, neuron by neuron, bias last.")
+            "A copy of every sweeper's network weights, a float64 array of shape (sweepers, weights), a row each: layer by "
+            "layer, neuron by neuron, bias last.")
         .def_property_readonly(
             "elite", [](TSharedWorld& Shared) { return Held(Shared, &Elite); },
-            "A copy: which sweepers carry an unchanged copy of the last generation's best.");
+            "A copy: a bool array of shape (sweepers,), true for the sweepers that carry an unchanged copy of the last "
+            "generation's best.");
 }

@@ -10,6 +10,8 @@ import minebots
 
 HEADLESS = pathlib.Path(os.environ["MINEBOTS_HEADLESS"])
 SHIPPED = HEADLESS.parent / "Params.ini"
+# Whether the module was built with WebM (CMake's MINEBOTS_WEBM; the package's build leaves it out).
+WEBM = os.environ.get("MINEBOTS_WEBM", "1") == "1"
 # A short generation keeps every run of the tests quick.
 QUICK = {"iNumTicks": 300, "iNumSweepers": 12}
 
@@ -35,7 +37,7 @@ def set_options(overrides):
 
 def shortest(number):
     """A number as the programs write it: in its shortest exact form, integers without a point."""
-    return str(int(number)) if number.is_integer() else repr(number)
+    return str(int(number)) if number.is_integer() else repr(float(number))
 
 
 def statistics_csv(world):

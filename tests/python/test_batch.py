@@ -5,6 +5,7 @@ import pandas
 import pytest
 
 import minebots
+from minebots._batch import read_summary
 from conftest import QUICK, run_headless, set_options
 
 GRID = {"dMutationRate": [0.05, 0.2], "iNumElite": ["2", "0x4"]}
@@ -22,10 +23,10 @@ def headless_summary(tmp_path_factory):
     folder = tmp_path_factory.mktemp("batch") / "out"
     grid = [option for key, values in GRID.items() for option in ("--grid", f"{key}={','.join(map(str, values))}")]
     run_headless("--seeds", "1-3", *grid, "--generations", 3, "--out", folder, *set_options(QUICK))
-    return pandas.read_csv(folder / "summary.csv", float_precision="round_trip")
+    return read_summary(folder / "summary.csv")
 
 
-@pytest.mark.parametrize("executor", executors(), ids=["threads", "thread_pool", "process_pool"])
+@pytest.mark.parametrize("executor", list(executors()), ids=["threads", "thread_pool", "process_pool"])
 def test_a_batch_is_the_headless_batchs_summary(quick, headless_summary, executor):
     summary = minebots.batch(quick, [1, 2, 3], grid=GRID, generations=3, executor=executor)
     if executor:

@@ -6,7 +6,7 @@ import pytest
 from PIL import Image
 
 import minebots
-from conftest import QUICK, run_headless, set_options
+from conftest import QUICK, WEBM, run_headless, set_options
 
 # A generation of 300 frames is 301 pictures: its first frame, then one after every frame.
 FRAMES = QUICK["iNumTicks"] + 1
@@ -56,6 +56,7 @@ def test_the_frames_are_the_worlds_pictures_side_by_side(tmp_path):
     assert (frame[:, :400] == first).all() and (frame[:, 402:] == world.render()).all()
 
 
+@pytest.mark.skipif(not WEBM, reason="built for GIF only")
 def test_webm_has_the_gifs_frames_and_size(tmp_path):
     minebots.World(minebots.Settings().replace(**QUICK), 2).record(tmp_path / "run.webm", generations=[0, 1], every=10)
     assert probed(tmp_path / "run.webm") == (62, (400, 400))
@@ -64,12 +65,28 @@ def test_webm_has_the_gifs_frames_and_size(tmp_path):
     assert probed(tmp_path / "side.webm") == (31, (802, 400))
 
 
+@pytest.mark.skipif(WEBM, reason="built with WebM")
+def test_a_build_for_gif_only_says_how_to_build_one_with_webm(tmp_path):
+    world = minebots.World(minebots.Settings().replace(**QUICK), 2)
+    with pytest.raises(minebots.ArgumentValueError) as refused:
+        world.record(tmp_path / "run.webm", generations=[1])
+    assert str(refused.value).startswith(f"this build records GIF only, not {tmp_path / 'run.webm'}: ")
+    assert "MINEBOTS_WEBM=ON" in str(refused.value) and "\n" not in str(refused.value)
+    assert not (tmp_path / "run.webm").exists() and (world.generation, world.frame) == (0, 0)
+
+
 @pytest.mark.parametrize("call, error, message", [
-    (lambda world, path: world.record(path, generations=[0]), minebots.Error, "generation 0 cannot be recorded"),
-    (lambda world, path: world.record(path, generations=[5, 3]), minebots.Error, "each larger than the one before"),
-    (lambda world, path: world.record(path, generations=[2], every=0), minebots.Error, "every Nth frame"),
-    (lambda world, path: world.record(path, layout="diagonal"), ValueError, "it can be sequence or side"),
-    (lambda world, path: world.record(path.with_suffix(".png")), minebots.Error, "FILE.gif or FILE.webm, not"),
+    (lambda world, path: world.record(path, generations=[0]), minebots.ArgumentValueError,
+     "generation 0 cannot be recorded"),
+    (lambda world, path: world.record(path, generations=[5, 3]), minebots.ArgumentValueError,
+     "each larger than the one before"),
+    (lambda world, path: world.record(path, generations=[2], every=0), minebots.ArgumentValueError, "every Nth frame"),
+    (lambda world, path: world.record(path, layout="diagonal"), minebots.ArgumentValueError,
+     "it can be sequence or side"),
+    (lambda world, path: world.record(path.with_suffix(".png")), minebots.ArgumentValueError,
+     "FILE.gif or FILE.webm, not"),
+    (lambda world, path: world.record(path, generations="1"), minebots.ArgumentTypeError,
+     "the generations must be a list of whole numbers, not str"),
 ])
 def test_recordings_that_cannot_be_made_are_refused(tmp_path, call, error, message):
     world = minebots.World(minebots.Settings().replace(**QUICK), 1)

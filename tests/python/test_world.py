@@ -123,6 +123,42 @@ def test_negative_counts_are_refused(quick, call, message):
         call(minebots.World(quick, 1))
 
 
+@pytest.mark.parametrize("call, builtin, message", [
+    (lambda: minebots.World(minebots.Settings(), "1"), TypeError, "the seed must be a whole number .*, not str '1'"),
+    (lambda: minebots.World({"iNumMines": 3}), TypeError, "the settings must be minebots.Settings, not dict"),
+    (lambda: minebots.World().step(2.5), TypeError, "the number of frames must be a whole number, not float 2.5"),
+    (lambda: minebots.World().run_generations(1, progress="yes"), TypeError, "progress must be True or False"),
+    (lambda: minebots.World().evaluate(np.zeros((2, 3))), ValueError, r"evaluate needs weights of shape \(30, "),
+    (lambda: minebots.World().evaluate("weights"), TypeError, "the weights must be an array of numbers"),
+    (lambda: minebots.World.load(None), TypeError, "the checkpoint's path must be a path"),
+    (lambda: minebots.Settings.from_text(None), TypeError, "the settings text must be text, not NoneType None"),
+    (lambda: minebots.Settings()[3], TypeError, "a setting's key must be text, not int 3"),
+    (lambda: minebots.Settings()["iNumMine"], KeyError, "did you mean iNumMines"),
+    (lambda: minebots.batch(minebots.Settings(), 5), TypeError, "the seeds must be whole numbers, not int"),
+    (lambda: minebots.batch(minebots.Settings(), [1], generations=-1), ValueError, "generations must be 0 or more, not -1"),
+    (lambda: minebots.World(minebots.Settings(), 1, "avx"), TypeError, r"^World\(settings: .*\) does not take \(<Settings>, 1, 'avx'\)$"),
+    (lambda: minebots.World(sed=3), TypeError, r"\) does not take \(sed=3\)$"),
+    (lambda: minebots.World().step(frame=3), TypeError, r"^World.step\(frames: .* = 1\) does not take \(frame=3\)$"),
+    (lambda: minebots.World().run_generations(), TypeError, r"^World.run_generations\(n: .*, progress: bool = False\) does not take \(\)$"),
+    (lambda: minebots.Settings.load(), TypeError, r"^Settings.load\(path: .*\) does not take \(\)$"),
+    (lambda: minebots.Settings().replace("iNumMines", 3), TypeError, r"^Settings.replace\(\*\*kwargs\) does not take"),
+])
+def test_a_wrong_argument_is_a_minebots_error_of_the_builtin_class(call, builtin, message):
+    with pytest.raises(minebots.Error, match=message) as raised:
+        call()
+    assert isinstance(raised.value, builtin)
+    assert "incompatible" not in str(raised.value)
+
+
+def test_a_seed_left_out_is_drawn_and_repeats_the_world(quick):
+    drawn = minebots.World(quick)
+    again = minebots.World(quick, drawn.seed)
+    drawn.run_generations(1)
+    again.run_generations(1)
+    assert drawn.state_hash() == again.state_hash()
+    assert minebots.World(quick).seed != minebots.World(quick).seed
+
+
 def test_an_unknown_kernel_is_refused(quick):
     with pytest.raises(minebots.Error, match="mmx"):
         minebots.World(quick, 1, kernel="mmx")

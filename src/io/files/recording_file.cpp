@@ -10,11 +10,14 @@ TEncoderMaker EncoderForFile(const std::filesystem::path& Path)
 {
     if (Path.extension() == ".gif")
         return MakeGifEncoder;
+    if (Path.extension() == ".webm") {
 #ifdef MINEBOTS_WEBM
-    if (Path.extension() == ".webm")
         return [](int Width, int Height) { return std::make_unique<TWebmEncoder>(Width, Height, FramesPerSecond); };
-    throw TMinebotsError("a recording is written as FILE.gif or FILE.webm, not " + Path.string());
 #else
-    throw TMinebotsError("a recording is written as FILE.gif here, not " + Path.string());
+        throw TMinebotsError("this build records GIF only, not " + Path.string()
+            + ": WebM needs a build with -DMINEBOTS_WEBM=ON (pip install . -C cmake.define.MINEBOTS_WEBM=ON) and "
+              "libavcodec-dev, libavformat-dev and libavutil-dev");
 #endif
+    }
+    throw TMinebotsError("a recording is written as FILE.gif or FILE.webm, not " + Path.string());
 }

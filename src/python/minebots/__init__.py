@@ -5,8 +5,10 @@ their state, checkpoints that either program reads, ask and tell for outside opt
 batches as pandas tables.
 """
 
-from minebots._errors import CheckpointError, Error, FileError, SettingsError, SettingsWarning
-from minebots._core import Settings, World
+from minebots._errors import (ArgumentTypeError, ArgumentValueError, CheckpointError, Error, FileError, SettingsError,
+                              SettingsWarning, UnknownSettingError)
+from minebots._core import Settings, World, __version__
 from minebots._batch import batch
 
-__all__ = ["CheckpointError", "Error", "FileError", "Settings", "SettingsError", "SettingsWarning", "World", "batch"]
+__all__ = ["ArgumentTypeError", "ArgumentValueError", "CheckpointError", "Error", "FileError", "Settings", "SettingsError",
+           "SettingsWarning", "UnknownSettingError", "World", "__version__", "batch"]

@@ -1,24 +1,45 @@
 """Batches of runs: every combination of grid values and seeds, summarized as summary.csv is."""
 
+from __future__ import annotations
+
 import concurrent.futures
 import io
+import operator
+from typing import TYPE_CHECKING, Any, Iterable, List, Mapping, Optional, Tuple, Union
 
 from minebots import _core
-from minebots._errors import Error
+from minebots._errors import ArgumentTypeError, ArgumentValueError, Error
+
+if TYPE_CHECKING:
+    import pandas
+
+Grid = Union[Mapping[str, Iterable[Any]], Iterable[Tuple[str, Iterable[Any]]], None]
 
 
-def _axes(grid):
+def _count(value: int, name: str) -> int:
+    """A count as the module's own calls take it: a whole number, 0 or more."""
+    try:
+        count = operator.index(value)
+    except TypeError:
+        raise ArgumentTypeError(f"{name} must be a whole number, not {type(value).__name__} {value!r}") from None
+    if count < 0:
+        raise ArgumentValueError(f"{name} must be 0 or more, not {count}")
+    return count
+
+
+def _axes(grid: Grid) -> List[Tuple[str, List[str]]]:
     """The grid as (key, values as text) pairs: numbers in their shortest exact form, text as given."""
-    pairs = grid.items() if hasattr(grid, "items") else (grid or ())
+    pairs = grid.items() if isinstance(grid, Mapping) else (grid or ())
     return [(key, [value if isinstance(value, str) else str(value) for value in values]) for key, values in pairs]
 
 
-def _run(settings, seeds, axes, run, generations):
+def _run(settings: _core.Settings, seeds: List[int], axes: List[Tuple[str, List[str]]], run: int,
+         generations: int) -> Tuple[Any, Any]:
     """One run of the batch, on whatever worker an executor chose; the plan travels as its parts."""
     return _core.run_one(_core.BatchPlan(settings, seeds, axes), run, generations)
 
 
-def _gather(futures, names):
+def _gather(futures: List["concurrent.futures.Future[Tuple[Any, Any]]"], names: List[str]) -> List[Tuple[Any, Any]]:
     """The results in run order. After a failure the runs not yet started are cancelled, and once
     the running ones end the first failure in run order is raised, as the batch's own threads raise it."""
     try:
@@ -31,12 +52,14 @@ def _gather(futures, names):
         concurrent.futures.wait(futures)
         name, failure = next((name, future.exception()) for name, future in zip(names, futures)
                              if not future.cancelled() and future.exception() is not None)
+        assert failure is not None  # the generator above passes only failed runs
         if isinstance(failure, Error):
             raise Error(f"{name}: {failure}") from failure
         raise failure
 
 
-def batch(settings, seeds, grid=None, generations=100, jobs=None, executor=None):
+def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, generations: int = 100,
+          jobs: Optional[int] = None, executor: Optional[concurrent.futures.Executor] = None) -> pandas.DataFrame:
     """Runs every combination of grid values (a dict of key: values, keys and values in order)
     and seeds (innermost), and returns summary.csv of minebots-headless as a pandas DataFrame.
 
@@ -44,17 +67,27 @@ def batch(settings, seeds, grid=None, generations=100, jobs=None, executor=None)
     such as a dask.distributed client's get_executor() or mpi4py's MPIPoolExecutor; the result
     is the same.
     """
-    import pandas
-
-    seeds = list(seeds)
+    try:
+        seeds = list(seeds)
+    except TypeError:
+        raise ArgumentTypeError(f"the seeds must be whole numbers, not {type(seeds).__name__}") from None
+    generations = _count(generations, "the number of generations")
     axes = _axes(grid)
     plan = _core.BatchPlan(settings, seeds, axes)
     if executor is None:
-        histories = _core.run_batch(plan, generations, jobs or 0)
+        histories = _core.run_batch(plan, generations, 0 if jobs is None else _count(jobs, "the number of jobs"))
     elif jobs is not None:
-        raise ValueError("jobs is for the batch's own threads: an executor sets its own workers")
+        raise ArgumentValueError("jobs is for the batch's own threads: an executor sets its own workers")
     else:
         runs = range(len(plan.names))
         histories = _gather([executor.submit(_run, settings, seeds, axes, run, generations) for run in runs], plan.names)
-    # The summary's numbers are exact: round_trip reads each back to the same double.
-    return pandas.read_csv(io.StringIO(plan.summary_csv(histories)), float_precision="round_trip")
+    return read_summary(io.StringIO(plan.summary_csv(histories)))
+
+
+def read_summary(source: Any) -> pandas.DataFrame:
+    """summary.csv as a DataFrame whose numbers are the written doubles exactly: pandas before 3
+    needs its round-trip parser for that, and 3, whose default is exact, deprecates it."""
+    import pandas
+
+    exact = {"float_precision": "round_trip"} if int(pandas.__version__.split(".")[0]) < 3 else {}
+    return pandas.read_csv(source, **exact)

@@ -1,0 +1,76 @@
+"""The package against what it says of itself: its extras, docstrings, stubs and version."""
+
+import ast
+import inspect
+import pathlib
+import sys
+from importlib import metadata
+
+import pytest
+
+import minebots
+from conftest import run_headless
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+tomllib = pytest.importorskip("tomllib")  # Python 3.11 on
+
+
+def requirement_name(requirement):
+    """The distribution that a requirement names, without its version or extras."""
+    for end in "<>=!~[; ":
+        requirement = requirement.split(end)[0]
+    return requirement.lower()
+
+
+def imported_distributions(script):
+    """The distributions of every package that a script imports, the standard library left out."""
+    distributions = metadata.packages_distributions()
+    names = set()
+    for node in ast.walk(ast.parse(script.read_text())):
+        if isinstance(node, ast.Import):
+            modules = [alias.name for alias in node.names]
+        elif isinstance(node, ast.ImportFrom):
+            modules = [node.module]
+        else:
+            continue
+        for top in {module.split(".")[0] for module in modules} - set(sys.stdlib_module_names):
+            names.update(name.lower() for name in distributions.get(top, [top]))
+    return names
+
+
+def test_the_examples_extra_brings_what_the_examples_import():
+    project = tomllib.loads((ROOT / "pyproject.toml").read_text())["project"]
+    needed = set().union(*map(imported_distributions, (ROOT / "examples" / "python").glob("*.py"))) - {"minebots"}
+    dependencies = {requirement_name(requirement) for requirement in project["dependencies"]}
+    extra = {requirement_name(requirement) for requirement in project["optional-dependencies"]["examples"]} - {"minebots"}
+    assert extra == needed - dependencies
+
+
+def public_names(namespace):
+    return {name for name in vars(namespace) if not name.startswith("_")}
+
+
+def test_every_class_method_and_property_says_what_it_does():
+    classes = [minebots.Settings, minebots.World] + [getattr(minebots, name) for name in minebots.__all__
+                                                     if isinstance(getattr(minebots, name), type)]
+    for cls in classes:
+        for name in public_names(cls) | {"__init__"} & set(vars(cls)):
+            doc = inspect.getdoc(getattr(cls, name)) or ""
+            # pybind11 puts the signature first: the text must say more than that.
+            described = doc.split("\n\n", 1)[-1] if doc.startswith(f"{name}(") else doc
+            assert described.strip(), f"{cls.__name__}.{name} has no docstring"
+    assert all(inspect.getdoc(cls) for cls in classes)
+
+
+def test_the_stubs_name_what_the_module_has():
+    stubs = ast.parse((pathlib.Path(minebots.__file__).parent / "_core.pyi").read_text())
+    stubbed = {node.name: {item.name for item in node.body if isinstance(item, ast.FunctionDef)}
+               for node in stubs.body if isinstance(node, ast.ClassDef)}
+    for name, members in stubbed.items():
+        cls = getattr(minebots._core, name)
+        assert {member for member in members if not member.startswith("_")} == public_names(cls), name
+    assert set(stubbed) == {name for name, value in vars(minebots._core).items() if isinstance(value, type)}
+
+
+def test_the_version_is_the_programs(tmp_path):
+    assert run_headless("--version").decode().split() == ["minebots-headless", minebots.__version__]
