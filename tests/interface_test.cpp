@@ -291,6 +291,31 @@ TEST(InterfaceWorldTest, EvaluateIsRepeatableAndBreedsOnlyWhenAsked)
     }
 }
 
+// A world kept between Evaluate and Breed breeds once read back, as the world it was kept from; the
+// checkpoint says so in version 3, and every other checkpoint stays as it was.
+TEST(InterfaceWorldTest, ACheckpointBetweenEvaluateAndBreedGoesOnToBreed)
+{
+    minebots::World World(Small(), 11);
+    World.Evaluate(SomeWeights(World, 0.1));
+    World.Step(0);
+    const nlohmann::ordered_json Evaluated = nlohmann::ordered_json::parse(World.CheckpointText());
+    EXPECT_EQ(Evaluated["version"], 3);
+    EXPECT_EQ(Evaluated["evaluated"], true);
+    minebots::World Copy = minebots::World::FromCheckpoint(Evaluated.dump());
+    World.Breed();
+    Copy.Breed();
+    EXPECT_EQ(Copy.StateHash(), World.StateHash());
+    EXPECT_EQ(Copy.CheckpointText(), World.CheckpointText());
+    const nlohmann::ordered_json Bred = nlohmann::ordered_json::parse(World.CheckpointText());
+    EXPECT_EQ(Bred["version"], 2);
+    EXPECT_FALSE(Bred.contains("evaluated"));
+    EXPECT_THROW(Copy.Breed(), minebots::Error);
+    World.Evaluate(SomeWeights(World, 0.2));
+    World.Step(1);
+    EXPECT_FALSE(nlohmann::ordered_json::parse(World.CheckpointText()).contains("evaluated")) << "a frame ends the evaluation";
+    EXPECT_THROW(World.Breed(), minebots::Error);
+}
+
 // The best network goes out as a network file's text, which a world watches in every sweeper, round
 // after round, without breeding.
 TEST(InterfaceWorldTest, TheBestNetworkIsWatchedWithoutBreeding)

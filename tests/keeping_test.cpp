@@ -203,7 +203,7 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
         {{"--save-best", Path("best.json"), "--generations", "0"}, "--save-best needs at least one generation to run"},
         {{"--export-onnx", Path("best.onnx"), "--generations", "0"}, "--export-onnx needs at least one generation to run"},
         {{"--resume", Path("bad.json"), "--checkpoint", Path("bad.json"), "--csv", Path("out.csv")},
-            Path("bad.json") + ": checkpoint version 7 is newer than this program reads (2)"},
+            Path("bad.json") + ": checkpoint version 7 is newer than this program reads (3)"},
     };
     for (const auto& [Arguments, Message] : Cases) {
         const TProgramResult Result = Run(Arguments);

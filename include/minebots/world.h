@@ -182,7 +182,6 @@ private:
     explicit World(std::unique_ptr<TWorld> Inner);
     std::unique_ptr<TWorld> FWorld;
     Settings FSettings;
-    bool FEvaluated = false;
 };
 
 }

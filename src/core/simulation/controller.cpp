@@ -66,6 +66,7 @@ bool TController::AtGenerationEnd() const
 
 void TController::Update()
 {
+    Evaluated = false;
     if (AtGenerationEnd())
         EndGeneration();
     else
@@ -164,6 +165,7 @@ void TController::RecordGeneration()
 
 void TController::Breed()
 {
+    Evaluated = false;
     GA.NextGeneration();
     for (int32_t i = 0; i < SweeperCount; ++i)
         Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);

@@ -66,6 +66,9 @@ public:
     int32_t FieldWidth;
     int32_t FieldHeight;
     TKernelChoice Kernel; // how a frame is stepped; every choice gives the same numbers
+    // The generation was ended by an evaluation of weights given from outside, which Breed may follow;
+    // any further frame or breeding ends that.
+    bool Evaluated = false;
     // Without breeding a generation's end only records its fitness and sends the same networks out
     // again, so that one network can be watched round after round.
     bool Breeding = true;
