@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -97,6 +99,25 @@ TEST(BatchRunnerTest, AStopStartsNoFurtherRun)
     EXPECT_TRUE(Outcome.Stopped);
     EXPECT_EQ(Outcome.Finished, 3u);
     EXPECT_EQ(Recorder.StartOrder(), (std::vector<size_t>{0, 1, 2}));
+}
+
+// The default number of jobs keeps to the CPU mask that the process was given.
+TEST(BatchRunnerTest, UsableCoresAreThoseOfTheCpuMask)
+{
+    cpu_set_t Given;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(Given), &Given), 0);
+    cpu_set_t One;
+    CPU_ZERO(&One);
+    for (int Cpu = 0; Cpu < CPU_SETSIZE; ++Cpu)
+        if (CPU_ISSET(Cpu, &Given)) {
+            CPU_SET(Cpu, &One);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(One), &One), 0);
+    const size_t Usable = UsableCores();
+    ASSERT_EQ(sched_setaffinity(0, sizeof(Given), &Given), 0);
+    EXPECT_EQ(Usable, 1u);
+    EXPECT_EQ(UsableCores(), static_cast<size_t>(CPU_COUNT(&Given)));
 }
 
 TEST(BatchRunnerTest, AnEmptyBatchEndsAtOnce)

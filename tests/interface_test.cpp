@@ -10,6 +10,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/kernels/kernel_choice.h"
@@ -364,6 +365,14 @@ TEST(InterfaceBatchTest, RunsInAnyNumberOfThreadsAsOneByOne)
         OneByOne.push_back(minebots::RunOne(Plan, Run, 3));
     EXPECT_EQ(minebots::SummaryCsv(Plan, Threads), minebots::SummaryCsv(Plan, OneByOne));
     EXPECT_THAT(minebots::SummaryCsv(Plan, Threads), ::testing::StartsWith("dMutationRate,generation,runs,best_mean"));
+    // The command line's rules for --seeds and --grid; keys take their names in Params.ini.
+    EXPECT_EQ(minebots::BatchPlan(Small(), {1}, {{"dmutationrate", {"0.1"}}}).Runs()[0].Name, "dMutationRate=0.1,seed=1");
+    for (const auto& [Seeds, Grid, Message] : std::vector<std::tuple<std::vector<uint64_t>, std::vector<minebots::GridAxis>,
+             std::string>>{{{1, 2, 1}, {}, "the seed 1 comes twice"},
+             {{1}, {{"dMutationRate", {}}}, "the grid gives dMutationRate no values"},
+             {{1}, {{"dMutationRate", {"0.1", "0.2", "0.1"}}}, "the grid gives dMutationRate the value 0.1 twice"},
+             {{1}, {{"dMutationRate", {"0.1"}}, {"dmutationRATE", {"0.2"}}}, "the grid gives dMutationRate twice"}})
+        EXPECT_THAT([&] { minebots::BatchPlan(Small(), Seeds, Grid); }, ::testing::ThrowsMessage<minebots::Error>(Message));
     // The error names the failed run; of two failed runs, the first in the plan, whichever failed first.
     const minebots::BatchPlan Failing(Small(), {1, 2}, {{"iNumSweepers", {"5", "0"}}});
     EXPECT_THAT([&] { minebots::RunBatch(Failing, 1, 1); },
