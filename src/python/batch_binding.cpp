@@ -5,6 +5,7 @@
 
 #include "minebots/batch.h"
 #include "python/arguments.h"
+#include "python/errors.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -29,8 +30,9 @@ void BindBatch(py::module_& Module)
             std::vector<minebots::GridAxis> Grid;
             for (const auto& [Key, Values] : Axes.Read("the grid", "a dict of a setting's key: its values"))
                 Grid.push_back({Key, Values});
-            return minebots::BatchPlan(Base.Read("the settings", "minebots.Settings"),
-                Seeds.Read("the seeds", "whole numbers from 0 to 2**64 - 1"), std::move(Grid));
+            const minebots::Settings Read = Base.Read("the settings", "minebots.Settings");
+            const std::vector<uint64_t> Planted = Seeds.Read("the seeds", "whole numbers from 0 to 2**64 - 1");
+            return Categorized("ArgumentValueError", [&] { return minebots::BatchPlan(Read, Planted, std::move(Grid)); });
         }),
             "settings"_a, "seeds"_a, "grid"_a, "The runs of a batch, in order.")
         .def_property_readonly("names",
