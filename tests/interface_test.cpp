@@ -373,6 +373,8 @@ TEST(InterfaceBatchTest, RunsInAnyNumberOfThreadsAsOneByOne)
              {{1}, {{"dMutationRate", {"0.1", "0.2", "0.1"}}}, "the grid gives dMutationRate the value 0.1 twice"},
              {{1}, {{"dMutationRate", {"0.1"}}, {"dmutationRATE", {"0.2"}}}, "the grid gives dMutationRate twice"}})
         EXPECT_THAT([&] { minebots::BatchPlan(Small(), Seeds, Grid); }, ::testing::ThrowsMessage<minebots::Error>(Message));
+    EXPECT_THAT([&] { minebots::RunBatch(Plan, 1000000, 2, [] { return true; }); },
+        ::testing::ThrowsMessage<minebots::Error>(HasSubstr("stopped")));
     // The error names the failed run; of two failed runs, the first in the plan, whichever failed first.
     const minebots::BatchPlan Failing(Small(), {1, 2}, {{"iNumSweepers", {"5", "0"}}});
     EXPECT_THAT([&] { minebots::RunBatch(Failing, 1, 1); },

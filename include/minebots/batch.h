@@ -55,7 +55,8 @@ private:
 };
 
 // One run of a plan, as `minebots-headless --seed S --set ...` would run it.
-RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations);
+// ShouldStop, asked between frames, may end it early, with the generations completed.
+RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations, const std::function<bool()>& ShouldStop = {});
 
 // The text of summary.csv: one row per configuration and generation, aggregated in run order.
 // Histories[r] belongs to Plan.Runs()[r].
@@ -63,6 +64,9 @@ std::string SummaryCsv(const BatchPlan& Plan, const std::vector<RunHistory>& His
 
 // Runs every run of the plan on Jobs threads (0: one per core of the process's CPU mask) and returns its histories in run
 // order. A failed run stops the batch: the first failure is raised once the running runs end.
-std::vector<RunHistory> RunBatch(const BatchPlan& Plan, int32_t Generations, size_t Jobs = 0);
+// ShouldStop, asked between frames from the batch's threads, may end it early: no further run starts,
+// the running ones stop, and Error is raised.
+std::vector<RunHistory> RunBatch(
+    const BatchPlan& Plan, int32_t Generations, size_t Jobs = 0, const std::function<bool()>& ShouldStop = {});
 
 }

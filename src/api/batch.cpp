@@ -81,11 +81,11 @@ BatchPlan::BatchPlan(const Settings& Base, std::vector<uint64_t> Seeds, std::vec
         FRuns.push_back({Run.Name, Run.Configuration, Run.Seed});
 }
 
-RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations)
+RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations, const std::function<bool()>& ShouldStop)
 {
     const BatchRun& One = Plan.Runs().at(Run);
     World Simulation(Plan.SettingsOf(One.Configuration), One.Seed);
-    Simulation.RunGenerations(Generations);
+    Simulation.RunGenerations(Generations, ShouldStop);
     const auto Best = Simulation.BestHistory();
     const auto Average = Simulation.AverageHistory();
     return {{Best.begin(), Best.end()}, {Average.begin(), Average.end()}};
@@ -106,7 +106,8 @@ std::string SummaryCsv(const BatchPlan& Plan, const std::vector<RunHistory>& His
     return Csv.str();
 }
 
-std::vector<RunHistory> RunBatch(const BatchPlan& Plan, int32_t Generations, size_t Jobs)
+std::vector<RunHistory> RunBatch(
+    const BatchPlan& Plan, int32_t Generations, size_t Jobs, const std::function<bool()>& ShouldStop)
 {
     const size_t Runs = Plan.Runs().size();
     if (Jobs == 0)
@@ -114,9 +115,12 @@ std::vector<RunHistory> RunBatch(const BatchPlan& Plan, int32_t Generations, siz
     std::vector<RunHistory> Histories(Runs);
     TFailureKeeper Failures;
     ::RunBatch(
-        Runs, Jobs, [&](size_t Run) { Histories[Run] = RunOne(Plan, Run, Generations); }, [] { return false; }, Failures);
+        Runs, Jobs, [&](size_t Run) { Histories[Run] = RunOne(Plan, Run, Generations, ShouldStop); },
+        [&] { return ShouldStop && ShouldStop(); }, Failures);
     if (const auto& First = Failures.First())
         throw Error(Plan.Runs()[First->first].Name + ": " + First->second);
+    if (ShouldStop && ShouldStop())
+        throw Error("the batch was stopped before its end");
     return Histories;
 }
 

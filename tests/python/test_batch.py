@@ -1,5 +1,8 @@
 import concurrent.futures
 import multiprocessing
+import os
+import signal
+import threading
 
 import pandas
 import pytest
@@ -89,3 +92,10 @@ class Meddling(concurrent.futures.ThreadPoolExecutor):
 def test_an_executors_result_must_be_its_runs_whole_result(quick, meddle, message):
     with Meddling(meddle) as executor, pytest.raises(minebots.Error, match="^dMutationRate=0.1,seed=1: the executor.s result " + message):
         minebots.batch(quick, [1], grid={"dMutationRate": [0.1, 0.2]}, generations=2, executor=executor)
+
+
+def test_ctrl_c_stops_a_batch(quick):
+    # Sent at once, the signal lands before or inside the batch; either way the batch ends.
+    with pytest.raises(KeyboardInterrupt):
+        threading.Thread(target=os.kill, args=(os.getpid(), signal.SIGINT)).start()
+        minebots.batch(quick, [1, 2], generations=10 ** 9, jobs=2)

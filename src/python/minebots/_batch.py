@@ -89,7 +89,7 @@ def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, gen
     The runs go on `jobs` threads (None: one per core of the process's CPU mask), or on any
     concurrent.futures.Executor, such as a dask.distributed client's get_executor() or mpi4py's
     MPIPoolExecutor; the result is the same. An executor's result must be its run's whole result:
-    otherwise Error names the run.
+    otherwise Error names the run. Ctrl+C stops the batch.
     """
     try:
         seeds = list(seeds)
