@@ -62,16 +62,20 @@ def test_views_hold_every_sweeper_and_mine_of_a_small_world(count):
     assert world.mines.tolist() == kept["mines"]
 
 
-def test_step_0_changes_nothing_and_ctrl_c_stops_a_long_step(quick):
+def test_step_0_changes_nothing_and_ctrl_c_stops_long_calls(quick):
     world = minebots.World(quick, 3)
     before = world.state_hash()
     world.step(0)
     assert (world.generation, world.frame, world.state_hash()) == (0, 0, before)
-    # Sent at once, the signal lands before or inside the step; either way the step ends.
+    # Sent at once, the signal lands before or inside the call; either way the call ends.
     with pytest.raises(KeyboardInterrupt):
         threading.Thread(target=os.kill, args=(os.getpid(), signal.SIGINT)).start()
         world.step(10 ** 15)
-    world.step(1)  # the world stands between two frames
+    world = minebots.World(quick, 3)
+    with pytest.raises(KeyboardInterrupt):
+        threading.Thread(target=os.kill, args=(os.getpid(), signal.SIGINT)).start()
+        world.run_generations(10 ** 9)
+    assert world.frame == 0  # after its last whole generation
 
 
 def test_a_read_waits_for_a_busy_world_without_stopping_other_threads(quick, monkeypatch):
