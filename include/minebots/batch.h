@@ -62,8 +62,9 @@ RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations, const 
 // Histories[r] belongs to Plan.Runs()[r].
 std::string SummaryCsv(const BatchPlan& Plan, const std::vector<RunHistory>& Histories);
 
-// Runs every run of the plan on Jobs threads (0: one per core of the process's CPU mask) and returns its histories in run
-// order. A failed run stops the batch: the first failure is raised once the running runs end.
+// Runs every run of the plan on Jobs threads (0: one per core of the process's CPU mask) and returns
+// its histories in run order. A failed run stops the batch: the first failure is raised once the
+// running runs end.
 // ShouldStop, asked between frames from the batch's threads, may end it early: no further run starts,
 // the running ones stop, and Error is raised.
 std::vector<RunHistory> RunBatch(

@@ -155,7 +155,7 @@ private:
 
 }
 
-// Blanks around a name do not count, also inside the brackets of a section.
+// Blanks around a name or a value do not count, also inside the brackets of a section.
 std::string_view Trimmed(std::string_view Text)
 {
     while (!Text.empty() && IsBlank(Text.front()))
