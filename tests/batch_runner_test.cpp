@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -10,6 +12,7 @@
 
 #include "io/experiments/batch_progress.h"
 #include "io/experiments/batch_runner.h"
+#include "io/experiments/checkpoint_pace.h"
 
 using ::testing::ElementsAre;
 
@@ -98,6 +101,25 @@ TEST(BatchRunnerTest, AStopStartsNoFurtherRun)
     EXPECT_EQ(Recorder.StartOrder(), (std::vector<size_t>{0, 1, 2}));
 }
 
+// The default number of jobs keeps to the CPU mask that the process was given.
+TEST(BatchRunnerTest, UsableCoresAreThoseOfTheCpuMask)
+{
+    cpu_set_t Given;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(Given), &Given), 0);
+    cpu_set_t One;
+    CPU_ZERO(&One);
+    for (int Cpu = 0; Cpu < CPU_SETSIZE; ++Cpu)
+        if (CPU_ISSET(Cpu, &Given)) {
+            CPU_SET(Cpu, &One);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(One), &One), 0);
+    const size_t Usable = UsableCores();
+    ASSERT_EQ(sched_setaffinity(0, sizeof(Given), &Given), 0);
+    EXPECT_EQ(Usable, 1u);
+    EXPECT_EQ(UsableCores(), static_cast<size_t>(CPU_COUNT(&Given)));
+}
+
 TEST(BatchRunnerTest, AnEmptyBatchEndsAtOnce)
 {
     TRecorder Recorder;
@@ -105,6 +127,23 @@ TEST(BatchRunnerTest, AnEmptyBatchEndsAtOnce)
                   0, 4, [](size_t) { FAIL(); }, NeverStop, Recorder)
                   .Finished,
         0u);
+}
+
+// The first checkpoint is always due; each further one when the checkpoints, with one more as long as
+// their mean, keep within a fiftieth of the run's time on its clock.
+TEST(CheckpointPaceTest, KeepsTheCheckpointsWithinAFiftiethOfTheRunsTime)
+{
+    std::chrono::steady_clock::time_point Now{};
+    TCheckpointPace Pace([&] { return Now; });
+    EXPECT_TRUE(Pace.Due(0));
+    Pace.Saved();
+    Now += std::chrono::seconds(10);
+    EXPECT_TRUE(Pace.Due(0.09)) << "0.18 s of 10 s";
+    EXPECT_FALSE(Pace.Due(0.11));
+    Pace.Saved();
+    Now += std::chrono::seconds(5);
+    EXPECT_TRUE(Pace.Due(0.19)) << "0.285 s of 15 s";
+    EXPECT_FALSE(Pace.Due(0.21));
 }
 
 TEST(BatchProgressTest, TimeLeftInWholeSecondsMinutesAndHours)

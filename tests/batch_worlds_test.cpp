@@ -1,10 +1,19 @@
 // A batch of real worlds on threads: each run's statistics are those of the run alone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "core/simulation/world.h"
+#include "io/checkpoint/checkpoint.h"
 #include "io/experiments/batch_progress.h"
+#include "io/experiments/batch_run.h"
 #include "io/experiments/batch_runner.h"
+#include "io/experiments/manifest.h"
+#include "io/experiments/run_record.h"
+#include "io/files/input_file.h"
 #include "io/files/settings_file.h"
+#include "io/files/whole_file.h"
 #include "io/runs/run.h"
 
 namespace {
@@ -44,6 +53,42 @@ TEST(BatchRunnerTest, WorldsOnThreadsWriteWhatEachWritesAlone)
     for (size_t Run = 0; Run < Plan.Runs.size(); ++Run)
         EXPECT_EQ(Together[Run], StatisticsOf(Configurations[Plan.Runs[Run].Configuration], Plan.Runs[Run].Seed))
             << Plan.Runs[Run].Name;
+}
+
+// A stopped run keeps where it stood; going on, it cuts the rows that lie beyond its checkpoint (of a
+// run killed before it kept its state) and ends with the file of the run made in one go.
+TEST(BatchRunTest, GoesOnFromWhereItStoppedCuttingTheRowsBeyondItsCheckpoint)
+{
+    namespace fs = std::filesystem;
+    TParams Settings = ParamsFromFile(DefaultParamsPath());
+    Settings.iNumTicks = 60;
+    const TBatchManifest Manifest{"test", {}, 5, TBatchPlan({}, {7}), {Settings}};
+    const TBatchRun& Run = Manifest.Plan.Runs[0];
+    std::string Template = (fs::temp_directory_path() / "minebots-batch-run-XXXXXX").string();
+    ASSERT_NE(mkdtemp(Template.data()), nullptr);
+    const fs::path Folder = Template;
+    const auto Prepared = [&](const char* Name) {
+        fs::create_directories(Folder / Name / "runs");
+        fs::create_directories(Folder / Name / "checkpoints");
+        return Folder / Name;
+    };
+    const auto Never = [] { return false; };
+
+    const fs::path Straight = Prepared("straight");
+    ASSERT_EQ(RunBatchRun(Manifest, 0, Straight, {}, Never), 5);
+    const std::string Rows = ReadInputFile(Straight / RunFileName(Run), RunFileLimit);
+
+    const fs::path Stopped = Prepared("stopped");
+    int Asked = 0;
+    EXPECT_EQ(RunBatchRun(Manifest, 0, Stopped, {}, [&] { return ++Asked > 2 * 60 + 10; }), 2);
+    const std::unique_ptr<TWorld> Kept = LoadCheckpoint(Stopped / CheckpointFileName(Run));
+    EXPECT_EQ(Kept->Controller.Generations, 2);
+    EXPECT_EQ(Kept->Controller.Ticks, 10);
+
+    WriteWholeFile(Stopped / RunFileName(Run), Rows.substr(0, *RowsEnd(Rows, 4)));
+    EXPECT_EQ(RunBatchRun(Manifest, 0, Stopped, {}, Never), 5);
+    EXPECT_EQ(ReadInputFile(Stopped / RunFileName(Run), RunFileLimit), Rows);
+    fs::remove_all(Folder);
 }
 
 }

@@ -124,7 +124,7 @@ TEST_F(CheckpointTest, ADocumentThatCannotBeTakenWholeIsRefusedSayingWhy)
         {[](TJson& D) { D["format"] = "minebots-network"; },
             "not a minebots checkpoint: its format is not \"minebots-checkpoint\""},
         {[](TJson& D) { D.erase("format"); }, "not a minebots checkpoint: its format is not \"minebots-checkpoint\""},
-        {[](TJson& D) { D["version"] = 3; }, "checkpoint version 3 is newer than this program reads (2)"},
+        {[](TJson& D) { D["version"] = 4; }, "checkpoint version 4 is newer than this program reads (3)"},
         {[](TJson& D) { D["version"] = "1"; }, "version is not an integer from 1 to 9223372036854775807"},
         {[](TJson& D) { D["computation_version"] = 0; }, ComputationMessage.c_str()},
         {[](TJson& D) { D["settings"].erase("iNumMines"); }, "settings.iNumMines is missing"},
@@ -158,6 +158,9 @@ TEST_F(CheckpointTest, ADocumentThatCannotBeTakenWholeIsRefusedSayingWhy)
         {[](TJson& D) { D["best"]["sweeper"] = 30; }, "best.sweeper is not an integer from 0 to 29"},
         {[](TJson& D) { D["generations"] = 0, D["best_history"] = D["average_history"] = TJson::array(); },
             "best is there, but no generation has ended"},
+        {[](TJson& D) { D["evaluated"] = 1; }, "evaluated is not true or false"},
+        {[](TJson& D) { D["evaluated"] = false; }, "evaluated is false: a checkpoint leaves it out instead"},
+        {[](TJson& D) { D["evaluated"] = true; }, "evaluated is there, but the checkpoint is not at a generation's end"},
         // Values that would only fail the run later, after its outputs were emptied.
         {[](TJson& D) { D["settings"]["dActivationResponse"] = 0; },
             "settings.dActivationResponse is 0, by which the network's sigmoid cannot divide"},

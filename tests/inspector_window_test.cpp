@@ -1,5 +1,6 @@
 // The inspector beside the window, on the offscreen platform.
 #include <QChartView>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QLineSeries>
@@ -145,6 +146,24 @@ TEST_F(InspectorWindowTest, TheChartHoldsBestAndAverageOfEveryGeneration)
         for (int k = 0; k < Line->count(); ++k)
             EXPECT_EQ(Line->at(k), QPointF(k + 1, History->GetValue(k))) << Name << " " << k;
     }
+}
+
+// Fast mode asks after every generation; the inspector shows a frame again only once its bound has
+// passed, and at once outside fast mode.
+TEST_F(InspectorWindowTest, FastModeShowsItNoMoreOftenThanItsBound)
+{
+    const std::unique_ptr<TWorld> World = NewWorld();
+    QElapsedTimer Running;
+    Running.start();
+    TInspectorWindow Inspector(*World); // shows the first frame
+    const int64_t First = Inspector.FramesShown();
+    Inspector.ShowFrame(true);
+    EXPECT_EQ(Inspector.FramesShown(), First);
+    while (Inspector.FramesShown() == First)
+        Inspector.ShowFrame(true);
+    EXPECT_GE(Running.elapsed(), TInspectorWindow::FastModeMilliseconds);
+    Inspector.ShowFrame(false);
+    EXPECT_EQ(Inspector.FramesShown(), First + 2);
 }
 
 TEST_F(InspectorWindowTest, ItShowsTheSeedAndTheSettings)

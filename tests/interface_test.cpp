@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/kernels/kernel_choice.h"
@@ -19,6 +21,7 @@
 #include "io/files/settings_file.h"
 
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -187,6 +190,9 @@ TEST(InterfaceWorldTest, SaysWhichKernelStepsIt)
     }
     const std::string Checkpoint = minebots::World(Small(), 1).CheckpointText();
     EXPECT_EQ(minebots::World::FromCheckpoint(Checkpoint, {"scalar", ""}).Kernel(), "scalar");
+    // Networks of a shape the kernels do not step go one by one, whichever kernel was asked for.
+    for (const auto& [Key, Value] : {std::pair{"iNumInputs", "5"}, {"iNumOutputs", "1"}})
+        EXPECT_EQ(minebots::World(Small().With(Key, Value), 1, {Widest ? Widest->Name : "", ""}).Kernel(), OneByOneName) << Key;
 }
 
 TEST(InterfaceWorldTest, ViewsReadTheSweepersInPlaceForTheWorldsLife)
@@ -279,9 +285,36 @@ TEST(InterfaceWorldTest, EvaluateIsRepeatableAndBreedsOnlyWhenAsked)
     First.Step();
     EXPECT_THAT([&] { First.Evaluate(Weights); }, ::testing::ThrowsMessage<minebots::Error>(HasSubstr("at frame 1")));
     EXPECT_THROW(Second.Evaluate(std::vector<double>(3)), minebots::Error);
-    std::vector<double> NotFinite = SomeWeights(Second, 0.1);
-    NotFinite[4] = std::nan("");
-    EXPECT_THROW(Second.Evaluate(NotFinite), minebots::Error);
+    for (const double Bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        std::vector<double> NotFinite = SomeWeights(Second, 0.1);
+        NotFinite[4] = Bad;
+        EXPECT_THAT([&] { Second.Evaluate(NotFinite); }, ::testing::ThrowsMessage<minebots::Error>(HasSubstr("finite"))) << Bad;
+    }
+}
+
+// A world kept between Evaluate and Breed breeds once read back, as the world it was kept from; the
+// checkpoint says so in version 3, and every other checkpoint stays as it was.
+TEST(InterfaceWorldTest, ACheckpointBetweenEvaluateAndBreedGoesOnToBreed)
+{
+    minebots::World World(Small(), 11);
+    World.Evaluate(SomeWeights(World, 0.1));
+    World.Step(0);
+    const nlohmann::ordered_json Evaluated = nlohmann::ordered_json::parse(World.CheckpointText());
+    EXPECT_EQ(Evaluated["version"], 3);
+    EXPECT_EQ(Evaluated["evaluated"], true);
+    minebots::World Copy = minebots::World::FromCheckpoint(Evaluated.dump());
+    World.Breed();
+    Copy.Breed();
+    EXPECT_EQ(Copy.StateHash(), World.StateHash());
+    EXPECT_EQ(Copy.CheckpointText(), World.CheckpointText());
+    const nlohmann::ordered_json Bred = nlohmann::ordered_json::parse(World.CheckpointText());
+    EXPECT_EQ(Bred["version"], 2);
+    EXPECT_FALSE(Bred.contains("evaluated"));
+    EXPECT_THROW(Copy.Breed(), minebots::Error);
+    World.Evaluate(SomeWeights(World, 0.2));
+    World.Step(1);
+    EXPECT_FALSE(nlohmann::ordered_json::parse(World.CheckpointText()).contains("evaluated")) << "a frame ends the evaluation";
+    EXPECT_THROW(World.Breed(), minebots::Error);
 }
 
 // The best network goes out as a network file's text, which a world watches in every sweeper, round
@@ -332,5 +365,21 @@ TEST(InterfaceBatchTest, RunsInAnyNumberOfThreadsAsOneByOne)
         OneByOne.push_back(minebots::RunOne(Plan, Run, 3));
     EXPECT_EQ(minebots::SummaryCsv(Plan, Threads), minebots::SummaryCsv(Plan, OneByOne));
     EXPECT_THAT(minebots::SummaryCsv(Plan, Threads), ::testing::StartsWith("dMutationRate,generation,runs,best_mean"));
-    EXPECT_THROW(minebots::RunBatch(minebots::BatchPlan(Small().With("iNumSweepers", "0"), {1}), 1, 1), minebots::Error);
+    // The command line's rules for --seeds and --grid; keys take their names in Params.ini.
+    EXPECT_EQ(minebots::BatchPlan(Small(), {1}, {{"dmutationrate", {"0.1"}}}).Runs()[0].Name, "dMutationRate=0.1,seed=1");
+    for (const auto& [Seeds, Grid, Message] : std::vector<std::tuple<std::vector<uint64_t>, std::vector<minebots::GridAxis>,
+             std::string>>{{{1, 2, 1}, {}, "the seed 1 comes twice"},
+             {{1}, {{"dMutationRate", {}}}, "the grid gives dMutationRate no values"},
+             {{1}, {{"dMutationRate", {"0.1", "0.2", "0.1"}}}, "the grid gives dMutationRate the value 0.1 twice"},
+             {{1}, {{"dMutationRate", {"0.1"}}, {"dmutationRATE", {"0.2"}}}, "the grid gives dMutationRate twice"}})
+        EXPECT_THAT([&] { minebots::BatchPlan(Small(), Seeds, Grid); }, ::testing::ThrowsMessage<minebots::Error>(Message));
+    EXPECT_THAT([&] { minebots::RunBatch(Plan, 1000000, 2, [] { return true; }); },
+        ::testing::ThrowsMessage<minebots::Error>(HasSubstr("stopped")));
+    // The error names the failed run; of two failed runs, the first in the plan, whichever failed first.
+    const minebots::BatchPlan Failing(Small(), {1, 2}, {{"iNumSweepers", {"5", "0"}}});
+    EXPECT_THAT([&] { minebots::RunBatch(Failing, 1, 1); },
+        ::testing::ThrowsMessage<minebots::Error>(StartsWith("iNumSweepers=0,seed=1: ")));
+    const minebots::BatchPlan BothFailing(Small(), {1, 2}, {{"iNumSweepers", {"0"}}});
+    EXPECT_THAT([&] { minebots::RunBatch(BothFailing, 1, 2); },
+        ::testing::ThrowsMessage<minebots::Error>(StartsWith("iNumSweepers=0,seed=1: ")));
 }

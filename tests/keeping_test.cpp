@@ -205,7 +205,7 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
         {{"--export-onnx", Path("best.onnx"), "--generations", "0"}, "--export-onnx needs at least one generation to run"},
         {{"--export-page", Path("best.html"), "--generations", "0"}, "--export-page needs at least one generation to run"},
         {{"--resume", Path("bad.json"), "--checkpoint", Path("bad.json"), "--csv", Path("out.csv")},
-            Path("bad.json") + ": checkpoint version 7 is newer than this program reads (2)"},
+            Path("bad.json") + ": checkpoint version 7 is newer than this program reads (3)"},
     };
     for (const auto& [Arguments, Message] : Cases) {
         const TProgramResult Result = Run(Arguments);
@@ -378,6 +378,34 @@ TEST_F(KeepingTest, AStopInsideAGenerationKeepsThatFrame)
     EXPECT_EQ(Kept->Controller.Ticks, 7);
     EXPECT_EQ(StateHash(*Kept), StateHash(World));
     EXPECT_EQ(std::ranges::count(Statistics.Text, '\n'), 3) << Statistics.Text;
+}
+
+// The progress shows the best of every generation so far, also of those run before the run went on.
+TEST_F(KeepingTest, TheProgressShowsTheBestOfTheWholeRunSoFar)
+{
+    TParams Settings = ParamsFromFile(DefaultParamsPath());
+    Settings.iNumTicks = 200;
+    TWorld Straight(Settings, 3);
+    TRowText Rows;
+    TRunReport Report{Rows};
+    RunGenerations(Straight.Controller, 8, Report);
+    const std::span<const double> Bests = Straight.Controller.BestHistory.Values();
+    std::vector<double> Expected;
+    for (const double Best : Bests)
+        Expected.push_back(std::max(Expected.empty() ? 0.0 : Expected.back(), Best));
+    // The run goes on at a generation whose best falls below an earlier one.
+    size_t Split = 1;
+    while (Split < Bests.size() && Bests[Split] >= Expected[Split - 1])
+        ++Split;
+    ASSERT_LT(Split, Bests.size());
+
+    TWorld World(Settings, 3);
+    std::vector<double> Shown;
+    Report.Progress = [&](int32_t, double BestSoFar) { Shown.push_back(BestSoFar); };
+    RunGenerations(World.Controller, static_cast<int32_t>(Split), Report);
+    Report.Headers = false;
+    RunGenerations(World.Controller, static_cast<int32_t>(Bests.size() - Split), Report);
+    EXPECT_EQ(Shown, Expected);
 }
 
 // SIGTERM stops the run wherever it lands, also right after a generation end; its checkpoint holds that moment, the files

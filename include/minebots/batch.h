@@ -29,8 +29,10 @@ struct RunHistory {
     std::vector<double> Average; // the mean fitness of each generation
 };
 
-// Every combination of grid values and seeds: grid keys as given, their values as given, seeds
-// innermost. Raises SettingsError for a grid key or value that cannot be read.
+// Every combination of grid values and seeds: grid keys in order, named as in Params.ini, their values
+// as given, seeds innermost. Raises SettingsError for a grid key or value that cannot be read, and
+// Error, as the command line refuses them, for a seed twice, a key twice (in any spelling), a key
+// without values and a value twice.
 class BatchPlan {
 public:
     // The runs of Base with every combination of Grid's values, each with every seed.
@@ -53,14 +55,19 @@ private:
 };
 
 // One run of a plan, as `minebots-headless --seed S --set ...` would run it.
-RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations);
+// ShouldStop, asked between frames, may end it early, with the generations completed.
+RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations, const std::function<bool()>& ShouldStop = {});
 
 // The text of summary.csv: one row per configuration and generation, aggregated in run order.
 // Histories[r] belongs to Plan.Runs()[r].
 std::string SummaryCsv(const BatchPlan& Plan, const std::vector<RunHistory>& Histories);
 
-// Runs every run of the plan on Jobs threads (0: one per core) and returns its histories in run
-// order. A failed run stops the batch: the first failure is raised once the running runs end.
-std::vector<RunHistory> RunBatch(const BatchPlan& Plan, int32_t Generations, size_t Jobs = 0);
+// Runs every run of the plan on Jobs threads (0: one per core of the process's CPU mask) and returns
+// its histories in run order. A failed run stops the batch: the first failure is raised once the
+// running runs end.
+// ShouldStop, asked between frames from the batch's threads, may end it early: no further run starts,
+// the running ones stop, and Error is raised.
+std::vector<RunHistory> RunBatch(
+    const BatchPlan& Plan, int32_t Generations, size_t Jobs = 0, const std::function<bool()>& ShouldStop = {});
 
 }

@@ -126,7 +126,8 @@ public:
     // generations completed.
     int32_t RunGenerations(int32_t Count, const std::function<bool()>& ShouldStop = {});
 
-    // The frame kernel that steps this world: "scalar" (one sweeper at a time) or a kernel's name.
+    // The frame kernel that steps this world: a kernel's name, or "scalar" (one sweeper at a time), also
+    // for networks of a shape that no kernel steps, whichever kernel was asked for.
     std::string Kernel() const;
     int32_t Frame() const;      // frames of the running generation so far
     int32_t Generation() const; // completed generations
@@ -181,7 +182,6 @@ private:
     explicit World(std::unique_ptr<TWorld> Inner);
     std::unique_ptr<TWorld> FWorld;
     Settings FSettings;
-    bool FEvaluated = false;
 };
 
 }

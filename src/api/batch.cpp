@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
-#include <thread>
 
 #include "api/internal_errors.h"
+#include "core/foundation/setting_keys.h"
 #include "io/experiments/batch_plan.h"
 #include "io/experiments/batch_runner.h"
 #include "io/experiments/summary.h"
@@ -40,11 +41,35 @@ private:
     std::optional<std::pair<size_t, std::string>> FFirst;
 };
 
+// The rules of the command line's --seeds and --grid: each seed once, each key once whatever its
+// spelling, and each value once, with at least one value. The keys take their names in Params.ini.
+void CheckPlanned(std::vector<GridAxis>& Grid, const std::vector<uint64_t>& Seeds)
+{
+    std::set<uint64_t> Seen;
+    for (const uint64_t Seed : Seeds)
+        if (!Seen.insert(Seed).second)
+            throw Error("the seed " + std::to_string(Seed) + " comes twice");
+    for (size_t a = 0; a < Grid.size(); ++a) {
+        GridAxis& Axis = Grid[a];
+        if (const TSettingKey* Key = FindSettingKey(Axis.Key))
+            Axis.Key = Key->Name;
+        for (size_t b = 0; b < a; ++b)
+            if (Grid[b].Key == Axis.Key)
+                throw Error("the grid gives " + Axis.Key + " twice");
+        if (Axis.Values.empty())
+            throw Error("the grid gives " + Axis.Key + " no values");
+        for (auto Value = Axis.Values.begin(); Value != Axis.Values.end(); ++Value)
+            if (std::find(Axis.Values.begin(), Value, *Value) != Value)
+                throw Error("the grid gives " + Axis.Key + " the value " + *Value + " twice");
+    }
+}
+
 }
 
 BatchPlan::BatchPlan(const Settings& Base, std::vector<uint64_t> Seeds, std::vector<GridAxis> Grid)
     : FGrid(std::move(Grid)), FSeeds(std::move(Seeds))
 {
+    CheckPlanned(FGrid, FSeeds);
     const TBatchPlan Plan = InternalPlan(*this);
     for (const std::vector<std::string>& Values : Plan.ConfigurationValues) {
         Settings Configuration = Base;
@@ -56,11 +81,11 @@ BatchPlan::BatchPlan(const Settings& Base, std::vector<uint64_t> Seeds, std::vec
         FRuns.push_back({Run.Name, Run.Configuration, Run.Seed});
 }
 
-RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations)
+RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations, const std::function<bool()>& ShouldStop)
 {
     const BatchRun& One = Plan.Runs().at(Run);
     World Simulation(Plan.SettingsOf(One.Configuration), One.Seed);
-    Simulation.RunGenerations(Generations);
+    Simulation.RunGenerations(Generations, ShouldStop);
     const auto Best = Simulation.BestHistory();
     const auto Average = Simulation.AverageHistory();
     return {{Best.begin(), Best.end()}, {Average.begin(), Average.end()}};
@@ -81,17 +106,21 @@ std::string SummaryCsv(const BatchPlan& Plan, const std::vector<RunHistory>& His
     return Csv.str();
 }
 
-std::vector<RunHistory> RunBatch(const BatchPlan& Plan, int32_t Generations, size_t Jobs)
+std::vector<RunHistory> RunBatch(
+    const BatchPlan& Plan, int32_t Generations, size_t Jobs, const std::function<bool()>& ShouldStop)
 {
     const size_t Runs = Plan.Runs().size();
     if (Jobs == 0)
-        Jobs = std::max(1u, std::thread::hardware_concurrency());
+        Jobs = UsableCores();
     std::vector<RunHistory> Histories(Runs);
     TFailureKeeper Failures;
     ::RunBatch(
-        Runs, Jobs, [&](size_t Run) { Histories[Run] = RunOne(Plan, Run, Generations); }, [] { return false; }, Failures);
+        Runs, Jobs, [&](size_t Run) { Histories[Run] = RunOne(Plan, Run, Generations, ShouldStop); },
+        [&] { return ShouldStop && ShouldStop(); }, Failures);
     if (const auto& First = Failures.First())
         throw Error(Plan.Runs()[First->first].Name + ": " + First->second);
+    if (ShouldStop && ShouldStop())
+        throw Error("the batch was stopped before its end");
     return Histories;
 }
 

@@ -105,8 +105,9 @@ std::vector<std::string> Settings::Keys()
     return Names;
 }
 
-Settings Settings::With(std::string_view Key, std::string_view Value) const
+Settings Settings::With(std::string_view Key, std::string_view Given) const
 {
+    const std::string_view Value = Trimmed(Given);
     const TSettingKey& Setting = KeyNamed(Key);
     Settings Changed(*this);
     try {

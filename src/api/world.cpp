@@ -151,7 +151,6 @@ void World::Step(int64_t Frames)
         for (int64_t i = 0; i < Frames; ++i)
             FWorld->Controller.Update();
     });
-    FEvaluated = false;
 }
 
 void World::RunGeneration()
@@ -162,7 +161,6 @@ void World::RunGeneration()
             Controller.Update();
         Controller.Update();
     });
-    FEvaluated = false;
 }
 
 int32_t World::RunGenerations(int32_t Count, const std::function<bool()>& ShouldStop)
@@ -179,13 +177,12 @@ int32_t World::RunGenerations(int32_t Count, const std::function<bool()>& Should
             Controller.Update();
         }
     });
-    FEvaluated = false;
     return Completed;
 }
 
 std::string World::Kernel() const
 {
-    const TKernelChoice Choice = FWorld->Controller.Kernel;
+    const TKernelChoice Choice = FWorld->Controller.SteppingKernel();
     return Choice ? Choice->Name : std::string(OneByOneName);
 }
 
@@ -314,7 +311,6 @@ std::span<const Color> World::Palette()
 std::string World::RecordGif(const RecordOptions& Options, const std::function<bool()>& ShouldStop)
 {
     std::string Gif = Translated([&] { return RecordRun(*FWorld, ChoicesOf(Options), ShouldStop); });
-    FEvaluated = false;
     return Gif;
 }
 
@@ -325,7 +321,6 @@ void World::Record(const std::filesystem::path& Path, const RecordOptions& Optio
         CheckOutputPaths({{{"the recording", Path}, TOutputKind::WholeFile}});
         WriteWholeFile(Path, RecordRun(*FWorld, ChoicesOf(Options), {}, MakeEncoder));
     });
-    FEvaluated = false;
 }
 
 std::vector<double> World::Evaluate(std::span<const double> Weights)
@@ -349,16 +344,15 @@ std::vector<double> World::Evaluate(std::span<const double> Weights)
     for (const TMinesweeper& Sweeper : Controller.Sweepers)
         Fitness.push_back(Sweeper.Fitness);
     Controller.EndGenerationWithoutBreeding();
-    FEvaluated = true;
+    Controller.Evaluated = true;
     return Fitness;
 }
 
 void World::Breed()
 {
-    if (!FEvaluated)
+    if (!FWorld->Controller.Evaluated)
         throw Error("breed follows an evaluate: no generation has been evaluated since the last breeding");
     Translated([&] { FWorld->Controller.Breed(); });
-    FEvaluated = false;
 }
 
 }

@@ -29,7 +29,6 @@ std::vector<TFitnessLine> FitnessLines(const TController& Controller)
 }
 
 constexpr const char* ChartTitle = "Fitness per generation";
-constexpr qint64 FastModeMilliseconds = 250;
 
 QString RunText(const TWorld& World)
 {
@@ -130,6 +129,7 @@ void TInspectorWindow::ShowFrame(bool FastMode)
     if (FastMode && FShown.isValid() && FShown.elapsed() < FastModeMilliseconds)
         return;
     FShown.start();
+    ++FFramesShown;
     const int32_t Index = Selected();
     const TMinesweeper& Sweeper = Controller.Sweepers[static_cast<size_t>(Index)];
     std::ostringstream Text;

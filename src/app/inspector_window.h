@@ -29,9 +29,12 @@ public:
     // Its size when first shown: it fits a screen of 1366 x 768, beside a main window of the field's size.
     static constexpr QSize DefaultSize{540, 660};
 
-    // Shows the world as it is now, in fast mode at most four times a second; the chart changes
-    // only when a generation has ended.
+    // Shows the world as it is now, in fast mode at most once in FastModeMilliseconds; the chart
+    // changes only when a generation has ended.
     void ShowFrame(bool FastMode = false);
+    static constexpr qint64 FastModeMilliseconds = 250;
+    // The frames shown so far.
+    int64_t FramesShown() const { return FFramesShown; }
     // Shows the window where PlaceBeside puts it on its screen.
     void ShowBeside(const QRect& MainFrame);
     void Select(int32_t Sweeper);
@@ -54,6 +57,7 @@ private:
     std::optional<int32_t> FChosen;
     int FChartedGenerations = -1;
     QElapsedTimer FShown;
+    int64_t FFramesShown = 0;
     TNetworkView* FNetwork;
     QLabel* FSweeper;
     QPushButton* FFollow;

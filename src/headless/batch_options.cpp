@@ -1,13 +1,9 @@
 #include "headless/batch_options.h"
 
-#include <sched.h>
-
-#include <algorithm>
-#include <thread>
-
 #include "cli/command_line.h"
 #include "cli/decimal.h"
 #include "core/foundation/errors.h"
+#include "io/experiments/batch_runner.h"
 #include "io/experiments/shell_quote.h"
 
 namespace {
@@ -22,15 +18,6 @@ template <typename TRead> auto Checked(const std::string& Option, const std::str
     }
 }
 
-}
-
-size_t UsableCores()
-{
-    cpu_set_t Allowed;
-    CPU_ZERO(&Allowed);
-    if (sched_getaffinity(0, sizeof(Allowed), &Allowed) == 0 && CPU_COUNT(&Allowed) > 0)
-        return static_cast<size_t>(CPU_COUNT(&Allowed));
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // Decimal, as users write counts: "010" is ten, "0x10" is refused.

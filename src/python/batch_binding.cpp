@@ -3,8 +3,13 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+
 #include "minebots/batch.h"
 #include "python/arguments.h"
+#include "python/errors.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -29,8 +34,9 @@ void BindBatch(py::module_& Module)
             std::vector<minebots::GridAxis> Grid;
             for (const auto& [Key, Values] : Axes.Read("the grid", "a dict of a setting's key: its values"))
                 Grid.push_back({Key, Values});
-            return minebots::BatchPlan(Base.Read("the settings", "minebots.Settings"),
-                Seeds.Read("the seeds", "whole numbers from 0 to 2**64 - 1"), std::move(Grid));
+            const minebots::Settings Read = Base.Read("the settings", "minebots.Settings");
+            const std::vector<uint64_t> Planted = Seeds.Read("the seeds", "whole numbers from 0 to 2**64 - 1");
+            return Categorized("ArgumentValueError", [&] { return minebots::BatchPlan(Read, Planted, std::move(Grid)); });
         }),
             "settings"_a, "seeds"_a, "grid"_a, "The runs of a batch, in order.")
         .def_property_readonly("names",
@@ -65,10 +71,25 @@ void BindBatch(py::module_& Module)
     Module.def(
         "run_batch",
         [](const minebots::BatchPlan& Plan, int32_t Generations, size_t Jobs) {
-            const std::vector<minebots::RunHistory> Histories = [&] {
+            // The batch runs on threads of its own, so that this one can take Ctrl+C, which only the
+            // main thread hears, and stop the runs between two frames.
+            std::atomic<bool> Stop = false;
+            std::future<std::vector<minebots::RunHistory>> Batch = std::async(std::launch::async,
+                [&] { return minebots::RunBatch(Plan, Generations, Jobs, [&] { return Stop.load(); }); });
+            const auto Ended = [&] {
                 const py::gil_scoped_release Free;
-                return minebots::RunBatch(Plan, Generations, Jobs);
-            }();
+                return Batch.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready;
+            };
+            while (!Ended())
+                if (PyErr_CheckSignals() != 0) {
+                    Stop = true;
+                    {
+                        const py::gil_scoped_release Free;
+                        Batch.wait();
+                    }
+                    throw py::error_already_set();
+                }
+            const std::vector<minebots::RunHistory> Histories = Batch.get();
             py::list Result;
             for (const minebots::RunHistory& History : Histories)
                 Result.append(Arrays(History));

@@ -15,13 +15,16 @@ using minebots::Settings;
 
 namespace {
 
-// A value as a settings file would hold it: text as it is, a number in its shortest exact form.
+// A value as a settings file would hold it: text as it is, a number in its shortest exact form, also
+// numpy's (a float32 by the double it stands for).
 std::string SettingText(const std::string& Key, py::handle Value)
 {
     if (py::isinstance<py::str>(Value))
         return Value.cast<std::string>();
-    if (!PyBool_Check(Value.ptr()) && (PyIndex_Check(Value.ptr()) || PyFloat_Check(Value.ptr())))
-        return py::str(Value).cast<std::string>();
+    if (!PyBool_Check(Value.ptr()) && PyIndex_Check(Value.ptr()))
+        return py::str(py::int_(py::reinterpret_borrow<py::object>(Value))).cast<std::string>();
+    if (!PyBool_Check(Value.ptr()) && py::isinstance(Value, py::module_::import("numbers").attr("Real")))
+        return py::repr(py::float_(py::reinterpret_borrow<py::object>(Value))).cast<std::string>();
     throw TArgumentError(TArgumentError::TKind::Type, Key + " takes a number or text, not " + Described(Value));
 }
 

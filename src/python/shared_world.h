@@ -22,10 +22,15 @@ template <typename TWork> decltype(auto) Freely(TSharedWorld& Shared, TWork&& Wo
     return std::forward<TWork>(Work)(Shared.Simulation);
 }
 
-// Runs Work on the world with the GIL held, for short reads.
+// Runs Work on the world with the GIL held, for short reads. A world busy in another thread is
+// waited for without the GIL, so that every other Python thread runs on meanwhile.
 template <typename TWork> decltype(auto) Held(TSharedWorld& Shared, TWork&& Work)
 {
-    const std::scoped_lock Lock(Shared.Busy);
+    std::unique_lock Lock(Shared.Busy, std::try_to_lock);
+    if (!Lock.owns_lock()) {
+        const pybind11::gil_scoped_release Free;
+        Lock.lock();
+    }
     return std::forward<TWork>(Work)(Shared.Simulation);
 }
 

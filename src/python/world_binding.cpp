@@ -94,6 +94,9 @@ using TWeights = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
 py::array_t<double> Evaluate(TSharedWorld& Shared, const TArgument<TWeights>& Given)
 {
+    // numpy would cast complex weights to float, dropping their imaginary parts with a mere warning.
+    if (py::module_::import("numpy").attr("iscomplexobj")(Given.Given).cast<bool>())
+        throw TArgumentError(TArgumentError::TKind::Type, "the weights must be an array of real numbers, not " + Described(Given.Given));
     const TWeights Weights = Given.Read("the weights", "an array of numbers");
     const auto Rows = static_cast<py::ssize_t>(Shared.Simulation.SweeperCount());
     const auto Columns = static_cast<py::ssize_t>(Shared.Simulation.WeightCount());
@@ -147,10 +150,17 @@ void BindWorld(py::module_& Module)
         },
         "path"_a);
     DefineMethod(Class, "step",
-        "Moves every sweeper once a frame; after iNumTicks frames a step ends the generation and breeds the next.",
+        "Moves every sweeper once a frame; after iNumTicks frames a step ends the generation and breeds the next. "
+        "Ctrl+C stops it between two frames.",
         [](TSharedWorld& Shared, const TArgument<int64_t>& Frames) {
             const int64_t Read = CountOf(Frames, "the number of frames");
-            Freely(Shared, [&](World& Simulation) { Simulation.Step(Read); });
+            // A slice at a time, so that Ctrl+C stops a long step between two frames.
+            constexpr int64_t Slice = 256;
+            for (int64_t Done = 0; Done < Read; Done += Slice) {
+                Freely(Shared, [&](World& Simulation) { Simulation.Step(std::min(Slice, Read - Done)); });
+                if (PyErr_CheckSignals() != 0)
+                    throw py::error_already_set();
+            }
         },
         "frames"_a = 1);
     DefineMethod(Class, "run_generations",

@@ -1,3 +1,5 @@
+import pickle
+
 import numpy as np
 import pytest
 
@@ -55,3 +57,15 @@ def test_weights_that_fit_no_world_are_refused(quick, weights, message):
     with pytest.raises(ValueError, match=message):
         world.evaluate(weights)
     assert (world.generation, world.frame) == (0, 0)
+
+
+@pytest.mark.parametrize("copy", [lambda world, path: pickle.loads(pickle.dumps(world)),
+                                  lambda world, path: (world.save(path), minebots.World.load(path))[1]],
+                         ids=["pickled", "saved"])
+def test_a_copy_between_evaluate_and_breed_breeds_as_the_world(quick, tmp_path, copy):
+    world = minebots.World(quick, 8)
+    world.evaluate(world.weights)
+    copied = copy(world, tmp_path / "evaluated.json")
+    world.breed()
+    copied.breed()
+    assert copied.state_hash() == world.state_hash()

@@ -2,6 +2,7 @@ import pickle
 import re
 import warnings
 
+import numpy as np
 import pytest
 
 import minebots
@@ -26,6 +27,9 @@ def test_replace_reads_values_by_the_files_rules():
     assert base["iNumSweepers"] == 30
     assert minebots.Settings.from_text(changed.text()) == changed
     assert pickle.loads(pickle.dumps(changed)) == changed
+    # numpy's numbers, a float32 by the double it stands for, and blanks around text, as a file has them.
+    numbers = base.replace(dMutationRate=np.float32(0.2), iNumMines=np.int64(50), dBias=" -1.5\t")
+    assert (numbers["dMutationRate"], numbers["iNumMines"], numbers["dBias"]) == (float(np.float32(0.2)), 50, -1.5)
 
 
 # Each bad override, and the line minebots-headless writes for the same --set.

@@ -1,7 +1,14 @@
 import concurrent.futures
 import csv
 import gc
+import json
+import os
 import pathlib
+import signal
+import sys
+import threading
+import time
+import types
 
 import numpy as np
 import pytest
@@ -43,6 +50,67 @@ def test_views_are_read_only_zero_copy_and_keep_their_world(quick):
     del world
     gc.collect()
     assert np.isfinite(positions).all() and ((0 <= mines) & (mines <= 400)).all()
+
+
+@pytest.mark.parametrize("count", [1, 2, 3])
+def test_views_hold_every_sweeper_and_mine_of_a_small_world(count):
+    world = minebots.World(minebots.Settings().replace(iNumSweepers=count, iNumMines=count, iNumElite=0), 5)
+    world.step(9)
+    kept = json.loads(world.__getstate__())
+    assert world.positions.tolist() == [sweeper["position"] for sweeper in kept["sweepers"]]
+    assert world.headings.tolist() == [sweeper["rotation"] for sweeper in kept["sweepers"]]
+    assert world.mines.tolist() == kept["mines"]
+
+
+def test_step_0_changes_nothing_and_ctrl_c_stops_long_calls(quick):
+    world = minebots.World(quick, 3)
+    before = world.state_hash()
+    world.step(0)
+    assert (world.generation, world.frame, world.state_hash()) == (0, 0, before)
+    # Sent at once, the signal lands before or inside the call; either way the call ends.
+    with pytest.raises(KeyboardInterrupt):
+        threading.Thread(target=os.kill, args=(os.getpid(), signal.SIGINT)).start()
+        world.step(10 ** 15)
+    world = minebots.World(quick, 3)
+    with pytest.raises(KeyboardInterrupt):
+        threading.Thread(target=os.kill, args=(os.getpid(), signal.SIGINT)).start()
+        world.run_generations(10 ** 9)
+    assert world.frame == 0  # after its last whole generation
+
+
+def test_a_read_waits_for_a_busy_world_without_stopping_other_threads(quick, monkeypatch):
+    """While one thread runs a generation, a read of the world waits for it, and the other threads run on."""
+    second_generation = threading.Event()
+    done = threading.Event()
+
+    class Bar:  # tqdm's interface, told of every generation's end
+        def __init__(self, total, unit):
+            self.generations = 0
+
+        def update(self, count):
+            self.generations += count
+            (second_generation if self.generations == 1 else done).set()
+
+        def close(self):
+            pass
+
+    monkeypatch.setitem(sys.modules, "tqdm", types.SimpleNamespace(tqdm=Bar))
+    world = minebots.World(quick.replace(iNumTicks=100000), 1)
+    runner = threading.Thread(target=world.run_generations, args=(2,), kwargs={"progress": True})
+    runner.start()
+    second_generation.wait()
+    reading = threading.Event()
+    reader = threading.Thread(target=lambda: (reading.set(), world.frame))
+    reader.start()
+    reading.wait()
+    # Holding the GIL as it waited, the reader would keep this thread from running until the generation ends.
+    turns = 0
+    while not done.is_set():
+        turns += reader.is_alive()
+        time.sleep(0.001)
+    runner.join()
+    reader.join()
+    assert turns > 3
 
 
 def test_weights_and_elite_are_copies(quick):
@@ -130,6 +198,7 @@ def test_negative_counts_are_refused(quick, call, message):
     (lambda: minebots.World().run_generations(1, progress="yes"), TypeError, "progress must be True or False"),
     (lambda: minebots.World().evaluate(np.zeros((2, 3))), ValueError, r"evaluate needs weights of shape \(30, "),
     (lambda: minebots.World().evaluate("weights"), TypeError, "the weights must be an array of numbers"),
+    (lambda: minebots.World().evaluate(np.zeros((30, 44), complex)), TypeError, "the weights must be an array of real numbers"),
     (lambda: minebots.World.load(None), TypeError, "the checkpoint's path must be a path"),
     (lambda: minebots.Settings.from_text(None), TypeError, "the settings text must be text, not NoneType None"),
     (lambda: minebots.Settings()[3], TypeError, "a setting's key must be text, not int 3"),

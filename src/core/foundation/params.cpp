@@ -23,15 +23,6 @@ bool IsBlank(char C)
     return C != '\n' && std::isspace(static_cast<unsigned char>(C));
 }
 
-// Blanks around a name do not count, also inside the brackets of a section.
-std::string_view Trimmed(std::string_view Text)
-{
-    while (!Text.empty() && IsBlank(Text.front()))
-        Text.remove_prefix(1);
-    while (!Text.empty() && IsBlank(Text.back()))
-        Text.remove_suffix(1);
-    return Text;
-}
 
 std::string_view WithoutByteOrderMark(std::string_view Text)
 {
@@ -162,6 +153,16 @@ private:
     TParams FResult;
 };
 
+}
+
+// Blanks around a name or a value do not count, also inside the brackets of a section.
+std::string_view Trimmed(std::string_view Text)
+{
+    while (!Text.empty() && IsBlank(Text.front()))
+        Text.remove_prefix(1);
+    while (!Text.empty() && IsBlank(Text.back()))
+        Text.remove_suffix(1);
+    return Text;
 }
 
 TParams TParams::FromText(std::string_view Text, TSettingsWarnings* Warnings, size_t* Given)

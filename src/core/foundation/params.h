@@ -41,3 +41,6 @@ public:
     // settings that the text names in that section, read or not.
     static TParams FromText(std::string_view Text, TSettingsWarnings* Warnings = nullptr, size_t* Given = nullptr);
 };
+
+// Text without the blanks around it, as the settings file reads its names and values.
+std::string_view Trimmed(std::string_view Text);

@@ -66,6 +66,7 @@ bool TController::AtGenerationEnd() const
 
 void TController::Update()
 {
+    Evaluated = false;
     if (AtGenerationEnd())
         EndGeneration();
     else
@@ -74,8 +75,8 @@ void TController::Update()
 
 void TController::RunFrame()
 {
-    if (Kernel && FBatch.Steps()) {
-        FBatch.Run(*Kernel, Sweepers, Mines, [this](int32_t Sweeper, int32_t Mine) { Touched(Sweeper, Mine); });
+    if (const TKernelChoice Stepping = SteppingKernel()) {
+        FBatch.Run(*Stepping, Sweepers, Mines, [this](int32_t Sweeper, int32_t Mine) { Touched(Sweeper, Mine); });
     } else {
         const TTouchReach Reach(Settings.dMineScale);
         for (int32_t i = 0; i < SweeperCount; ++i) {
@@ -164,6 +165,7 @@ void TController::RecordGeneration()
 
 void TController::Breed()
 {
+    Evaluated = false;
     GA.NextGeneration();
     for (int32_t i = 0; i < SweeperCount; ++i)
         Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);

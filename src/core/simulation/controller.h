@@ -48,6 +48,8 @@ public:
     bool AtGenerationEnd() const;
     // The sweepers 0 to EliteSweepers() - 1 carry an elite copy of the last generation end; none before the first.
     int32_t EliteSweepers() const { return Breeding && Generations > 0 ? GA.EliteCopyCount() : 0; }
+    // The kernel that steps the frames: none where the networks have a shape that the kernels do not step.
+    TKernelChoice SteppingKernel() const { return FBatch.Steps() ? Kernel : nullptr; }
 
     const TParams& Settings;
     int32_t SweeperCount;
@@ -64,6 +66,9 @@ public:
     int32_t FieldWidth;
     int32_t FieldHeight;
     TKernelChoice Kernel; // how a frame is stepped; every choice gives the same numbers
+    // The generation was ended by an evaluation of weights given from outside, which Breed may follow;
+    // any further frame or breeding ends that.
+    bool Evaluated = false;
     // Without breeding a generation's end only records its fitness and sends the same networks out
     // again, so that one network can be watched round after round.
     bool Breeding = true;

@@ -143,6 +143,15 @@ TGenerationBest ReadBest(const TJsonField& Field, const TController& Controller)
     return Best;
 }
 
+bool ReadEvaluated(const TJsonField& Field, const TController& Controller)
+{
+    if (!Field.Flag())
+        Field.Fail("is false: a checkpoint leaves it out instead");
+    if (Controller.Generations == 0 || Controller.Ticks != 0)
+        Field.Fail("is there, but the checkpoint is not at a generation's end");
+    return true;
+}
+
 void RestoreController(const TJsonField& Document, TController& Controller)
 {
     Controller.Ticks = static_cast<int32_t>(Document["ticks"].Integer(0, std::max(Controller.Settings.iNumTicks, 0)));
@@ -170,6 +179,8 @@ void RestoreController(const TJsonField& Document, TController& Controller)
         Controller.Mines.Place(i, ReadPlace(Mines.At(static_cast<size_t>(i)), Controller.Settings));
     if (Document.Has("best"))
         Controller.LastBest = ReadBest(Document["best"], Controller);
+    if (Document.Has("evaluated"))
+        Controller.Evaluated = ReadEvaluated(Document["evaluated"], Controller);
 }
 
 }
@@ -208,7 +219,7 @@ TJson CheckpointJson(const TCheckpointSnapshot& Snapshot)
 
     TJson Document = {
         {"format", CheckpointFormat},
-        {"version", Snapshot.Best ? CheckpointVersion : 1},
+        {"version", Snapshot.Evaluated ? CheckpointVersion : Snapshot.Best ? 2 : 1},
         {"program_version", MINEBOTS_VERSION},
         {"computation_version", ComputationVersion},
         {"seed", Snapshot.Seed},
@@ -223,6 +234,8 @@ TJson CheckpointJson(const TCheckpointSnapshot& Snapshot)
     if (Snapshot.Best)
         Document["best"] = {
             {"sweeper", Snapshot.Best->Sweeper}, {"fitness", Snapshot.Best->Fitness}, {"weights", Snapshot.Best->Weights.Values()}};
+    if (Snapshot.Evaluated)
+        Document["evaluated"] = true;
     Document["genomes"] = std::move(Genomes);
     Document["sweepers"] = std::move(Sweepers);
     Document["mines"] = std::move(Mines);

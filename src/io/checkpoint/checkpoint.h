@@ -12,7 +12,7 @@
 inline constexpr const char* CheckpointFormat = "minebots-checkpoint";
 // Raised when the layout of the document changes; older layouts stay readable. Version 2 added
 // `best`, written from the first generation's end on; a checkpoint without it keeps version 1.
-inline constexpr int64_t CheckpointVersion = 2;
+inline constexpr int64_t CheckpointVersion = 3;
 
 // Everything that decides the rest of the world's run, and its seed for the record.
 nlohmann::ordered_json CheckpointOf(const TWorld& World);

@@ -4,7 +4,7 @@ TCheckpointSnapshot SnapshotOf(const TWorld& World, THistory History)
 {
     const TController& Controller = World.Controller;
     TCheckpointSnapshot Snapshot{World.Seed, World.Settings, World.Random.Engine, Controller.Ticks, Controller.Generations, {},
-        {}, Controller.GA.BestFitness, Controller.GA.TotalFitness, {}, Controller.LastBest, {}, {}};
+        {}, Controller.GA.BestFitness, Controller.GA.TotalFitness, {}, Controller.LastBest, Controller.Evaluated, {}, {}};
     if (History == THistory::Whole) {
         Snapshot.BestHistory.assign(Controller.BestHistory.Values().begin(), Controller.BestHistory.Values().end());
         Snapshot.AverageHistory.assign(Controller.AverageHistory.Values().begin(), Controller.AverageHistory.Values().end());

@@ -39,6 +39,7 @@ struct TCheckpointSnapshot {
     double LastTotalFitness = 0;
     std::vector<TGenomeSnapshot> Genomes;
     std::optional<TGenerationBest> Best;
+    bool Evaluated = false;
     std::vector<TSweeperSnapshot> Sweepers;
     std::vector<TSVector2D> Mines;
 };

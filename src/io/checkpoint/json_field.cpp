@@ -67,6 +67,13 @@ std::string TJsonField::Text() const
     return FValue.get<std::string>();
 }
 
+bool TJsonField::Flag() const
+{
+    if (!FValue.is_boolean())
+        Fail("is not true or false");
+    return FValue.get<bool>();
+}
+
 void TJsonField::Fail(const std::string& What) const
 {
     throw TMinebotsError((FWhere.empty() ? "the document" : FWhere) + ' ' + What);

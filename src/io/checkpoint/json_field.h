@@ -24,6 +24,7 @@ public:
     int64_t Integer(int64_t Low, int64_t High) const;
     uint64_t Word() const;
     std::string Text() const;
+    bool Flag() const; // true or false
 
     [[noreturn]] void Fail(const std::string& What) const;
 

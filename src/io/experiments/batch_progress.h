@@ -9,12 +9,13 @@
 
 #include "io/experiments/batch_plan.h"
 #include "io/experiments/batch_runner.h"
+#include "io/experiments/steady_clock.h"
 
 // The batch's one writer of stderr: a line for every failed run, named, and on a terminal a
 // progress line of runs done, runs running and the time left, drawn on a clock by Show.
 class TBatchProgress : public TBatchObserver {
 public:
-    using TClock = std::function<std::chrono::steady_clock::time_point()>;
+    using TClock = TSteadyClock;
 
     // Jobs: the runs that run side by side.
     TBatchProgress(const TBatchPlan& Plan, size_t Jobs, std::string ProgramName, std::FILE* Errors, bool Terminal,

@@ -1,5 +1,9 @@
 #include "io/experiments/batch_runner.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <exception>
 #include <mutex>
@@ -75,6 +79,17 @@ private:
     TBatchOutcome FOutcome;
 };
 
+}
+
+size_t UsableCores()
+{
+#ifdef __linux__
+    cpu_set_t Allowed;
+    CPU_ZERO(&Allowed);
+    if (sched_getaffinity(0, sizeof(Allowed), &Allowed) == 0 && CPU_COUNT(&Allowed) > 0)
+        return static_cast<size_t>(CPU_COUNT(&Allowed));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 TBatchOutcome RunBatch(size_t Runs, size_t Jobs, const std::function<void(size_t Run)>& RunOne,

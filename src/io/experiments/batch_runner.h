@@ -19,6 +19,9 @@ struct TBatchOutcome {
     bool Stopped = false; // StopRequested said so before every run had started
 };
 
+// The cores this process may run on: those of its CPU mask, as a batch's default number of jobs.
+size_t UsableCores();
+
 // Runs RunOne(0) ... RunOne(Runs - 1) on Jobs threads, starting them in that order. RunOne raises
 // to fail its run. After a failure, or once StopRequested is true, no further run starts and the
 // batch ends when the running runs end.

@@ -4,6 +4,6 @@ bool TCheckpointPace::Due(double Spent) const
 {
     if (FSaved == 0)
         return true;
-    const double Elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStarted).count();
+    const double Elapsed = std::chrono::duration<double>(FClock() - FStarted).count();
     return Spent + Spent / FSaved <= Share * Elapsed;
 }

@@ -56,7 +56,10 @@ int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunR
         if (Report.Agents)
             Report.Agents->Write("generation,sweeper,x,y,rotation,fitness\n");
     }
+    // Of the whole run, also the generations before a resume.
     double BestSoFar = 0;
+    for (const double Best : Controller.BestHistory.Values())
+        BestSoFar = std::max(BestSoFar, Best);
     for (int32_t Run = 0; Run < Generations; ++Run) {
         const int32_t Generation = Controller.Generations + 1;
         while (!Controller.AtGenerationEnd()) {

@@ -5,6 +5,8 @@ from __future__ import annotations
 import concurrent.futures
 import io
 import operator
+
+import numpy
 from typing import TYPE_CHECKING, Any, Iterable, List, Mapping, Optional, Tuple, Union
 
 from minebots import _core
@@ -34,16 +36,35 @@ def _axes(grid: Grid) -> List[Tuple[str, List[str]]]:
 
 
 def _run(settings: _core.Settings, seeds: List[int], axes: List[Tuple[str, List[str]]], run: int,
-         generations: int) -> Tuple[Any, Any]:
-    """One run of the batch, on whatever worker an executor chose; the plan travels as its parts."""
-    return _core.run_one(_core.BatchPlan(settings, seeds, axes), run, generations)
+         generations: int) -> Tuple[str, int, Any, Any]:
+    """One run of the batch, on whatever worker an executor chose; the plan travels as its parts.
+    The result names its run and seed, so that the batch can tell it from another's."""
+    plan = _core.BatchPlan(settings, seeds, axes)
+    best, average = _core.run_one(plan, run, generations)
+    return plan.names[run], seeds[run % len(seeds)], best, average
 
 
-def _gather(futures: List["concurrent.futures.Future[Tuple[Any, Any]]"], names: List[str]) -> List[Tuple[Any, Any]]:
+def _checked(result: Any, name: str, seed: int, generations: int) -> Tuple[Any, Any]:
+    """The (best, average) of an executor's result for run `name`, which must be that run's whole result."""
+    try:
+        given_name, given_seed, best, average = result
+    except (TypeError, ValueError):
+        raise Error(f"{name}: the executor's result is not (name, seed, best, average) of a run") from None
+    if given_name != name or given_seed != seed:
+        raise Error(f"{name}: the executor's result is of another run, {given_name!r} of seed {given_seed!r}")
+    for history in best, average:
+        if numpy.shape(history) != (generations,):
+            raise Error(f"{name}: the executor's result holds a history of shape {numpy.shape(history)}, not "
+                        f"({generations},)")
+    return best, average
+
+
+def _gather(futures: List["concurrent.futures.Future[Tuple[str, int, Any, Any]]"], names: List[str], seeds: List[int],
+            generations: int) -> List[Tuple[Any, Any]]:
     """The results in run order. After a failure the runs not yet started are cancelled, and once
     the running ones end the first failure in run order is raised, as the batch's own threads raise it."""
     try:
-        return [future.result() for future in futures]
+        results = [future.result() for future in futures]
     except BaseException as stopped:
         for future in futures:
             future.cancel()
@@ -56,6 +77,8 @@ def _gather(futures: List["concurrent.futures.Future[Tuple[Any, Any]]"], names: 
         if isinstance(failure, Error):
             raise Error(f"{name}: {failure}") from failure
         raise failure
+    return [_checked(result, name, seeds[run % len(seeds)], generations)
+            for run, (name, result) in enumerate(zip(names, results))]
 
 
 def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, generations: int = 100,
@@ -63,9 +86,10 @@ def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, gen
     """Runs every combination of grid values (a dict of key: values, keys and values in order)
     and seeds (innermost), and returns summary.csv of minebots-headless as a pandas DataFrame.
 
-    The runs go on `jobs` threads (None: one per core), or on any concurrent.futures.Executor,
-    such as a dask.distributed client's get_executor() or mpi4py's MPIPoolExecutor; the result
-    is the same.
+    The runs go on `jobs` threads (None: one per core of the process's CPU mask), or on any
+    concurrent.futures.Executor, such as a dask.distributed client's get_executor() or mpi4py's
+    MPIPoolExecutor; the result is the same. An executor's result must be its run's whole result:
+    otherwise Error names the run. Ctrl+C stops the batch.
     """
     try:
         seeds = list(seeds)
@@ -80,7 +104,8 @@ def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, gen
         raise ArgumentValueError("jobs is for the batch's own threads: an executor sets its own workers")
     else:
         runs = range(len(plan.names))
-        histories = _gather([executor.submit(_run, settings, seeds, axes, run, generations) for run in runs], plan.names)
+        histories = _gather([executor.submit(_run, settings, seeds, axes, run, generations) for run in runs], plan.names,
+                            seeds, generations)
     return read_summary(io.StringIO(plan.summary_csv(histories)))
 
 
