@@ -2,8 +2,10 @@
 
 #include <pybind11/pybind11.h>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 // An argument that a user may pass wrongly, as a TArgumentError{Type} or {Value}: the module raises
@@ -17,16 +19,23 @@ struct TArgumentError : std::runtime_error {
 // The words for a value in a message: its type's name and, if short, its repr.
 std::string Described(pybind11::handle Value);
 
+template <typename T> constexpr bool IsNumber = std::is_arithmetic_v<T>;
+template <typename T> constexpr bool IsNumber<std::optional<T>> = std::is_arithmetic_v<T>;
+
 // An argument of type T taken as the caller gave it, so that Read converts it by pybind11's rules
 // and says which argument was wrong. Signatures still show T.
 template <typename T> struct TArgument {
     pybind11::object Given;
-    // Raises a TArgumentError{Type}: "WHAT must be KIND, not TYPE VALUE".
+    // Raises a TArgumentError: "WHAT must be KIND, not TYPE VALUE"; of Value where a whole number
+    // does not fit a number's range (a negative seed), of Type otherwise.
     T Read(const std::string& What, const char* Kind) const
     {
         pybind11::detail::make_caster<T> Caster;
-        if (!Caster.load(Given, true))
-            throw TArgumentError(TArgumentError::TKind::Type, What + " must be " + Kind + ", not " + Described(Given));
+        if (!Caster.load(Given, true)) {
+            const bool OutOfRange = IsNumber<T> && PyLong_Check(Given.ptr()) && !PyBool_Check(Given.ptr());
+            throw TArgumentError(OutOfRange ? TArgumentError::TKind::Value : TArgumentError::TKind::Type,
+                What + " must be " + Kind + ", not " + Described(Given));
+        }
         return pybind11::detail::cast_op<T>(std::move(Caster));
     }
 };

@@ -193,6 +193,8 @@ def test_negative_counts_are_refused(quick, call, message):
 
 @pytest.mark.parametrize("call, builtin, message", [
     (lambda: minebots.World(minebots.Settings(), "1"), TypeError, "the seed must be a whole number .*, not str '1'"),
+    (lambda: minebots.World(minebots.Settings(), -1), ValueError, r"the seed must be a whole number from 0 to 2\*\*64 - 1, or None, not int -1"),
+    (lambda: minebots.World(minebots.Settings(), 2 ** 64), ValueError, "the seed must be a whole number from 0"),
     (lambda: minebots.World({"iNumMines": 3}), TypeError, "the settings must be minebots.Settings, not dict"),
     (lambda: minebots.World().step(2.5), TypeError, "the number of frames must be a whole number, not float 2.5"),
     (lambda: minebots.World().run_generations(1, progress="yes"), TypeError, "progress must be True or False"),
