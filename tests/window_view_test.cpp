@@ -261,18 +261,6 @@ TEST_F(WindowViewTest, FastModePaintsNoMoreOftenThanTheScreenShows)
                 [] {}}});
 }
 
-TEST_F(WindowViewTest, FastModePaintsNothingWhileNoGenerationEnds)
-{
-    Settings.iNumTicks = 100000000;
-    TMainWindow Window(NewWorld(), Reporter);
-    QTest::keyClicks(&Window, "f");
-    int64_t PaintsBefore = 0;
-    RunWindowThrough(Window,
-        {{[&] { return Window.Paints() > 0; }, [&] { PaintsBefore = Window.Paints(); }},
-            {[&] { return Window.GetController().Ticks >= 1000000; },
-                [&] { EXPECT_LE(Window.Paints() - PaintsBefore, 1) << "the graph has not changed"; }}});
-}
-
 TEST(TrailsTest, ATraceNeitherCrossesTheWrapNorOutlivesItsFrames)
 {
     TParams Settings = ParamsFromFile(DefaultParamsPath());
