@@ -99,18 +99,19 @@ def test_a_read_waits_for_a_busy_world_without_stopping_other_threads(quick, mon
     runner = threading.Thread(target=world.run_generations, args=(2,), kwargs={"progress": True})
     runner.start()
     second_generation.wait()
-    reading = threading.Event()
-    reader = threading.Thread(target=lambda: (reading.set(), world.frame))
-    reader.start()
-    reading.wait()
-    # Holding the GIL as it waited, the reader would keep this thread from running until the generation ends.
-    turns = 0
-    while not done.is_set():
-        turns += reader.is_alive()
-        time.sleep(0.001)
+    # A read may find the world between generations and not wait: read again until one waits. Holding
+    # the GIL as it waited, a reader would keep this thread from turning until the generation ends.
+    longest = 0
+    while longest <= 3 and not done.is_set():
+        reader = threading.Thread(target=lambda: world.frame)
+        reader.start()
+        turns = 0
+        while reader.is_alive():
+            turns += 1
+            time.sleep(0.001)
+        longest = max(longest, turns)
     runner.join()
-    reader.join()
-    assert turns > 3
+    assert longest > 3
 
 
 def test_weights_and_elite_are_copies(quick):
