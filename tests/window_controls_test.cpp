@@ -38,11 +38,6 @@ private:
     TMainWindow& FWindow;
 };
 
-bool SameIn(const QImage& A, const QImage& B, const QRect& Area)
-{
-    return A.copy(Area) == B.copy(Area);
-}
-
 }
 
 TEST_F(WindowControlsTest, NormalModeWaitsForTheNextFrameInsteadOfPolling)

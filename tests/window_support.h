@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QRect>
 #include <QTimer>
 #include <QWindow>
 
@@ -40,6 +42,12 @@ private:
     QEvent::Type FType;
     std::function<void()> FAfter;
 };
+
+// Whether two pictures of the window agree within Area.
+inline bool SameIn(const QImage& A, const QImage& B, const QRect& Area)
+{
+    return A.copy(Area) == B.copy(Area);
+}
 
 inline bool Always()
 {

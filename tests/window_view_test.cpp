@@ -22,11 +22,6 @@ protected:
     TCapturingReporter Reporter;
 };
 
-bool SameIn(const QImage& A, const QImage& B, const QRect& Area)
-{
-    return A.copy(Area) == B.copy(Area);
-}
-
 int DifferentPixels(const QImage& A, const QImage& B, const QRect& Area)
 {
     int Count = 0;

@@ -34,7 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const ProgramName = "minebots-headless";
 const char* const ManifestName = "manifest.json";
 
 TBatchManifest ReadManifest(const fs::path& Path)
@@ -162,7 +161,7 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
     TBatchOutcome Outcome;
     {
         const bool Terminal = isatty(STDERR_FILENO);
-        TBatchProgress Progress(Manifest.Plan, Request.Jobs, ProgramName, stderr, Terminal);
+        TBatchProgress Progress(Manifest.Plan, Request.Jobs, HeadlessProgramName, stderr, Terminal);
         std::jthread Clock;
         if (Terminal)
             Clock = std::jthread([&Progress](const std::stop_token& Stop) { ShowEvery(Progress, Stop); });
@@ -172,12 +171,12 @@ int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
     }
     // Every run stopped where its file holds whole generations; summarize can tell which are complete.
     if (const int Signal = StopSignal()) {
-        std::cerr << ProgramName << ": stopped by " << SignalName(Signal)
+        std::cerr << HeadlessProgramName << ": stopped by " << SignalName(Signal)
                   << ", no summary written; the same command goes on with the batch\n";
         return StopStatus(Signal);
     }
     if (Outcome.Failed > 0) {
-        std::cerr << ProgramName << ": the batch stopped after a failed run: " << Outcome.Finished << " of "
+        std::cerr << HeadlessProgramName << ": the batch stopped after a failed run: " << Outcome.Finished << " of "
                   << Manifest.Plan.Runs.size() << " runs finished, no summary written\n";
         return ExitStatus::Failure;
     }
@@ -205,7 +204,7 @@ int RunListedCommand(const fs::path& ManifestPath, const std::string& Name)
     const TBatchFolder Shared = TBatchFolder::Shared(Folder);
     const int32_t Reached = RunOne(Manifest, static_cast<size_t>(Found - Runs.begin()), Folder);
     if (const int Signal = StopSignal()) {
-        std::cerr << ProgramName << ": run " << Name << " stopped by " << SignalName(Signal) << " after generation " << Reached
+        std::cerr << HeadlessProgramName << ": run " << Name << " stopped by " << SignalName(Signal) << " after generation " << Reached
                   << " of " << Manifest.Generations << "; its line goes on from there\n";
         return StopStatus(Signal);
     }

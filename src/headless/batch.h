@@ -9,6 +9,9 @@
 #include "core/foundation/setting_overrides.h"
 #include "io/experiments/batch_plan.h"
 
+// What the program's messages begin with.
+inline constexpr const char* HeadlessProgramName = "minebots-headless";
+
 // A batch as the command line asks for it.
 struct TBatchRequest {
     std::vector<TSettingOverride> Overrides; // --set, in order, before the grid's values

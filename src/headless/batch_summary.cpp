@@ -7,6 +7,7 @@
 #include "charts/summary_chart.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/exit_status.h"
+#include "headless/batch.h"
 #include "io/experiments/run_record.h"
 #include "io/experiments/summary.h"
 #include "io/files/input_file.h"
@@ -18,8 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const ProgramName = "minebots-headless";
 
 std::string NameList(const std::vector<std::string>& Names)
 {
@@ -76,13 +75,13 @@ std::optional<TSummarizedRuns> ReadRuns(const TBatchManifest& Manifest, const fs
             } else
                 (Partial ? Runs.LeftOut : Missing).push_back(Run.Name);
         } catch (const TMinebotsError& Error) {
-            std::cerr << ProgramName << ": run " << Run.Name << ": " << (Folder / RunFileName(Run)).string() << ": " << Error.what()
+            std::cerr << HeadlessProgramName << ": run " << Run.Name << ": " << (Folder / RunFileName(Run)).string() << ": " << Error.what()
                       << '\n';
             Missing.push_back(Run.Name);
         }
     }
     if (!Missing.empty()) {
-        std::cerr << ProgramName << ": " << Folder.string() << ": " << Missing.size() << " of " << Manifest.Plan.Runs.size()
+        std::cerr << HeadlessProgramName << ": " << Folder.string() << ": " << Missing.size() << " of " << Manifest.Plan.Runs.size()
                   << " runs missing or incomplete, no summary written: " << NameList(Missing)
                   << (Partial ? "" : " (summarize --partial takes the generations that every run has reached)") << '\n';
         return std::nullopt;
@@ -114,7 +113,7 @@ int WriteBatchSummary(const TBatchManifest& Manifest, const fs::path& Folder, bo
     const size_t Reached = CutToCommonGenerations(Runs->Statistics);
     const auto Generations = static_cast<size_t>(Manifest.Generations);
     if (Reached == 0 && Generations > 0) {
-        std::cerr << ProgramName << ": " << Folder.string() << ": no generation that every run has reached, no summary written\n";
+        std::cerr << HeadlessProgramName << ": " << Folder.string() << ": no generation that every run has reached, no summary written\n";
         return ExitStatus::Failure;
     }
     if (Reached < Generations || !Runs->LeftOut.empty()) {

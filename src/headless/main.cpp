@@ -41,8 +41,6 @@
 
 namespace {
 
-const char* const ProgramName = "minebots-headless";
-
 struct TOptions {
     TRunOptions Run;
     int32_t Generations = 100;
@@ -121,7 +119,7 @@ void SavePictures(const TController& Controller, const TOptions& Options)
 // Where a stopped run got to, on stderr; the exit status that says why it stopped.
 int ReportStop(int Signal, int32_t Completed, int32_t Generations)
 {
-    std::cerr << ProgramName << ": stopped by " << SignalName(Signal);
+    std::cerr << HeadlessProgramName << ": stopped by " << SignalName(Signal);
     if (Completed == 0)
         std::cerr << " before the first generation ended\n";
     else
@@ -195,7 +193,7 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
         CheckOutputPaths(RunOutputs(Options), {{"--resume", Options.Keep.ResumePath}});
         return RunWorld(*World, Options);
     }
-    TParams Settings = LoadRunSettings(Options.Run, ProgramName);
+    TParams Settings = LoadRunSettings(Options.Run, HeadlessProgramName);
     ApplySettingOverrides(Settings, Batch.Request.Overrides);
     if (Batch.Seeds->count() > 0) {
         TBatchRequest Request = Batch.Request;
@@ -203,7 +201,7 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
         return RunBatchCommand(Request, Settings);
     }
     if (!Options.WatchPath.empty()) {
-        const TWatchedWorld Watched = WatchedWorld(Options.WatchPath, Settings, Options.Run, ProgramName);
+        const TWatchedWorld Watched = WatchedWorld(Options.WatchPath, Settings, Options.Run, HeadlessProgramName);
         CheckOutputPaths(RunOutputs(Options), {SettingsInput(Options.Run), {"--watch", Options.WatchPath}});
         return RunWorld(*Watched.World, Options);
     }
@@ -221,7 +219,7 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
     if (Champion)
         Inputs.push_back({"--population-from", Options.PopulationFrom});
     CheckOutputPaths(RunOutputs(Options), Inputs);
-    TWorld World(Settings, RunSeed(Options.Run, ProgramName), FrameOptionsFromEnvironment());
+    TWorld World(Settings, RunSeed(Options.Run, HeadlessProgramName), FrameOptionsFromEnvironment());
     if (Champion)
         StartFromNetwork(World.Controller, Champion->Weights);
     return RunWorld(World, Options);
@@ -235,7 +233,7 @@ int main(int argc, char** argv)
     StopOnSignals();
     std::ios::sync_with_stdio(false);
     TOptions Options;
-    TCommandLine CommandLine(ProgramName,
+    TCommandLine CommandLine(HeadlessProgramName,
         "Evolves a population of minesweepers without a window and writes the best and average fitness of every "
         "generation as CSV.",
         Options.Run);
@@ -263,17 +261,17 @@ int main(int argc, char** argv)
     if (const auto Status = CommandLine.Parse(ArgumentsOf(argc, argv)))
         return *Status;
     if (!Options.Keep.BestNetworkPath.empty() && Options.Generations == 0) {
-        std::cerr << ProgramName << ": --save-best needs at least one generation to run (see --help)\n";
+        std::cerr << HeadlessProgramName << ": --save-best needs at least one generation to run (see --help)\n";
         return ExitStatus::Usage;
     }
     for (const auto& [Option, Path] : {std::pair{"--export-onnx", Options.Keep.OnnxPath}, {"--export-page", Options.Keep.PagePath}})
         if (!Path.empty() && Options.Generations == 0 && Options.Keep.ResumePath.empty()) {
-            std::cerr << ProgramName << ": " << Option << " needs at least one generation to run, or --resume (see --help)\n";
+            std::cerr << HeadlessProgramName << ": " << Option << " needs at least one generation to run, or --resume (see --help)\n";
             return ExitStatus::Usage;
         }
     Options.Keep.Page = SinglePage();
     if (!Options.Keep.PagePath.empty() && Options.Keep.Page.empty()) {
-        std::cerr << ProgramName << ": --export-page: this program was built without its page; run scripts/build-web, "
+        std::cerr << HeadlessProgramName << ": --export-page: this program was built without its page; run scripts/build-web, "
                   << "then build it again\n";
         return ExitStatus::Failure;
     }
@@ -282,11 +280,11 @@ int main(int argc, char** argv)
         return Run(Options, Batch);
     } catch (const std::bad_alloc&) {
         std::cout.flush();
-        std::cerr << ProgramName << ": the run does not fit in the memory this program may take\n";
+        std::cerr << HeadlessProgramName << ": the run does not fit in the memory this program may take\n";
         return ExitStatus::Failure;
     } catch (const std::exception& Error) {
         std::cout.flush();
-        std::cerr << ProgramName << ": " << Error.what() << '\n';
+        std::cerr << HeadlessProgramName << ": " << Error.what() << '\n';
         return ExitStatus::Failure;
     }
 }
