@@ -21,8 +21,9 @@ inline constexpr std::array<TColor, 16> Palette = [] {
         return TColor{Over(Color.Red), Over(Color.Green), Over(Color.Blue)};
     };
     for (int Step = 0; Step < TrailSteps; ++Step) {
-        Colors[static_cast<size_t>(BredTrail + Step)] = Faded(TColor{90, 90, 90}, Step);
-        Colors[static_cast<size_t>(EliteTrail + Step)] = Faded(Red, Step);
+        const auto Offset = static_cast<size_t>(Step);
+        Colors[BredTrail + Offset] = Faded(TColor{90, 90, 90}, Step);
+        Colors[EliteTrail + Offset] = Faded(Red, Step);
     }
     return Colors;
 }();
