@@ -62,7 +62,22 @@ void TMinesweeper::Update(const TMineField& Mines)
         throw TMinebotsError(InvalidOutputCountMessage);
     LeftTrack = FOutputs.GetValue(0);
     RightTrack = FOutputs.GetValue(1);
+    Drive();
+}
 
+void TMinesweeper::Steer(const TMineField& Mines, double Left, double Right)
+{
+    // The touch after the move is told from the closest mine before it, as in Update.
+    const TClosestMine Closest = Mines.FindClosest(Position);
+    if (Closest.Index >= 0)
+        ClosestMine = Closest.Index;
+    LeftTrack = Left;
+    RightTrack = Right;
+    Drive();
+}
+
+void TMinesweeper::Drive()
+{
     double Turn = LeftTrack - RightTrack;
     ClampValue(Turn, -FSettings.dMaxTurnRate, FSettings.dMaxTurnRate);
     Rotation = Rotation + Turn;

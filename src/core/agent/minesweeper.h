@@ -35,6 +35,8 @@ public:
     void Reset(TRandom& Random);
     // One frame; allocates nothing.
     void Update(const TMineField& Mines);
+    // One frame with these track values in place of the network's outputs.
+    void Steer(const TMineField& Mines, double Left, double Right);
     // The index of the mine touched at the current position, or -1.
     int32_t TouchedMine(const TMineField& Mines, const TTouchReach& Reach) const;
     void AddFitness() { Fitness = Fitness + 1; }
@@ -66,6 +68,8 @@ private:
     };
     TSensedMine FindClosestMine(const TMineField& Mines) const;
     void Sense(const TSensedMine& Closest, TVector& Inputs) const;
+    // Turns by the tracks' difference, within the turn limit, moves by their sum and wraps.
+    void Drive();
 
     const TParams& FSettings;
     TVector FInputs;

@@ -90,6 +90,22 @@ void TController::RunFrame()
     Ticks = Ticks + 1;
 }
 
+bool TController::SteerSweeper(int32_t Sweeper, double Left, double Right)
+{
+    Evaluated = false;
+    TMinesweeper& Steered = Sweepers[static_cast<size_t>(Sweeper)];
+    Steered.Steer(Mines, Left, Right);
+    const int32_t Hit = Steered.TouchedMine(Mines, TTouchReach(Settings.dMineScale));
+    if (Hit >= 0)
+        Touched(Sweeper, Hit);
+    return Hit >= 0;
+}
+
+void TController::EndSteeredFrame()
+{
+    Ticks = Ticks + 1;
+}
+
 void TController::Touched(int32_t Sweeper, int32_t Mine)
 {
     TMinesweeper& Toucher = Sweepers[static_cast<size_t>(Sweeper)];
