@@ -25,10 +25,8 @@ public:
     // World Index starts again as World(Values, Seed, Options).
     void Reset(size_t Index, uint64_t Seed);
     // A frame of every world, world after world: Tracks holds left and right of each sweeper,
-    // Rewards takes each one's mines touched, Observations what each senses after the frame. The
-    // worlds marked in Resting, where given, stand still this once: their sweepers earn 0.
-    void Steer(std::span<const double> Tracks, std::span<double> Rewards, std::span<double> Observations,
-        std::span<const bool> Resting = {});
+    // Rewards takes each one's mines touched, Observations what each senses after the frame.
+    void Steer(std::span<const double> Tracks, std::span<double> Rewards, std::span<double> Observations);
     // Every sweeper's observation now, world after world.
     void ObserveAll(std::span<double> Observations) const;
 

@@ -1,6 +1,5 @@
 #include "minebots/steered_worlds.h"
 
-#include <algorithm>
 #include <string>
 
 #include "minebots/errors.h"
@@ -25,23 +24,16 @@ void SteeredWorlds::Reset(size_t Index, uint64_t Seed)
     FWorlds.at(Index) = World(FSettings, Seed, FOptions);
 }
 
-void SteeredWorlds::Steer(
-    std::span<const double> Tracks, std::span<double> Rewards, std::span<double> Observations, std::span<const bool> Resting)
+void SteeredWorlds::Steer(std::span<const double> Tracks, std::span<double> Rewards, std::span<double> Observations)
 {
     const size_t Sweepers = SweeperCount();
     const size_t Total = Count() * Sweepers;
-    if (Tracks.size() != 2 * Total || Rewards.size() != Total || Observations.size() != World::ObservationSize * Total
-        || (!Resting.empty() && Resting.size() != Count()))
+    if (Tracks.size() != 2 * Total || Rewards.size() != Total || Observations.size() != World::ObservationSize * Total)
         throw Error("a frame of " + std::to_string(Count()) + " worlds of " + std::to_string(Sweepers) + " sweepers takes "
-            + std::to_string(2 * Total) + " track values, " + std::to_string(Total) + " rewards, "
-            + std::to_string(World::ObservationSize * Total) + " observation values and a mark for each world at most");
-    for (size_t i = 0; i < Count(); ++i) {
-        const std::span<double> Earned = Rewards.subspan(i * Sweepers, Sweepers);
-        if (!Resting.empty() && Resting[i])
-            std::fill(Earned.begin(), Earned.end(), 0.0);
-        else
-            FWorlds[i].Steer(Tracks.subspan(2 * i * Sweepers, 2 * Sweepers), Earned);
-    }
+            + std::to_string(2 * Total) + " track values, " + std::to_string(Total) + " rewards and "
+            + std::to_string(World::ObservationSize * Total) + " observation values");
+    for (size_t i = 0; i < Count(); ++i)
+        FWorlds[i].Steer(Tracks.subspan(2 * i * Sweepers, 2 * Sweepers), Rewards.subspan(i * Sweepers, Sweepers));
     ObserveAll(Observations);
 }
 

@@ -372,8 +372,9 @@ void World::Observe(size_t Sweeper, std::span<double> Observation) const
     const TController& Controller = FWorld->Controller;
     if (Observation.size() != ObservationSize)
         throw Error("an observation has " + std::to_string(ObservationSize) + " values, not " + std::to_string(Observation.size()));
-    const TVector Inputs = Translated([&] { return Controller.Sweepers.at(Sweeper).SensedInputs(Controller.Mines); });
-    std::copy(Inputs.Values().begin(), Inputs.Values().end(), Observation.begin());
+    const std::array<double, ObservationSize> Inputs
+        = Translated([&] { return Controller.Sweepers.at(Sweeper).Observation(Controller.Mines); });
+    std::copy(Inputs.begin(), Inputs.end(), Observation.begin());
 }
 
 void World::ObserveAll(std::span<double> Observations) const

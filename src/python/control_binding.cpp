@@ -111,14 +111,12 @@ void BindSteeredWorlds(py::module_& Module)
         .def(
             "steer",
             [](SteeredWorlds& Worlds, const TValues& Tracks, py::array_t<double, py::array::c_style>& Rewards,
-                py::array_t<double, py::array::c_style>& Observations, const py::array_t<bool, py::array::c_style>& Resting) {
-                Worlds.Steer(Flat(Tracks), Writable(Rewards), Writable(Observations),
-                    {Resting.data(), static_cast<size_t>(Resting.size())});
+                py::array_t<double, py::array::c_style>& Observations) {
+                Worlds.Steer(Flat(Tracks), Writable(Rewards), Writable(Observations));
             },
             "A frame of every world: tracks (count * sweepers, 2) in; every sweeper's reward and observation after the "
-            "frame written into float64 arrays of (count * sweepers,) and (count * sweepers, 4). The worlds marked in "
-            "resting, a bool array of (count,), stand still and earn 0.",
-            "tracks"_a, "rewards"_a.noconvert(), "observations"_a.noconvert(), "resting"_a.noconvert())
+            "frame written into float64 arrays of (count * sweepers,) and (count * sweepers, 4).",
+            "tracks"_a, "rewards"_a.noconvert(), "observations"_a.noconvert())
         .def("world_seed", [](const SteeredWorlds& Worlds, size_t Index) { return Worlds[Index].Seed(); }, "index"_a);
 }
 

@@ -32,16 +32,24 @@ TMinesweeper::TSensedMine TMinesweeper::FindClosestMine(const TMineField& Mines)
     return Sensed;
 }
 
-void TMinesweeper::Sense(const TSensedMine& Closest, TVector& Inputs) const
+std::array<double, 4> TMinesweeper::Sense(const TSensedMine& Closest) const
 {
     // Normalised by the distance the search took, which is the vector's length bit for bit.
     if (Closest.Length == 0)
         RaiseDivisionError(Closest.FromMine.X);
+    return {Closest.FromMine.X / Closest.Length, Closest.FromMine.Y / Closest.Length, LookAt.X, LookAt.Y};
+}
+
+void TMinesweeper::Sense(const TSensedMine& Closest, TVector& Inputs) const
+{
     Inputs.Clear();
-    Inputs.Add(Closest.FromMine.X / Closest.Length);
-    Inputs.Add(Closest.FromMine.Y / Closest.Length);
-    Inputs.Add(LookAt.X);
-    Inputs.Add(LookAt.Y);
+    for (const double Input : Sense(Closest))
+        Inputs.Add(Input);
+}
+
+std::array<double, 4> TMinesweeper::Observation(const TMineField& Mines) const
+{
+    return Sense(FindClosestMine(Mines));
 }
 
 TVector TMinesweeper::SensedInputs(const TMineField& Mines) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -59,6 +60,8 @@ public:
     // The four inputs that the network would be given now: the unit vector from the closest
     // mine to the vehicle, then the heading. Changes nothing.
     TVector SensedInputs(const TMineField& Mines) const;
+    // The same without allocating.
+    std::array<double, 4> Observation(const TMineField& Mines) const;
 
 private:
     struct TSensedMine {
@@ -67,6 +70,7 @@ private:
         double Length = 0;   // of FromMine: the closest mine's distance
     };
     TSensedMine FindClosestMine(const TMineField& Mines) const;
+    std::array<double, 4> Sense(const TSensedMine& Closest) const;
     void Sense(const TSensedMine& Closest, TVector& Inputs) const;
     // Turns by the tracks' difference, within the turn limit, moves by their sum and wraps.
     void Drive();

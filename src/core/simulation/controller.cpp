@@ -43,7 +43,8 @@ TController::TController(const TParams& WorldSettings, TRandom& Random, const TF
       FieldHeight(Settings.WindowHeight),
       Kernel(Options.Kernel),
       FRandom(Random),
-      FBatch(Settings, Sweepers.front().Brain)
+      FBatch(Settings, Sweepers.front().Brain),
+      FReach(Settings.dMineScale)
 {
     for (int32_t i = 0; i < SweeperCount; ++i)
         Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
@@ -95,7 +96,7 @@ bool TController::SteerSweeper(int32_t Sweeper, double Left, double Right)
     Evaluated = false;
     TMinesweeper& Steered = Sweepers[static_cast<size_t>(Sweeper)];
     Steered.Steer(Mines, Left, Right);
-    const int32_t Hit = Steered.TouchedMine(Mines, TTouchReach(Settings.dMineScale));
+    const int32_t Hit = Steered.TouchedMine(Mines, FReach);
     if (Hit >= 0)
         Touched(Sweeper, Hit);
     return Hit >= 0;

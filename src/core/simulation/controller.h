@@ -88,4 +88,5 @@ private:
 
     TRandom& FRandom;
     TBatchedFrame FBatch;
+    TTouchReach FReach;
 };

@@ -51,7 +51,7 @@ class SweepEnv(gymnasium.Env[_Floats, _Floats]):
         reward = float(world.steer(tracks_of(action))[0])
         return world.observe()[0], reward, False, world.at_generation_end, {}
 
-    def render(self) -> Optional[npt.NDArray[np.uint8]]:  # type: ignore[override]
+    def render(self) -> Optional[npt.NDArray[np.uint8]]:
         return self._running().render() if self.render_mode == "rgb_array" else None
 
     def _running(self) -> minebots.World:

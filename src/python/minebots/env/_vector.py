@@ -10,18 +10,19 @@ from gymnasium.vector.utils import batch_space
 
 import minebots
 from minebots.env._seeds import episode_seed
-from minebots.env._spaces import ACTION, OBSERVATION, tracks_of
+from minebots.env._spaces import ACTION, OBSERVATION
 from minebots.env._sweep import one_sweeper_settings
 
 _Floats = npt.NDArray[np.float64]
-_Bools = npt.NDArray[np.bool_]
+_Arrays = npt.NDArray[Any]  # rewards, terminations and truncations
 
 
-class VectorEnv(gymnasium.vector.VectorEnv[_Floats, _Floats, _Floats]):
+class VectorEnv(gymnasium.vector.VectorEnv[_Floats, _Floats, _Arrays]):
     """num_envs fields of SweepEnv stepped together. Field i is seeded as the i-th environment of
     SyncVectorEnv is: reset(seed=S) gives it np_random(S + i), and its k-th episode's world takes
     the k-th episode_seed drawn from it. An ended field starts its next episode at the next step,
-    whose action it ignores (AutoresetMode.NEXT_STEP). With copy=False, step and reset return the
+    whose action it ignores (AutoresetMode.NEXT_STEP); the fields' episodes, of one length,
+    start and end together. With copy=False, step and reset return the
     environment's own observation array, which the next call overwrites."""
 
     metadata = {"autoreset_mode": gymnasium.vector.AutoresetMode.NEXT_STEP, "render_modes": []}
@@ -44,10 +45,13 @@ class VectorEnv(gymnasium.vector.VectorEnv[_Floats, _Floats, _Floats]):
         self._frames_per_episode = int(self.settings["iNumTicks"])
         self._fields: Optional[minebots._core.SteeredWorlds] = None
         self._draws: List[np.random.Generator] = []
-        self._frames = np.zeros(num_envs, dtype=np.int64)
-        self._ended = np.zeros(num_envs, dtype=np.bool_)
+        # Every field starts and ends its episodes with the others: their lengths are the same.
+        self._frame = 0
+        self._tracks = np.zeros((num_envs, 2), dtype=np.float64)
         self._observations = np.zeros((num_envs, 4), dtype=np.float64)
         self._rewards = np.zeros(num_envs, dtype=np.float64)
+        self._terminations = np.zeros(num_envs, dtype=np.bool_)
+        self._truncations = np.zeros(num_envs, dtype=np.bool_)
 
     def reset(self, *, seed: Optional[Union[int, Sequence[Optional[int]]]] = None,
               options: Optional[Dict[str, Any]] = None) -> Tuple[_Floats, Dict[str, Any]]:
@@ -60,21 +64,29 @@ class VectorEnv(gymnasium.vector.VectorEnv[_Floats, _Floats, _Floats]):
                 raise minebots.ArgumentValueError(f"reset takes {self.num_envs} seeds, not {len(seeds)}")
         self._draws = [seeding.np_random(one)[0] for one in seeds]
         self._fields = minebots._core.SteeredWorlds(self.settings, [episode_seed(draws) for draws in self._draws])
-        self._fields.observe(self._observations)
-        self._frames[:] = 0
-        self._ended[:] = False
+        self._start()
         return self._given(self._observations), {}
 
-    def step(self, actions: Any) -> Tuple[_Floats, _Floats, _Bools, _Bools, Dict[str, Any]]:
+    def step(self, actions: Any) -> Tuple[_Floats, _Arrays, _Arrays, _Arrays, Dict[str, Any]]:
         fields = self._running()
-        restarting = self._ended.copy()
-        for field in np.flatnonzero(restarting):
-            fields.reset(int(field), episode_seed(self._draws[field]))
-        fields.steer(tracks_of(actions), self._rewards, self._observations, restarting)
-        self._frames = np.where(restarting, 0, self._frames + 1)
-        self._ended = self._frames >= self._frames_per_episode
-        terminated = np.zeros(self.num_envs, dtype=np.bool_)
-        return self._given(self._observations), self._given(self._rewards), terminated, self._ended.copy(), {}
+        if self._truncations[0]:
+            for field, draws in enumerate(self._draws):
+                fields.reset(field, episode_seed(draws))
+            self._start()
+        else:
+            # Into [0, 1] as tracks_of does, by two ufuncs: np.clip costs more than the frame.
+            np.minimum(np.maximum(actions, 0.0, out=self._tracks), 1.0, out=self._tracks)
+            fields.steer(self._tracks, self._rewards, self._observations)
+            self._frame += 1
+            self._truncations.fill(self._frame >= self._frames_per_episode)
+        return (self._given(self._observations), self._given(self._rewards), self._terminations.copy(),
+                self._truncations.copy(), {})
+
+    def _start(self) -> None:
+        self._running().observe(self._observations)
+        self._rewards.fill(0)
+        self._frame = 0
+        self._truncations.fill(False)
 
     def _given(self, values: _Floats) -> _Floats:
         return values.copy() if self.copy else values

@@ -49,7 +49,7 @@ class _Sweepers:
         return self.world
 
 
-class SweepAEC(_Sweepers, AECEnv[str, _Floats, _Floats]):
+class SweepAEC(_Sweepers, AECEnv[str, _Floats, _Floats]):  # type: ignore[misc]  # PettingZoo has no types
     """The agents take turns in sweeper order, each frame: the built-in frame, agent by agent."""
 
     metadata = _Metadata
@@ -87,7 +87,7 @@ class SweepAEC(_Sweepers, AECEnv[str, _Floats, _Floats]):
         self._accumulate_rewards()
 
 
-class SweepParallel(_Sweepers, ParallelEnv[str, _Floats, _Floats]):
+class SweepParallel(_Sweepers, ParallelEnv[str, _Floats, _Floats]):  # type: ignore[misc]
     """All agents observe at the frame's start and act together."""
 
     metadata = _Metadata
