@@ -1,5 +1,8 @@
 """The environments against the real libraries' checkers and against the built-in run."""
 
+import importlib.util
+import pathlib
+
 import numpy as np
 import pytest
 
@@ -104,3 +107,21 @@ def test_the_parallel_env_acts_on_what_all_saw_at_the_frames_start():
     assert np.array_equal(np.array(list(observations.values())), start)
     env.step({agent: np.array([0.4, 0.2]) for agent in env.agents})
     assert world.frame == 1
+
+
+def example(name):
+    path = pathlib.Path(__file__).resolve().parents[2] / "examples" / "python" / f"{name}.py"
+    spec = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def test_the_policy_gradient_learns_to_beat_a_random_policy():
+    random, learned = example("policy_gradient").train(5)
+    assert learned > 2 * random > 0
+
+
+def test_cma_optimises_weights_through_the_env():
+    best = example("cma_weights").optimise(3, SHORT)
+    assert len(best) == 3 and max(best) > 0
