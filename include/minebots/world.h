@@ -199,6 +199,8 @@ public:
     // A whole frame: Tracks holds left and right of every sweeper, row by row, and Rewards takes
     // every sweeper's mines touched.
     void Steer(std::span<const double> Tracks, std::span<double> Rewards);
+    // Raises Error for a track value that is not finite.
+    static void RefuseNonFinite(std::span<const double> Tracks);
     // The outputs of the built-in networks, row by row, for rows of inputs: row i through sweeper
     // Sweeper's network, or through sweeper i's without one. Raises Error for rows that do not fit.
     std::vector<double> NetworkOutputs(std::span<const double> Inputs, std::optional<size_t> Sweeper = {}) const;

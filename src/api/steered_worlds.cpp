@@ -32,6 +32,8 @@ void SteeredWorlds::Steer(std::span<const double> Tracks, std::span<double> Rewa
         throw Error("a frame of " + std::to_string(Count()) + " worlds of " + std::to_string(Sweepers) + " sweepers takes "
             + std::to_string(2 * Total) + " track values, " + std::to_string(Total) + " rewards and "
             + std::to_string(World::ObservationSize * Total) + " observation values");
+    // Every world's frame is steered, or none.
+    World::RefuseNonFinite(Tracks);
     for (size_t i = 0; i < Count(); ++i)
         FWorlds[i].Steer(Tracks.subspan(2 * i * Sweepers, 2 * Sweepers), Rewards.subspan(i * Sweepers, Sweepers));
     ObserveAll(Observations);

@@ -367,6 +367,13 @@ void World::RefuseWithinSteeredFrame() const
             + " moves next, before the world can step by itself");
 }
 
+void World::RefuseNonFinite(std::span<const double> Tracks)
+{
+    for (const double Track : Tracks)
+        if (!std::isfinite(Track))
+            throw Error("track values must be finite, not " + std::string(TNumberText(Track).Text()));
+}
+
 void World::Observe(size_t Sweeper, std::span<double> Observation) const
 {
     const TController& Controller = FWorld->Controller;
@@ -397,9 +404,7 @@ double World::SteerNext(double Left, double Right)
     if (Controller.AtGenerationEnd())
         throw Error("the generation has run its " + std::to_string(Controller.Ticks)
             + " frames: a step ends it before sweepers can be steered again");
-    if (!std::isfinite(Left) || !std::isfinite(Right))
-        throw Error("track values must be finite, not " + std::string(TNumberText(Left).Text()) + " and "
-            + std::string(TNumberText(Right).Text()));
+    RefuseNonFinite(std::array{Left, Right});
     const bool Touched = Controller.SteerSweeper(static_cast<int32_t>(FNextSteered), Left, Right);
     if (++FNextSteered == SweeperCount()) {
         FNextSteered = 0;
@@ -415,6 +420,8 @@ void World::Steer(std::span<const double> Tracks, std::span<double> Rewards)
             + " track values and gives as many rewards as sweepers, not " + std::to_string(Tracks.size()) + " and "
             + std::to_string(Rewards.size()));
     RefuseWithinSteeredFrame();
+    // Refused before any sweeper moves, so that a frame is steered whole or not at all.
+    RefuseNonFinite(Tracks);
     for (size_t i = 0; i < SweeperCount(); ++i)
         Rewards[i] = SteerNext(Tracks[2 * i], Tracks[2 * i + 1]);
 }

@@ -25,7 +25,7 @@ TValues RowsOf(const TArgument<TValues>& Given, const std::string& What, std::op
 {
     if (py::module_::import("numpy").attr("iscomplexobj")(Given.Given).cast<bool>())
         throw TArgumentError(TArgumentError::TKind::Type, What + " must be real numbers, not " + Described(Given.Given));
-    const TValues Values = Given.Read(What, "an array of numbers");
+    TValues Values = Given.Read(What, "an array of numbers");
     const bool Fits = Values.ndim() == 2 && static_cast<size_t>(Values.shape(1)) == Columns
         && (!Rows || static_cast<size_t>(Values.shape(0)) == *Rows);
     if (!Fits)

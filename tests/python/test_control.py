@@ -58,6 +58,16 @@ def test_what_cannot_be_steered_is_refused(call, message):
         call(minebots.World(SMALL, seed=6))
 
 
+def test_a_frame_with_a_value_that_is_not_finite_moves_no_sweeper():
+    world = minebots.World(SMALL, seed=8)
+    before = world.positions.copy()
+    tracks = np.full((SMALL["iNumSweepers"], 2), 0.5)
+    tracks[-1, 1] = np.inf
+    with pytest.raises(minebots.Error, match="finite, not inf"):
+        world.steer(tracks)
+    assert np.array_equal(world.positions, before) and world.next_steered == 0 and world.frame == 0
+
+
 def test_steering_ends_with_the_generation():
     world = minebots.World(SMALL.replace(iNumTicks=2), seed=7)
     tracks = np.full((SMALL["iNumSweepers"], 2), 0.5)
