@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -62,7 +61,7 @@ TEST(SteeredWorldsTest, StepTheirWorldsAsEachSteeredAlone)
     std::vector<double> Tracks(12), Rewards(6), Observations(24), Single(8), Earned(2);
     for (int Frame = 0; Frame < 150; ++Frame) {
         for (size_t k = 0; k < Tracks.size(); ++k)
-            Tracks[k] = 0.5 + 0.5 * std::sin(0.1 * Frame + static_cast<double>(k));
+            Tracks[k] = static_cast<double>((7 * static_cast<size_t>(Frame) + 3 * k) % 11) / 10;
         Together.Steer(Tracks, Rewards, Observations);
         for (size_t w = 0; w < Alone.size(); ++w) {
             Alone[w].Steer(std::span(Tracks).subspan(4 * w, 4), Earned);

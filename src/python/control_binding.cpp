@@ -99,8 +99,8 @@ void BindSteeredWorlds(py::module_& Module)
             return SteeredWorlds(Values, Seeds, {Kernel, MineSearch});
         }),
             "settings"_a, "seeds"_a, py::kw_only(), "kernel"_a = "", "mine_search"_a = "")
-        .def_property_readonly("count", &SteeredWorlds::Count)
-        .def_property_readonly("sweepers", &SteeredWorlds::SweeperCount)
+        .def_property_readonly("count", &SteeredWorlds::Count, "The number of worlds (int).")
+        .def_property_readonly("sweepers", &SteeredWorlds::SweeperCount, "The sweepers of each world (int).")
         .def("reset", &SteeredWorlds::Reset, "Starts world index again as World(settings, seed).", "index"_a, "seed"_a)
         .def(
             "observe", [](const SteeredWorlds& Worlds, py::array_t<double, py::array::c_style>& Observations) {
@@ -116,8 +116,7 @@ void BindSteeredWorlds(py::module_& Module)
             },
             "A frame of every world: tracks (count * sweepers, 2) in; every sweeper's reward and observation after the "
             "frame written into float64 arrays of (count * sweepers,) and (count * sweepers, 4).",
-            "tracks"_a, "rewards"_a.noconvert(), "observations"_a.noconvert())
-        .def("world_seed", [](const SteeredWorlds& Worlds, size_t Index) { return Worlds[Index].Seed(); }, "index"_a);
+            "tracks"_a, "rewards"_a.noconvert(), "observations"_a.noconvert());
 }
 
 }

@@ -1,7 +1,7 @@
 """The environments against the real libraries' checkers and against the built-in run."""
 
-import importlib.util
 import pathlib
+import runpy
 
 import numpy as np
 import pytest
@@ -110,18 +110,15 @@ def test_the_parallel_env_acts_on_what_all_saw_at_the_frames_start():
 
 
 def example(name):
-    path = pathlib.Path(__file__).resolve().parents[2] / "examples" / "python" / f"{name}.py"
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    """The functions of a script of examples/python, which runs nothing when loaded so."""
+    return runpy.run_path(str(pathlib.Path(__file__).resolve().parents[2] / "examples" / "python" / f"{name}.py"))
 
 
 def test_the_policy_gradient_learns_to_beat_a_random_policy():
-    random, learned = example("policy_gradient").train(5)
+    random, learned = example("policy_gradient")["train"](5)
     assert learned > 2 * random > 0
 
 
 def test_cma_optimises_weights_through_the_env():
-    best = example("cma_weights").optimise(3, SHORT)
+    best = example("cma_weights")["optimise"](3, SHORT)
     assert len(best) == 3 and max(best) > 0
