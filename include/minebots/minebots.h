@@ -8,4 +8,5 @@
 #include "minebots/live_recording.h"
 #include "minebots/picture.h"
 #include "minebots/settings.h"
+#include "minebots/steered_worlds.h"
 #include "minebots/world.h"

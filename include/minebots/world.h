@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -177,11 +178,40 @@ public:
     // Breeds the next generation from the fitness of the last Evaluate; raises Error without one.
     void Breed();
 
+    // Outside control: actions in place of the networks' outputs, observations and rewards out.
+    // What sweeper i's network would be given now, in its order: the unit vector from its
+    // closest mine to it, then its heading (ObservationSize values). Raises Error as a frame would
+    // where there is no direction to a mine.
+    static constexpr size_t ObservationSize = 4;
+    void Observe(size_t Sweeper, std::span<double> Observation) const;
+    // Every sweeper's, row by row (SweeperCount() x ObservationSize).
+    void ObserveAll(std::span<double> Observations) const;
+    // True when the next Step ends the generation; steering then raises Error.
+    bool AtGenerationEnd() const;
+    // The sweeper that moves next in the running frame: 0 but while a frame is steered one sweeper
+    // at a time, when Step raises Error.
+    size_t NextSteered() const { return FNextSteered; }
+    // Moves the next sweeper by these track values, which stand for its network's two outputs before
+    // the turn limit, and returns the mines it touched; sweepers move in index order, each sensing
+    // after the earlier ones moved, and the frame ends with the last. Raises Error for values that
+    // are not finite.
+    double SteerNext(double Left, double Right);
+    // A whole frame: Tracks holds left and right of every sweeper, row by row, and Rewards takes
+    // every sweeper's mines touched.
+    void Steer(std::span<const double> Tracks, std::span<double> Rewards);
+    // Raises Error for a track value that is not finite.
+    static void RefuseNonFinite(std::span<const double> Tracks);
+    // The outputs of the built-in networks, row by row, for rows of inputs: row i through sweeper
+    // Sweeper's network, or through sweeper i's without one. Raises Error for rows that do not fit.
+    std::vector<double> NetworkOutputs(std::span<const double> Inputs, std::optional<size_t> Sweeper = {}) const;
+
 private:
     friend class LiveRecording;
     explicit World(std::unique_ptr<TWorld> Inner);
+    void RefuseWithinSteeredFrame() const;
     std::unique_ptr<TWorld> FWorld;
     Settings FSettings;
+    size_t FNextSteered = 0;
 };
 
 }

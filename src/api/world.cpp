@@ -1,5 +1,6 @@
 #include "minebots/world.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -147,6 +148,7 @@ uint64_t World::Seed() const
 
 void World::Step(int64_t Frames)
 {
+    RefuseWithinSteeredFrame();
     Translated([&] {
         for (int64_t i = 0; i < Frames; ++i)
             FWorld->Controller.Update();
@@ -155,6 +157,7 @@ void World::Step(int64_t Frames)
 
 void World::RunGeneration()
 {
+    RefuseWithinSteeredFrame();
     Translated([&] {
         TController& Controller = FWorld->Controller;
         while (!Controller.AtGenerationEnd())
@@ -165,6 +168,7 @@ void World::RunGeneration()
 
 int32_t World::RunGenerations(int32_t Count, const std::function<bool()>& ShouldStop)
 {
+    RefuseWithinSteeredFrame();
     TController& Controller = FWorld->Controller;
     int32_t Completed = 0;
     Translated([&] {
@@ -325,6 +329,7 @@ void World::Record(const std::filesystem::path& Path, const RecordOptions& Optio
 
 std::vector<double> World::Evaluate(std::span<const double> Weights)
 {
+    RefuseWithinSteeredFrame();
     TController& Controller = FWorld->Controller;
     if (Controller.Ticks != 0)
         throw Error("evaluate runs a whole generation: call it at a generation's start, not at frame "
@@ -353,6 +358,97 @@ void World::Breed()
     if (!FWorld->Controller.Evaluated)
         throw Error("breed follows an evaluate: no generation has been evaluated since the last breeding");
     Translated([&] { FWorld->Controller.Breed(); });
+}
+
+void World::RefuseWithinSteeredFrame() const
+{
+    if (FNextSteered != 0)
+        throw Error("the running frame is steered one sweeper at a time: sweeper " + std::to_string(FNextSteered)
+            + " moves next, before the world can step by itself");
+}
+
+void World::RefuseNonFinite(std::span<const double> Tracks)
+{
+    for (const double Track : Tracks)
+        if (!std::isfinite(Track))
+            throw Error("track values must be finite, not " + std::string(TNumberText(Track).Text()));
+}
+
+void World::Observe(size_t Sweeper, std::span<double> Observation) const
+{
+    const TController& Controller = FWorld->Controller;
+    if (Observation.size() != ObservationSize)
+        throw Error("an observation has " + std::to_string(ObservationSize) + " values, not " + std::to_string(Observation.size()));
+    const std::array<double, ObservationSize> Inputs
+        = Translated([&] { return Controller.Sweepers.at(Sweeper).Observation(Controller.Mines); });
+    std::copy(Inputs.begin(), Inputs.end(), Observation.begin());
+}
+
+void World::ObserveAll(std::span<double> Observations) const
+{
+    if (Observations.size() != SweeperCount() * ObservationSize)
+        throw Error("the observations of " + std::to_string(SweeperCount()) + " sweepers take "
+            + std::to_string(SweeperCount() * ObservationSize) + " values, not " + std::to_string(Observations.size()));
+    for (size_t i = 0; i < SweeperCount(); ++i)
+        Observe(i, Observations.subspan(i * ObservationSize, ObservationSize));
+}
+
+bool World::AtGenerationEnd() const
+{
+    return FWorld->Controller.AtGenerationEnd();
+}
+
+double World::SteerNext(double Left, double Right)
+{
+    TController& Controller = FWorld->Controller;
+    if (Controller.AtGenerationEnd())
+        throw Error("the generation has run its " + std::to_string(Controller.Ticks)
+            + " frames: a step ends it before sweepers can be steered again");
+    RefuseNonFinite(std::array{Left, Right});
+    const bool Touched = Controller.SteerSweeper(static_cast<int32_t>(FNextSteered), Left, Right);
+    if (++FNextSteered == SweeperCount()) {
+        FNextSteered = 0;
+        Controller.EndSteeredFrame();
+    }
+    return Touched ? 1 : 0;
+}
+
+void World::Steer(std::span<const double> Tracks, std::span<double> Rewards)
+{
+    if (Tracks.size() != 2 * SweeperCount() || Rewards.size() != SweeperCount())
+        throw Error("a frame of " + std::to_string(SweeperCount()) + " sweepers takes " + std::to_string(2 * SweeperCount())
+            + " track values and gives as many rewards as sweepers, not " + std::to_string(Tracks.size()) + " and "
+            + std::to_string(Rewards.size()));
+    RefuseWithinSteeredFrame();
+    // Refused before any sweeper moves, so that a frame is steered whole or not at all.
+    RefuseNonFinite(Tracks);
+    for (size_t i = 0; i < SweeperCount(); ++i)
+        Rewards[i] = SteerNext(Tracks[2 * i], Tracks[2 * i + 1]);
+}
+
+std::vector<double> World::NetworkOutputs(std::span<const double> Inputs, std::optional<size_t> Sweeper) const
+{
+    const auto& Sweepers = FWorld->Controller.Sweepers;
+    const auto Width = static_cast<size_t>(Sweepers.front().Brain.InputCount);
+    const size_t Rows = Inputs.size() / Width;
+    if (Inputs.size() % Width != 0 || (!Sweeper && Rows != Sweepers.size()))
+        throw Error("the networks take rows of " + std::to_string(Width) + " inputs"
+            + (Sweeper ? std::string() : ", one row for each of the " + std::to_string(Sweepers.size()) + " sweepers")
+            + ", not " + std::to_string(Inputs.size()) + " values");
+    if (Sweeper && *Sweeper >= Sweepers.size())
+        throw Error("there is no sweeper " + std::to_string(*Sweeper) + " of " + std::to_string(Sweepers.size()));
+    std::vector<double> Outputs;
+    Translated([&] {
+        TVector Row;
+        for (size_t i = 0; i < Rows; ++i) {
+            Row.Clear();
+            for (double Input : Inputs.subspan(i * Width, Width))
+                Row.Add(Input);
+            const std::vector<double> Tracks = Sweepers[Sweeper.value_or(i)].Brain.LayerOutputs(Row).back();
+            Outputs.insert(Outputs.end(), Tracks.begin(), Tracks.end());
+        }
+    });
+    return Outputs;
 }
 
 }

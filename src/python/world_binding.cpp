@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "python/arguments.h"
+#include "python/control_binding.h"
 #include "python/errors.h"
 #include "python/field_picture.h"
 #include "python/shared_world.h"
@@ -195,4 +196,5 @@ void BindWorld(py::module_& Module)
             "(generation,), entry k of generation k + 1; mines swept, best of one sweeper and the average of all.");
     BindWorldViews(Class);
     BindFieldPictures(Class);
+    BindControl(Module, Class);
 }

@@ -38,11 +38,12 @@ def imported_distributions(script):
     return names
 
 
-def test_the_examples_extra_brings_what_the_examples_import():
+def test_the_examples_extras_bring_what_the_examples_import():
     project = tomllib.loads((ROOT / "pyproject.toml").read_text())["project"]
     needed = set().union(*map(imported_distributions, (ROOT / "examples" / "python").glob("*.py"))) - {"minebots"}
     dependencies = {requirement_name(requirement) for requirement in project["dependencies"]}
-    extra = {requirement_name(requirement) for requirement in project["optional-dependencies"]["examples"]} - {"minebots"}
+    extras = project["optional-dependencies"]["examples"] + project["optional-dependencies"]["learners"]
+    extra = {requirement_name(requirement) for requirement in extras} - {"minebots"}
     assert extra == needed - dependencies
 
 

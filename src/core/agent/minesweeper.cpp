@@ -32,16 +32,24 @@ TMinesweeper::TSensedMine TMinesweeper::FindClosestMine(const TMineField& Mines)
     return Sensed;
 }
 
-void TMinesweeper::Sense(const TSensedMine& Closest, TVector& Inputs) const
+std::array<double, 4> TMinesweeper::Sense(const TSensedMine& Closest) const
 {
     // Normalised by the distance the search took, which is the vector's length bit for bit.
     if (Closest.Length == 0)
         RaiseDivisionError(Closest.FromMine.X);
+    return {Closest.FromMine.X / Closest.Length, Closest.FromMine.Y / Closest.Length, LookAt.X, LookAt.Y};
+}
+
+void TMinesweeper::Sense(const TSensedMine& Closest, TVector& Inputs) const
+{
     Inputs.Clear();
-    Inputs.Add(Closest.FromMine.X / Closest.Length);
-    Inputs.Add(Closest.FromMine.Y / Closest.Length);
-    Inputs.Add(LookAt.X);
-    Inputs.Add(LookAt.Y);
+    for (const double Input : Sense(Closest))
+        Inputs.Add(Input);
+}
+
+std::array<double, 4> TMinesweeper::Observation(const TMineField& Mines) const
+{
+    return Sense(FindClosestMine(Mines));
 }
 
 TVector TMinesweeper::SensedInputs(const TMineField& Mines) const
@@ -62,7 +70,22 @@ void TMinesweeper::Update(const TMineField& Mines)
         throw TMinebotsError(InvalidOutputCountMessage);
     LeftTrack = FOutputs.GetValue(0);
     RightTrack = FOutputs.GetValue(1);
+    Drive();
+}
 
+void TMinesweeper::Steer(const TMineField& Mines, double Left, double Right)
+{
+    // The touch after the move is told from the closest mine before it, as in Update.
+    const TClosestMine Closest = Mines.FindClosest(Position);
+    if (Closest.Index >= 0)
+        ClosestMine = Closest.Index;
+    LeftTrack = Left;
+    RightTrack = Right;
+    Drive();
+}
+
+void TMinesweeper::Drive()
+{
     double Turn = LeftTrack - RightTrack;
     ClampValue(Turn, -FSettings.dMaxTurnRate, FSettings.dMaxTurnRate);
     Rotation = Rotation + Turn;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -35,6 +36,8 @@ public:
     void Reset(TRandom& Random);
     // One frame; allocates nothing.
     void Update(const TMineField& Mines);
+    // One frame with these track values in place of the network's outputs.
+    void Steer(const TMineField& Mines, double Left, double Right);
     // The index of the mine touched at the current position, or -1.
     int32_t TouchedMine(const TMineField& Mines, const TTouchReach& Reach) const;
     void AddFitness() { Fitness = Fitness + 1; }
@@ -57,6 +60,8 @@ public:
     // The four inputs that the network would be given now: the unit vector from the closest
     // mine to the vehicle, then the heading. Changes nothing.
     TVector SensedInputs(const TMineField& Mines) const;
+    // The same without allocating.
+    std::array<double, 4> Observation(const TMineField& Mines) const;
 
 private:
     struct TSensedMine {
@@ -65,7 +70,10 @@ private:
         double Length = 0;   // of FromMine: the closest mine's distance
     };
     TSensedMine FindClosestMine(const TMineField& Mines) const;
+    std::array<double, 4> Sense(const TSensedMine& Closest) const;
     void Sense(const TSensedMine& Closest, TVector& Inputs) const;
+    // Turns by the tracks' difference, within the turn limit, moves by their sum and wraps.
+    void Drive();
 
     const TParams& FSettings;
     TVector FInputs;

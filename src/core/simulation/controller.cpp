@@ -43,7 +43,8 @@ TController::TController(const TParams& WorldSettings, TRandom& Random, const TF
       FieldHeight(Settings.WindowHeight),
       Kernel(Options.Kernel),
       FRandom(Random),
-      FBatch(Settings, Sweepers.front().Brain)
+      FBatch(Settings, Sweepers.front().Brain),
+      FReach(Settings.dMineScale)
 {
     for (int32_t i = 0; i < SweeperCount; ++i)
         Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
@@ -87,6 +88,22 @@ void TController::RunFrame()
                 Touched(i, Hit);
         }
     }
+    Ticks = Ticks + 1;
+}
+
+bool TController::SteerSweeper(int32_t Sweeper, double Left, double Right)
+{
+    Evaluated = false;
+    TMinesweeper& Steered = Sweepers[static_cast<size_t>(Sweeper)];
+    Steered.Steer(Mines, Left, Right);
+    const int32_t Hit = Steered.TouchedMine(Mines, FReach);
+    if (Hit >= 0)
+        Touched(Sweeper, Hit);
+    return Hit >= 0;
+}
+
+void TController::EndSteeredFrame()
+{
     Ticks = Ticks + 1;
 }
 

@@ -38,6 +38,11 @@ public:
 
     // One frame, or, after iNumTicks frames, the end of the generation.
     void Update();
+    // Outside control: the sweeper moves by these track values in place of its network's outputs
+    // and touches as in a frame, where the sweepers move in index order. True when it touched a mine.
+    bool SteerSweeper(int32_t Sweeper, double Left, double Right);
+    // Ends a frame whose sweepers all moved by SteerSweeper.
+    void EndSteeredFrame();
     // Ask and tell: the sweepers and their genomes take these weights, WeightsPerSweeper a sweeper.
     void SetWeights(std::span<const double> Weights);
     // Ends the generation as Update does, keeping every network as it is: no breeding.
@@ -83,4 +88,5 @@ private:
 
     TRandom& FRandom;
     TBatchedFrame FBatch;
+    TTouchReach FReach;
 };
