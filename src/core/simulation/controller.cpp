@@ -48,15 +48,41 @@ TController::TController(const TParams& WorldSettings, TRandom& Random, const TF
     for (int32_t i = 0; i < SweeperCount; ++i)
         Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
     for (int32_t i = 0; i < MineCount; ++i)
-        Mines.Add(RandomMinePlace());
+        Mines.Add(RandomMinePlace(FRandom));
     Mines.Search = Options.MineSearch.value_or(MineCount >= GridFromMines ? TMineSearch::Grid : TMineSearch::Scan);
 }
 
-TSVector2D TController::RandomMinePlace()
+TSVector2D TController::RandomMinePlace(TRandom& Random) const
 {
-    const double X = FRandom.RandomUnit() * FieldWidth;
-    const double Y = FRandom.RandomUnit() * FieldHeight;
+    const double X = Random.RandomUnit() * FieldWidth;
+    const double Y = Random.RandomUnit() * FieldHeight;
     return {X, Y};
+}
+
+void TController::UseSameFields(uint64_t Seed)
+{
+    FieldSeed = Seed;
+    DrawField();
+}
+
+void TController::DrawField()
+{
+    TRandom Field = TRandom::Derived({static_cast<uint64_t>(TStreamKind::Field), *FieldSeed, static_cast<uint64_t>(Generations)});
+    for (int32_t i = 0; i < MineCount; ++i)
+        Mines.Place(i, RandomMinePlace(Field));
+    for (TMinesweeper& Sweeper : Sweepers)
+        Sweeper.Reset(Field);
+    MineMoves = 0;
+}
+
+void TController::StartField()
+{
+    if (FieldSeed) {
+        DrawField();
+        return;
+    }
+    for (TMinesweeper& Sweeper : Sweepers)
+        Sweeper.Reset(FRandom);
 }
 
 bool TController::AtGenerationEnd() const
@@ -94,7 +120,14 @@ void TController::Touched(int32_t Sweeper, int32_t Mine)
 {
     TMinesweeper& Toucher = Sweepers[static_cast<size_t>(Sweeper)];
     Toucher.AddFitness();
-    Mines.Place(Mine, RandomMinePlace());
+    if (FieldSeed) {
+        TRandom Move = TRandom::Derived({static_cast<uint64_t>(TStreamKind::MineMove), *FieldSeed,
+            static_cast<uint64_t>(Generations), static_cast<uint64_t>(MineMoves)});
+        MineMoves = MineMoves + 1;
+        Mines.Place(Mine, RandomMinePlace(Move));
+    } else {
+        Mines.Place(Mine, RandomMinePlace(FRandom));
+    }
     GA.Population.GetGenome(Sweeper).Fitness = Toucher.Fitness;
 }
 
@@ -107,11 +140,9 @@ void TController::EndGeneration()
     TakeFitness();
     GA.NextGeneration();
     RecordGeneration();
-    for (int32_t i = 0; i < SweeperCount; ++i) {
-        TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
-        Sweeper.LoadWeights(GA.Population.GetGenome(i).Weights);
-        Sweeper.Reset(FRandom);
-    }
+    for (int32_t i = 0; i < SweeperCount; ++i)
+        Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
+    StartField();
 }
 
 void TController::SetWeights(std::span<const double> Weights)
@@ -132,8 +163,7 @@ void TController::EndGenerationWithoutBreeding()
     GA.ResetStatistics();
     GA.ComputeStatistics();
     RecordGeneration();
-    for (TMinesweeper& Sweeper : Sweepers)
-        Sweeper.Reset(FRandom);
+    StartField();
 }
 
 void TController::TakeFitness()
@@ -169,4 +199,31 @@ void TController::Breed()
     GA.NextGeneration();
     for (int32_t i = 0; i < SweeperCount; ++i)
         Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
+}
+
+void TController::RunAlone(uint64_t Seed)
+{
+    const TKernelChoice Stepping = SteppingKernel();
+    const TTouchReach Reach(Settings.dMineScale);
+    for (int32_t i = 0; i < SweeperCount; ++i) {
+        TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
+        TMineField Field = Mines;
+        TRandom Moves = TRandom::Derived({static_cast<uint64_t>(TStreamKind::Alone), Seed,
+            static_cast<uint64_t>(Generations), static_cast<uint64_t>(i)});
+        const auto Touch = [&](int32_t /*Sweeper*/, int32_t Mine) {
+            Sweeper.AddFitness();
+            Field.Place(Mine, RandomMinePlace(Moves));
+        };
+        for (int32_t Tick = Ticks; Tick < Settings.iNumTicks; ++Tick) {
+            if (Stepping) {
+                FBatch.Run(*Stepping, std::span(&Sweeper, 1), Field, Touch);
+                continue;
+            }
+            Sweeper.Update(Field);
+            const int32_t Hit = Sweeper.TouchedMine(Field, Reach);
+            if (Hit >= 0)
+                Touch(i, Hit);
+        }
+    }
+    Ticks = Settings.iNumTicks;
 }
