@@ -21,10 +21,9 @@ minebots::Settings Small()
     return minebots::Settings().With("iNumTicks", "300").With("iNumSweepers", "6");
 }
 
-minebots::WorldOptions WithSameFields(std::string Kernel = "")
+minebots::WorldOptions WithSameFields()
 {
     minebots::WorldOptions Options;
-    Options.Kernel = std::move(Kernel);
     Options.SameFields = true;
     return Options;
 }
@@ -189,15 +188,6 @@ TEST(EvaluateAloneTest, ChangingOneRowLeavesEveryOtherRowsFitnessUnchanged)
         First.Breed();
         EXPECT_EQ(First.Generation(), 1);
     }
-}
-
-TEST(EvaluateAloneTest, EveryKernelGivesTheSameFitness)
-{
-    minebots::World Widest(Small(), 21, WithSameFields());
-    minebots::World Scalar(Small(), 21, WithSameFields("scalar"));
-    const std::vector<double> Weights = SomeWeights(Widest, 0.25);
-    EXPECT_EQ(Widest.Evaluate(Weights, true), Scalar.Evaluate(Weights, true));
-    EXPECT_EQ(Widest.StateHash(), Scalar.StateHash());
 }
 
 }

@@ -203,26 +203,20 @@ void TController::Breed()
 
 void TController::RunAlone(uint64_t Seed)
 {
-    const TKernelChoice Stepping = SteppingKernel();
+    // One by one: a kernel's lanes share one field, and a kernel stepping a single lane is slower.
     const TTouchReach Reach(Settings.dMineScale);
     for (int32_t i = 0; i < SweeperCount; ++i) {
         TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
         TMineField Field = Mines;
         TRandom Moves = TRandom::Derived({static_cast<uint64_t>(TStreamKind::Alone), Seed,
             static_cast<uint64_t>(Generations), static_cast<uint64_t>(i)});
-        const auto Touch = [&](int32_t /*Sweeper*/, int32_t Mine) {
-            Sweeper.AddFitness();
-            Field.Place(Mine, RandomMinePlace(Moves));
-        };
         for (int32_t Tick = Ticks; Tick < Settings.iNumTicks; ++Tick) {
-            if (Stepping) {
-                FBatch.Run(*Stepping, std::span(&Sweeper, 1), Field, Touch);
-                continue;
-            }
             Sweeper.Update(Field);
             const int32_t Hit = Sweeper.TouchedMine(Field, Reach);
-            if (Hit >= 0)
-                Touch(i, Hit);
+            if (Hit < 0)
+                continue;
+            Sweeper.AddFitness();
+            Field.Place(Hit, RandomMinePlace(Moves));
         }
     }
     Ticks = Settings.iNumTicks;
