@@ -127,7 +127,7 @@ TEST_F(CheckpointTest, ADocumentThatCannotBeTakenWholeIsRefusedSayingWhy)
         {[](TJson& D) { D["version"] = 5; }, "checkpoint version 5 is newer than this program reads (4)"},
         {[](TJson& D) { D["same_fields"] = false; }, "same_fields is false: a checkpoint leaves it out instead"},
         {[](TJson& D) { D["same_fields"] = true; }, "mine_moves is missing"},
-        {[](TJson& D) { D["same_fields"] = true, D["mine_moves"] = -1; }, "mine_moves is not an integer from 0 to 2147483647"},
+        {[](TJson& D) { D["same_fields"] = true, D["mine_moves"] = -1; }, "mine_moves is not an integer from 0 to 9223372036854775807"},
         {[](TJson& D) { D["version"] = "1"; }, "version is not an integer from 1 to 9223372036854775807"},
         {[](TJson& D) { D["computation_version"] = 0; }, ComputationMessage.c_str()},
         {[](TJson& D) { D["settings"].erase("iNumMines"); }, "settings.iNumMines is missing"},

@@ -181,8 +181,8 @@ public:
     // The rows share one field: a candidate's fitness depends on the others, which take mines from
     // it. Alone, candidate k runs by itself on the mines as they are at the generation's start, from
     // sweeper k's place and heading, its mine moves drawn from (seed, generation, k): one row's
-    // fitness depends on that row only. The world's mines then stay as they were; its generation,
-    // history and own draws advance as in a shared evaluation.
+    // fitness depends on that row only. The world's mines then stay as they were; its generation and
+    // history advance as in a shared evaluation, and its own draws give the next start places.
     std::vector<double> Evaluate(std::span<const double> Weights, bool Alone = false);
     // Whether the world draws its fields as WorldOptions::SameFields says.
     bool SameFields() const;

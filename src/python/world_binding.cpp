@@ -182,7 +182,8 @@ void BindWorld(py::module_& Module)
         "have found): optimisers that assume independent evaluations should pass alone=True. Then candidate k runs by "
         "itself on the mines as they are at the generation's start, from sweeper k's place and heading, its mine moves "
         "drawn from (seed, generation, k), and changing one row changes no other row's fitness; the world's mines stay "
-        "as they were, its generation, history and own draws advance as in a shared evaluation.",
+        "as they were, its generation and history advance as in a shared evaluation, and its own draws give the next "
+        "start places.",
         &Evaluate, "weights"_a, py::kw_only(), "alone"_a = false);
     DefineMethod(Class, "breed",
         "Breeds the next generation from the fitness of the last evaluate, with the built-in genetic algorithm; raises "

@@ -86,7 +86,7 @@ public:
     // (FieldSeed, g) and its mine move n from (FieldSeed, g, n), not from the world's stream, so that
     // every world of one seed meets the same field at each generation's start. None: the world's draws.
     std::optional<uint64_t> FieldSeed;
-    int32_t MineMoves = 0; // mines moved in the running generation, counted only for same fields
+    int64_t MineMoves = 0; // mines moved in the running generation, counted only for same fields
 
 private:
     void RunFrame();

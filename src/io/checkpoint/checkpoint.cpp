@@ -187,7 +187,7 @@ void RestoreController(const TJsonField& Document, TController& Controller)
         if (!Document["same_fields"].Flag())
             Document["same_fields"].Fail("is false: a checkpoint leaves it out instead");
         Controller.FieldSeed = Document["seed"].Word();
-        Controller.MineMoves = static_cast<int32_t>(Document["mine_moves"].Integer(0, Int32Max));
+        Controller.MineMoves = Document["mine_moves"].Integer(0, std::numeric_limits<int64_t>::max());
     }
 }
 

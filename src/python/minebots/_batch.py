@@ -109,8 +109,8 @@ def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, gen
         raise ArgumentValueError("jobs is for the batch's own threads: an executor sets its own workers")
     else:
         runs = range(len(plan.names))
-        histories = _gather([executor.submit(_run, settings, seeds, axes, run, generations, same_fields) for run in runs], plan.names,
-                            seeds, generations)
+        futures = [executor.submit(_run, settings, seeds, axes, run, generations, same_fields) for run in runs]
+        histories = _gather(futures, plan.names, seeds, generations)
     return read_summary(io.StringIO(plan.summary_csv(histories)))
 
 
