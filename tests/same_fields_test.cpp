@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <numeric>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,9 +22,10 @@ minebots::Settings Small()
     return minebots::Settings().With("iNumTicks", "300").With("iNumSweepers", "6");
 }
 
-minebots::WorldOptions WithSameFields()
+minebots::WorldOptions WithSameFields(std::string Kernel = "")
 {
     minebots::WorldOptions Options;
+    Options.Kernel = std::move(Kernel);
     Options.SameFields = true;
     return Options;
 }
@@ -187,6 +189,23 @@ TEST(EvaluateAloneTest, ChangingOneRowLeavesEveryOtherRowsFitnessUnchanged)
         }
         First.Breed();
         EXPECT_EQ(First.Generation(), 1);
+    }
+}
+
+// The fields side by side in a kernel's lanes, one by one without: the same numbers, also for more
+// sweepers than one group of blocks holds.
+TEST(EvaluateAloneTest, EveryKernelGivesTheSameFitness)
+{
+    for (const char* Sweepers : {"6", "70"}) {
+        const minebots::Settings Values = Small().With("iNumSweepers", Sweepers);
+        minebots::World Widest(Values, 21, WithSameFields());
+        minebots::World Scalar(Values, 21, WithSameFields("scalar"));
+        ASSERT_NE(Widest.Kernel(), "scalar");
+        const std::vector<double> Weights = SomeWeights(Widest, 0.25);
+        const std::vector<double> Fitness = Widest.Evaluate(Weights, true);
+        EXPECT_GT(*std::max_element(Fitness.begin(), Fitness.end()), 0);
+        EXPECT_EQ(Fitness, Scalar.Evaluate(Weights, true)) << Sweepers;
+        EXPECT_EQ(Widest.StateHash(), Scalar.StateHash()) << Sweepers;
     }
 }
 

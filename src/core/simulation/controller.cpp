@@ -203,21 +203,29 @@ void TController::Breed()
 
 void TController::RunAlone(uint64_t Seed)
 {
-    // One by one: a kernel's lanes share one field, and a kernel stepping a single lane is slower.
+    std::vector<TMineField> Fields(static_cast<size_t>(SweeperCount), Mines);
+    std::vector<TRandom> Moves;
+    Moves.reserve(Fields.size());
+    for (int32_t i = 0; i < SweeperCount; ++i)
+        Moves.push_back(TRandom::Derived({static_cast<uint64_t>(TStreamKind::Alone), Seed, static_cast<uint64_t>(Generations),
+            static_cast<uint64_t>(i)}));
+    const auto Touch = [&](int32_t Sweeper, int32_t Mine) {
+        const auto k = static_cast<size_t>(Sweeper);
+        Sweepers[k].AddFitness();
+        Fields[k].Place(Mine, RandomMinePlace(Moves[k]));
+    };
+    const TKernelChoice Stepping = SteppingKernel();
     const TTouchReach Reach(Settings.dMineScale);
-    for (int32_t i = 0; i < SweeperCount; ++i) {
-        TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
-        TMineField Field = Mines;
-        TRandom Moves = TRandom::Derived({static_cast<uint64_t>(TStreamKind::Alone), Seed,
-            static_cast<uint64_t>(Generations), static_cast<uint64_t>(i)});
-        for (int32_t Tick = Ticks; Tick < Settings.iNumTicks; ++Tick) {
-            Sweeper.Update(Field);
-            const int32_t Hit = Sweeper.TouchedMine(Field, Reach);
-            if (Hit < 0)
-                continue;
-            Sweeper.AddFitness();
-            Field.Place(Hit, RandomMinePlace(Moves));
+    for (; Ticks < Settings.iNumTicks; ++Ticks) {
+        if (Stepping) {
+            FBatch.RunApart(*Stepping, Sweepers, Fields, Touch);
+            continue;
+        }
+        for (int32_t i = 0; i < SweeperCount; ++i) {
+            TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
+            Sweeper.Update(Fields[static_cast<size_t>(i)]);
+            if (const int32_t Hit = Sweeper.TouchedMine(Fields[static_cast<size_t>(i)], Reach); Hit >= 0)
+                Touch(i, Hit);
         }
     }
-    Ticks = Settings.iNumTicks;
 }

@@ -53,6 +53,7 @@ public:
     void UseSameFields(uint64_t Seed);
     // Every sweeper runs the rest of the generation alone, on its own copy of the mines as they are
     // now, its mine moves drawn from (Seed, generation, sweeper); the world's mines do not change.
+    // The kernels step the fields side by side, one lane each.
     void RunAlone(uint64_t Seed);
     // True when the next Update ends the generation instead of moving the sweepers.
     bool AtGenerationEnd() const;
