@@ -113,4 +113,30 @@ void Generation(benchmark::State& State)
 }
 BENCHMARK(Generation)->Unit(benchmark::kMillisecond);
 
+// One generation of the same weights with the shipped settings, as an evaluation runs it: every candidate
+// alone on its own copy of the field (alone:1) or all of them sharing one (alone:0), and the fields drawn
+// from the world's stream (same_fields:0) or from the seed and the generation (same_fields:1).
+void EvaluatedGeneration(benchmark::State& State)
+{
+    TParams Settings = ShippedSettings();
+    TRandom Random(1);
+    TController Controller(Settings, Random, FrameOptionsFromEnvironment());
+    if (State.range(1) != 0)
+        Controller.UseSameFields(1);
+    for (auto _ : State) {
+        if (State.range(0) != 0)
+            Controller.RunAlone(1);
+        while (!Controller.AtGenerationEnd())
+            Controller.Update();
+        Controller.EndGenerationWithoutBreeding();
+    }
+}
+BENCHMARK(EvaluatedGeneration)
+    ->ArgNames({"alone", "same_fields"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+
 }

@@ -463,6 +463,27 @@ TEST_F(BatchProgramTest, ACommandThatWouldChangeABatchIsRefusedNamingTheDifferen
     EXPECT_EQ(ReadFile(Out / "manifest.json"), Before);
 }
 
+// Runs of one seed meet the same fields: the manifest records it, each run is the single run with
+// --same-fields, the ranking pairs the runs by seed, and the folder goes on only with the option.
+TEST_F(BatchProgramTest, SameFieldsAreRecordedRunAsSingleRunsAndPairedInTheRanking)
+{
+    const fs::path Out = Folder / "same";
+    const TProgramResult Batch = RunBatch(Out, {"--same-fields"});
+    ASSERT_EQ(Batch.Status, 0) << Batch.Errors;
+    EXPECT_THAT(Batch.Output, StartsWith("Ranking by the mean best fitness of generation 3; p: Welch's t-test against rank 1; "
+                                         "paired p: the paired t-test against rank 1 by seed, on the same fields\n"));
+    EXPECT_THAT(ReadFile(Out / "manifest.json"), HasSubstr("\"same_fields\": true"));
+    const std::vector<std::string> Ranking = LinesOf(ReadFile(Out / "ranking.csv"));
+    ASSERT_EQ(Ranking.size(), 3u);
+    EXPECT_EQ(Ranking[0], "rank,dMutationRate,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value,paired_p_value");
+    const TProgramResult SameRun = RunHeadless(
+        {"--seed", "2", "--generations", "3", "--set", "iNumTicks=60", "--set", "dMutationRate=0.2", "--same-fields"});
+    EXPECT_EQ(ReadFile(Out / "runs/dMutationRate=0.2,seed=2.csv"), SameRun.Output);
+    EXPECT_THAT(ReadFile(Out / "checkpoints/dMutationRate=0.2,seed=2.json"), HasSubstr("\"same_fields\": true"));
+    ExpectOneErrorLine(RunBatch(Out),
+        "--out " + Out.string() + " holds another batch: its runs meet the same fields; this command's would not (add --same-fields)");
+}
+
 TEST_F(BatchProgramTest, NoCommandTakesTheManifestOfAnotherComputation)
 {
     const fs::path Out = Folder / "out";

@@ -205,7 +205,7 @@ TEST_F(KeepingTest, WrongUsesAreOneLineAndABadCheckpointOverwritesNothing)
         {{"--export-onnx", Path("best.onnx"), "--generations", "0"}, "--export-onnx needs at least one generation to run"},
         {{"--export-page", Path("best.html"), "--generations", "0"}, "--export-page needs at least one generation to run"},
         {{"--resume", Path("bad.json"), "--checkpoint", Path("bad.json"), "--csv", Path("out.csv")},
-            Path("bad.json") + ": checkpoint version 7 is newer than this program reads (3)"},
+            Path("bad.json") + ": checkpoint version 7 is newer than this program reads (4)"},
     };
     for (const auto& [Arguments, Message] : Cases) {
         const TProgramResult Result = Run(Arguments);

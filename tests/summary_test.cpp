@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 
 #include "core/foundation/errors.h"
 #include "core/foundation/setting_keys.h"
@@ -10,7 +12,10 @@
 #include "io/experiments/summary.h"
 #include "statistics/ranking.h"
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
 using ::testing::ThrowsMessage;
 
 namespace {
@@ -130,6 +135,16 @@ TEST(ManifestTest, ReadsBackWhatItWrote)
                 [&](auto Field) { EXPECT_EQ(Read.Settings[c].*Field, Written.Settings[c].*Field) << Key.Name; }, Key.Field);
 }
 
+TEST(ManifestTest, RecordsSameFieldsOnlyWhereTheRunsMetThem)
+{
+    TBatchManifest Written = SomeManifest();
+    EXPECT_THAT(ManifestJson(Written), Not(HasSubstr("same_fields")));
+    EXPECT_FALSE(ReadManifestJson(ManifestJson(Written)).SameFields);
+    Written.SameFields = true;
+    EXPECT_THAT(ManifestJson(Written), HasSubstr("\"same_fields\": true"));
+    EXPECT_TRUE(ReadManifestJson(ManifestJson(Written)).SameFields);
+}
+
 TEST(ManifestTest, RefusesTextThatIsNotAManifestOfThisPlan)
 {
     std::string Tampered = ManifestJson(SomeManifest());
@@ -237,6 +252,56 @@ TEST(RankingTest, NoTestWithoutDegreesOfFreedomAndEqualMeansKeepThePlansOrder)
     EXPECT_EQ(Lines[2], "2,c2,7,2,5,0,5,5,") << "equal to the best, without spread in either: no test";
     EXPECT_EQ(Lines[3], "3,c0,7,2,2,0,2,2,") << "no spread in either";
     EXPECT_EQ(Lines[4], "4,c3,7,2,2,1.4142135623730951,-10.71,14.71,0.2048") << "t = 3 on 1 degree of freedom";
+}
+
+// Student's sleep data (Cushny and Peebles): the extra hours of sleep of ten patients under each of
+// two drugs. Paired, t = 4.062 on 9 degrees of freedom, p = 0.002833; unpaired, Welch's t = 1.861 on
+// 17.78 degrees of freedom, p = 0.07939.
+const std::vector<double> FirstDrug = {0.7, -1.6, -0.2, -1.2, -0.1, 3.4, 3.7, 0.8, 0.0, 2.0};
+const std::vector<double> SecondDrug = {1.9, 0.8, 1.1, 0.1, -0.1, 4.4, 5.5, 1.6, 4.6, 3.4};
+
+TEST(PairedTestTest, GivesTheKnownResultAndNoneWithoutPairsToTest)
+{
+    ASSERT_TRUE(PairedPValue(SecondDrug, FirstDrug));
+    EXPECT_NEAR(*PairedPValue(SecondDrug, FirstDrug), 0.002833, 5e-7);
+    EXPECT_EQ(PairedPValue(SecondDrug, FirstDrug), PairedPValue(FirstDrug, SecondDrug));
+    EXPECT_EQ(PairedPValue(std::vector<double>{1}, std::vector<double>{2}), std::nullopt) << "one pair";
+    EXPECT_EQ(PairedPValue(std::vector<double>{1, 5}, std::vector<double>{2, 6}), std::nullopt) << "no spread";
+    EXPECT_THROW(PairedPValue(std::vector<double>{1, 2}, std::vector<double>{1}), std::invalid_argument);
+}
+
+TEST(RankingTest, RunsThatMetTheSameFieldsArePairedBySeedBesideWelch)
+{
+    std::vector<uint64_t> Seeds;
+    std::vector<TSeedValues> BySeed(2);
+    for (size_t i = 0; i < FirstDrug.size(); ++i) {
+        Seeds.push_back(i + 1);
+        BySeed[1].emplace_back(i + 1, SecondDrug[i]);
+    }
+    // In another order, and with a seed that the other configuration lacks: pairs are found by seed.
+    for (size_t i = FirstDrug.size(); i-- > 0;)
+        BySeed[0].emplace_back(i + 1, FirstDrug[i]);
+    BySeed[0].emplace_back(99, 100.0);
+    const TBatchPlan Plan({ParseGridAxis("drug=first,second")}, Seeds);
+    const std::vector<TConfigurationSummary> Summary = {LastBestOf(FirstDrug), LastBestOf(SecondDrug)};
+    std::ostringstream Paired;
+    WriteRankingCsv(Paired, Plan, RankConfigurations(Summary, BySeed), 5, true);
+    std::istringstream Lines(Paired.str());
+    std::string Line;
+    std::getline(Lines, Line);
+    EXPECT_EQ(Line, "rank,drug,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value,paired_p_value");
+    std::getline(Lines, Line);
+    EXPECT_THAT(Line, StartsWith("1,second,5,10,")) << "the best has no test of its own";
+    EXPECT_THAT(Line, EndsWith(",,"));
+    std::getline(Lines, Line);
+    EXPECT_THAT(Line, StartsWith("2,first,5,10,"));
+    EXPECT_THAT(Line, EndsWith(",0.07939,0.002833"));
+
+    std::ostringstream Unpaired;
+    WriteRankingCsv(Unpaired, Plan, RankConfigurations(Summary), 5);
+    EXPECT_THAT(Unpaired.str(), Not(HasSubstr("paired")));
+    EXPECT_THAT(Unpaired.str(), EndsWith(",0.07939\n"));
+    EXPECT_THAT(RankingTable(Plan, RankConfigurations(Summary, BySeed), 5, true), HasSubstr("paired p"));
 }
 
 }

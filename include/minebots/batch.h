@@ -35,8 +35,9 @@ struct RunHistory {
 // without values and a value twice.
 class BatchPlan {
 public:
-    // The runs of Base with every combination of Grid's values, each with every seed.
-    BatchPlan(const Settings& Base, std::vector<uint64_t> Seeds, std::vector<GridAxis> Grid = {});
+    // The runs of Base with every combination of Grid's values, each with every seed; with SameFields
+    // the runs of one seed meet the same fields (WorldOptions::SameFields).
+    BatchPlan(const Settings& Base, std::vector<uint64_t> Seeds, std::vector<GridAxis> Grid = {}, bool SameFields = false);
 
     // The runs in order, and the number of configurations they share out.
     const std::vector<BatchRun>& Runs() const { return FRuns; }
@@ -46,12 +47,14 @@ public:
     // The grid and the seeds as given.
     const std::vector<GridAxis>& Grid() const { return FGrid; }
     const std::vector<uint64_t>& Seeds() const { return FSeeds; }
+    bool SameFields() const { return FSameFields; }
 
 private:
     std::vector<GridAxis> FGrid;
     std::vector<uint64_t> FSeeds;
     std::vector<Settings> FConfigurations;
     std::vector<BatchRun> FRuns;
+    bool FSameFields = false;
 };
 
 // One run of a plan, as `minebots-headless --seed S --set ...` would run it.

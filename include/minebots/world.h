@@ -78,10 +78,15 @@ inline StridedView::Iterator StridedView::end() const
     return {*this, Count};
 }
 
-// How a world steps its frames. Every choice gives the same numbers; the defaults are the fastest.
+// How a world steps its frames. Every kernel and search gives the same numbers; the defaults are the fastest.
 struct WorldOptions {
     std::string Kernel;     // "scalar", "sse2", "sse4", "avx", "avx2", "avx512" ("simd128" in WebAssembly); empty: the widest this CPU runs
     std::string MineSearch; // "scan" or "grid"; empty: by the number of mines
+    // Generation g's field (the mines, the sweepers' places and headings) is drawn from (seed, g), and
+    // its mine moves from (seed, g, the move's number), not from the world's running stream: every world
+    // of one seed meets the same field at each generation's start, whatever its weights did before.
+    // Off, the default, keeps every seeded run as it was. A checkpoint brings its own.
+    bool SameFields = false;
 };
 
 // One simulation: sweepers, mines, the genetic algorithm and the fitness history. Worlds share
@@ -174,7 +179,14 @@ public:
     // Ask and tell: runs one generation with these weights (SweeperCount() x WeightCount(), row by
     // row), with the world's own draws, and returns every sweeper's fitness; the generation counts,
     // and no breeding follows. Only at the start of a generation: raises Error otherwise.
-    std::vector<double> Evaluate(std::span<const double> Weights);
+    // The rows share one field: a candidate's fitness depends on the others, which take mines from
+    // it. Alone, candidate k runs by itself on the mines as they are at the generation's start, from
+    // sweeper k's place and heading, its mine moves drawn from (seed, generation, k): one row's
+    // fitness depends on that row only. The world's mines then stay as they were; its generation and
+    // history advance as in a shared evaluation, and its own draws give the next start places.
+    std::vector<double> Evaluate(std::span<const double> Weights, bool Alone = false);
+    // Whether the world draws its fields as WorldOptions::SameFields says.
+    bool SameFields() const;
     // Breeds the next generation from the fitness of the last Evaluate; raises Error without one.
     void Breed();
 

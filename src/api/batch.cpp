@@ -66,8 +66,8 @@ void CheckPlanned(std::vector<GridAxis>& Grid, const std::vector<uint64_t>& Seed
 
 }
 
-BatchPlan::BatchPlan(const Settings& Base, std::vector<uint64_t> Seeds, std::vector<GridAxis> Grid)
-    : FGrid(std::move(Grid)), FSeeds(std::move(Seeds))
+BatchPlan::BatchPlan(const Settings& Base, std::vector<uint64_t> Seeds, std::vector<GridAxis> Grid, bool SameFields)
+    : FGrid(std::move(Grid)), FSeeds(std::move(Seeds)), FSameFields(SameFields)
 {
     CheckPlanned(FGrid, FSeeds);
     const TBatchPlan Plan = InternalPlan(*this);
@@ -84,7 +84,9 @@ BatchPlan::BatchPlan(const Settings& Base, std::vector<uint64_t> Seeds, std::vec
 RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations, const std::function<bool()>& ShouldStop)
 {
     const BatchRun& One = Plan.Runs().at(Run);
-    World Simulation(Plan.SettingsOf(One.Configuration), One.Seed);
+    WorldOptions Options;
+    Options.SameFields = Plan.SameFields();
+    World Simulation(Plan.SettingsOf(One.Configuration), One.Seed, Options);
     Simulation.RunGenerations(Generations, ShouldStop);
     const auto Best = Simulation.BestHistory();
     const auto Average = Simulation.AverageHistory();

@@ -41,6 +41,7 @@ TFrameOptions FrameOptionsOf(const WorldOptions& Options)
         Frame.MineSearch = TMineSearch::Grid;
     else if (!Options.MineSearch.empty())
         throw TMinebotsError("the mine search is \"" + Options.MineSearch + "\"; it can be scan or grid");
+    Frame.SameFields = Options.SameFields;
     return Frame;
 }
 
@@ -327,7 +328,12 @@ void World::Record(const std::filesystem::path& Path, const RecordOptions& Optio
     });
 }
 
-std::vector<double> World::Evaluate(std::span<const double> Weights)
+bool World::SameFields() const
+{
+    return FWorld->Controller.FieldSeed.has_value();
+}
+
+std::vector<double> World::Evaluate(std::span<const double> Weights, bool Alone)
 {
     RefuseWithinSteeredFrame();
     TController& Controller = FWorld->Controller;
@@ -342,6 +348,8 @@ std::vector<double> World::Evaluate(std::span<const double> Weights)
             throw Error("evaluate needs finite weights, not " + std::string(TNumberText(Weight).Text()));
     Translated([&] {
         Controller.SetWeights(Weights);
+        if (Alone)
+            Controller.RunAlone(FWorld->Seed);
         while (!Controller.AtGenerationEnd())
             Controller.Update();
     });

@@ -56,6 +56,7 @@ TBatchManifest ManifestOf(const TBatchRequest& Request, const TParams& Loaded)
 {
     TBatchManifest Manifest{
         MINEBOTS_PROGRAM_VERSION, Request.CommandLine, Request.Generations, TBatchPlan(Request.Grid, Request.Seeds), {}};
+    Manifest.SameFields = Request.SameFields;
     for (const std::vector<std::string>& Values : Manifest.Plan.ConfigurationValues) {
         TParams Settings = Loaded;
         for (size_t a = 0; a < Values.size(); ++a)

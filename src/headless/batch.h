@@ -21,6 +21,7 @@ struct TBatchRequest {
     size_t Jobs = 1;
     std::filesystem::path OutDir;
     bool ListRuns = false;                // print one command line a run instead of running them
+    bool SameFields = false;              // every run of a seed meets the same fields
     std::vector<std::string> CommandLine; // as typed, for the manifest
 };
 

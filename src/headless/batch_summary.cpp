@@ -103,6 +103,16 @@ size_t CutToCommonGenerations(std::vector<TRunStatistics>& Runs)
     return Reached;
 }
 
+// Each configuration's runs by seed, with the best fitness of the last generation that all reached.
+std::vector<TSeedValues> LastBestBySeed(const TBatchPlan& Plan, const std::vector<TRunStatistics>& Runs)
+{
+    std::vector<TSeedValues> BySeed(Plan.ConfigurationValues.size());
+    for (size_t r = 0; r < Runs.size(); ++r)
+        if (!Runs[r].Best.empty())
+            BySeed[Plan.Runs[r].Configuration].emplace_back(Plan.Runs[r].Seed, Runs[r].Best.back());
+    return BySeed;
+}
+
 }
 
 int WriteBatchSummary(const TBatchManifest& Manifest, const fs::path& Folder, bool Partial)
@@ -128,12 +138,13 @@ int WriteBatchSummary(const TBatchManifest& Manifest, const fs::path& Folder, bo
     const TBatchPlan& Plan = Runs->Plan;
     const std::vector<TConfigurationSummary> Summary = Summarize(Plan, Runs->Statistics);
     WriteWholeFile(Folder / "summary.csv", [&](std::ostream& Csv) { WriteSummaryCsv(Csv, Plan, Summary); });
-    const std::vector<TRank> Ranking = RankConfigurations(Summary);
-    WriteWholeFile(Folder / "ranking.csv", [&](std::ostream& Csv) { WriteRankingCsv(Csv, Plan, Ranking, Reached); });
+    const bool Paired = Manifest.SameFields;
+    const std::vector<TRank> Ranking = RankConfigurations(Summary, Paired ? LastBestBySeed(Plan, Runs->Statistics) : std::vector<TSeedValues>{});
+    WriteWholeFile(Folder / "ranking.csv", [&](std::ostream& Csv) { WriteRankingCsv(Csv, Plan, Ranking, Reached, Paired); });
     {
         const TOffscreenApplication Application;
         WritePngFile(RenderSummaryChart(Plan, Summary), Folder / "summary.png");
     }
-    std::cout << RankingTable(Plan, Ranking, Reached);
+    std::cout << RankingTable(Plan, Ranking, Reached, Paired);
     return std::cout.flush() ? ExitStatus::Success : ExitStatus::Failure;
 }

@@ -52,6 +52,7 @@ struct TOptions {
     std::string WatchPath;
     TKeepOptions Keep;
     TRecordOptions Record;
+    bool SameFields = false;
 };
 
 // Every file the run writes, checked together before any of them is touched.
@@ -198,6 +199,7 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
     if (Batch.Seeds->count() > 0) {
         TBatchRequest Request = Batch.Request;
         Request.Generations = Options.Generations;
+        Request.SameFields = Options.SameFields;
         return RunBatchCommand(Request, Settings);
     }
     if (!Options.WatchPath.empty()) {
@@ -219,7 +221,9 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
     if (Champion)
         Inputs.push_back({"--population-from", Options.PopulationFrom});
     CheckOutputPaths(RunOutputs(Options), Inputs);
-    TWorld World(Settings, RunSeed(Options.Run, HeadlessProgramName), FrameOptionsFromEnvironment());
+    TFrameOptions Frame = FrameOptionsFromEnvironment();
+    Frame.SameFields = Options.SameFields;
+    TWorld World(Settings, RunSeed(Options.Run, HeadlessProgramName), Frame);
     if (Champion)
         StartFromNetwork(World.Controller, Champion->Weights);
     return RunWorld(World, Options);
@@ -247,6 +251,9 @@ int main(int argc, char** argv)
         "--png-graph", Options.GraphPicturePath, "After the last generation, save the fitness graph as a PNG picture");
     CommandLine.AddPath("--population-from", Options.PopulationFrom,
         "Breed the first generation from this network (a --save-best file or a checkpoint's best) by mutation");
+    CommandLine.App().add_flag("--same-fields", Options.SameFields,
+        "Draw generation g's field (mines, sweepers' places and headings) and its mine moves from the seed and g, so that "
+        "runs of one seed meet the same fields whatever their settings; a batch's ranking then pairs its runs by seed");
     AddRecordOptions(CommandLine, Options.Record);
     TBatchOptions Batch;
     AddBatchOptions(CommandLine.App(), Batch);
@@ -255,6 +262,8 @@ int main(int argc, char** argv)
     for (const char* Other : {"--seeds", "--resume", "--watch"})
         CommandLine.App().get_option("--population-from")->excludes(Other);
     CommandLine.App().get_option("--watch")->excludes("--seeds");
+    for (const char* Other : {"--resume", "--watch"})
+        CommandLine.App().get_option("--same-fields")->excludes(Other);
     AddRunKeepingOptions(CommandLine, Options.Keep);
     AddListedRunOptions(CommandLine, Batch);
     Batch.Request.CommandLine.assign(argv, argv + argc);

@@ -30,15 +30,18 @@ void BindBatch(py::module_& Module)
 {
     py::class_<minebots::BatchPlan>(Module, "BatchPlan", "Every combination of grid values and seeds, seeds innermost.")
         .def(py::init([](const TArgument<minebots::Settings>& Base, const TArgument<std::vector<uint64_t>>& Seeds,
-                          const TArgument<TAxes>& Axes) {
+                          const TArgument<TAxes>& Axes, const TArgument<bool>& SameFields) {
             std::vector<minebots::GridAxis> Grid;
             for (const auto& [Key, Values] : Axes.Read("the grid", "a dict of a setting's key: its values"))
                 Grid.push_back({Key, Values});
             const minebots::Settings Read = Base.Read("the settings", "minebots.Settings");
             const std::vector<uint64_t> Planted = Seeds.Read("the seeds", "whole numbers from 0 to 2**64 - 1");
-            return Categorized("ArgumentValueError", [&] { return minebots::BatchPlan(Read, Planted, std::move(Grid)); });
+            const bool Same = SameFields.Read("same_fields", "True or False");
+            return Categorized(
+                "ArgumentValueError", [&] { return minebots::BatchPlan(Read, Planted, std::move(Grid), Same); });
         }),
-            "settings"_a, "seeds"_a, "grid"_a, "The runs of a batch, in order.")
+            "settings"_a, "seeds"_a, "grid"_a, "same_fields"_a = false,
+            "The runs of a batch, in order; with same_fields the runs of one seed meet the same fields.")
         .def_property_readonly("names",
             [](const minebots::BatchPlan& Plan) {
                 std::vector<std::string> Names;

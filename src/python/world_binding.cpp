@@ -49,11 +49,12 @@ uint64_t ClockSeed()
 }
 
 std::unique_ptr<TSharedWorld> NewWorld(const TArgument<minebots::Settings>& Values, const TArgument<std::optional<uint64_t>>& Seed,
-    const TArgument<std::string>& Kernel, const TArgument<std::string>& MineSearch)
+    const TArgument<std::string>& Kernel, const TArgument<std::string>& MineSearch, const TArgument<bool>& SameFields)
 {
     const minebots::Settings Read = Values.Read("the settings", "minebots.Settings");
     const uint64_t Drawn = Seed.Read("the seed", "a whole number from 0 to 2**64 - 1, or None").value_or(ClockSeed());
-    const minebots::WorldOptions Options{Kernel.Read("the kernel", "text"), MineSearch.Read("the mine search", "text")};
+    const minebots::WorldOptions Options{Kernel.Read("the kernel", "text"), MineSearch.Read("the mine search", "text"),
+        SameFields.Read("same_fields", "True or False")};
     const py::gil_scoped_release Free;
     // As the programs, refuse what would fail in the first generation before it runs.
     Read.Validate();
@@ -93,8 +94,9 @@ void RunGenerations(TSharedWorld& Shared, const TArgument<int32_t>& Generations,
 
 using TWeights = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-py::array_t<double> Evaluate(TSharedWorld& Shared, const TArgument<TWeights>& Given)
+py::array_t<double> Evaluate(TSharedWorld& Shared, const TArgument<TWeights>& Given, const TArgument<bool>& Alone)
 {
+    const bool EachAlone = Alone.Read("alone", "True or False");
     // numpy would cast complex weights to float, dropping their imaginary parts with a mere warning.
     if (py::module_::import("numpy").attr("iscomplexobj")(Given.Given).cast<bool>())
         throw TArgumentError(TArgumentError::TKind::Type, "the weights must be an array of real numbers, not " + Described(Given.Given));
@@ -109,7 +111,7 @@ py::array_t<double> Evaluate(TSharedWorld& Shared, const TArgument<TWeights>& Gi
     // A weight that is not finite would send the sweepers off the field.
     if (!std::all_of(Flat.begin(), Flat.end(), [](double Weight) { return std::isfinite(Weight); }))
         throw TArgumentError(TArgumentError::TKind::Value, "evaluate needs finite weights");
-    return Copy(Freely(Shared, [&](World& Simulation) { return Simulation.Evaluate(Flat); }));
+    return Copy(Freely(Shared, [&](World& Simulation) { return Simulation.Evaluate(Flat, EachAlone); }));
 }
 
 }
@@ -122,10 +124,12 @@ void BindWorld(py::module_& Module)
     DefineConstructor(Class,
         "A new world of these settings (the shipped ones by default) and seed. A seed left out is drawn from the clock, "
         "as the programs draw it, and readable as .seed. kernel and mine_search choose how frames are stepped, as "
-        "MINEBOTS_KERNEL and MINEBOTS_MINE_SEARCH do, with the same numbers every way. Raises SettingsError for settings "
-        "that cannot make a world.",
+        "MINEBOTS_KERNEL and MINEBOTS_MINE_SEARCH do, with the same numbers every way. same_fields draws generation g's "
+        "field (mines, sweepers' places and headings) from (seed, g) and its mine moves from (seed, g, the move's number), "
+        "so that every world of one seed meets the same field at each generation's start, whatever its weights; off, "
+        "seeded runs are as they always were. Raises SettingsError for settings that cannot make a world.",
         py::init(&NewWorld), py::arg_v("settings", minebots::Settings(), "Settings()"), "seed"_a = py::none(), py::kw_only(),
-        "kernel"_a = "", "mine_search"_a = "");
+        "kernel"_a = "", "mine_search"_a = "", "same_fields"_a = false);
     DefineStatic(Class, "load",
         "A world that goes on from a checkpoint that either program or save() wrote. Raises FileError for a file that "
         "cannot be read, CheckpointError for one that is no checkpoint of this version.",
@@ -174,8 +178,14 @@ void BindWorld(py::module_& Module)
     DefineMethod(Class, "evaluate",
         "Ask and tell: runs one generation with these weights, a float array of shape (sweepers, weights) as .weights "
         "has, and returns every sweeper's fitness (mines swept) as a float64 array of shape (sweepers,); the "
-        "generation counts and no breeding follows. Only at a generation's start: raises Error otherwise.",
-        &Evaluate, "weights"_a);
+        "generation counts and no breeding follows. Only at a generation's start: raises Error otherwise. By default the "
+        "rows share one field and its mines, so a candidate's fitness depends on the others' (they sweep mines it might "
+        "have found): optimisers that assume independent evaluations should pass alone=True. Then candidate k runs by "
+        "itself on the mines as they are at the generation's start, from sweeper k's place and heading, its mine moves "
+        "drawn from (seed, generation, k), and changing one row changes no other row's fitness; the world's mines stay "
+        "as they were, its generation and history advance as in a shared evaluation, and its own draws give the next "
+        "start places.",
+        &Evaluate, "weights"_a, py::kw_only(), "alone"_a = false);
     DefineMethod(Class, "breed",
         "Breeds the next generation from the fitness of the last evaluate, with the built-in genetic algorithm; raises "
         "Error without one.",
@@ -183,6 +193,8 @@ void BindWorld(py::module_& Module)
     Class.def(py::pickle(Getter<&World::CheckpointText>(), &FromCheckpoint))
         .def_property_readonly("settings", Getter<&World::GetSettings>(), "A copy of the world's settings (minebots.Settings).")
         .def_property_readonly("seed", Getter<&World::Seed>(), "The seed of the world's random numbers, given or drawn (int).")
+        .def_property_readonly("same_fields", Getter<&World::SameFields>(),
+            "Whether every generation's field is drawn from (seed, generation) (bool); see the constructor.")
         .def_property_readonly("generation", Getter<&World::Generation>(), "Completed generations (int).")
         .def_property_readonly("frame", Getter<&World::Frame>(), "Frames of the running generation so far (int).")
         .def_property_readonly(

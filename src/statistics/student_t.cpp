@@ -2,6 +2,7 @@
 
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <stdexcept>
 
 TInterval ConfidenceInterval95(const TSample& Sample)
 {
@@ -24,4 +25,25 @@ std::optional<double> WelchPValue(const TSample& A, const TSample& B)
         / (VarianceA * VarianceA / static_cast<double>(A.Count - 1) + VarianceB * VarianceB / static_cast<double>(B.Count - 1));
     const double T = std::abs(A.Mean - B.Mean) / std::sqrt(Sum);
     return 2 * boost::math::cdf(boost::math::complement(boost::math::students_t(Freedom), T));
+}
+
+std::optional<double> PairedPValue(std::span<const double> A, std::span<const double> B)
+{
+    if (A.size() != B.size())
+        throw std::invalid_argument("a paired test needs as many values on each side");
+    const size_t Count = A.size();
+    if (Count < 2)
+        return std::nullopt;
+    double Sum = 0;
+    for (size_t i = 0; i < Count; ++i)
+        Sum += A[i] - B[i];
+    const double Mean = Sum / static_cast<double>(Count);
+    double Squares = 0;
+    for (size_t i = 0; i < Count; ++i)
+        Squares += (A[i] - B[i] - Mean) * (A[i] - B[i] - Mean);
+    if (Squares == 0)
+        return std::nullopt;
+    const double Sd = std::sqrt(Squares / static_cast<double>(Count - 1));
+    const double T = std::abs(Mean) / (Sd / std::sqrt(static_cast<double>(Count)));
+    return 2 * boost::math::cdf(boost::math::complement(boost::math::students_t(static_cast<double>(Count - 1)), T));
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # check.sh HEADLESS SOURCE_DIR: a checkpoint of the runner restores to the same engine with
-# libstdc++ and with libc++, and both take the same words from an engine. Skipped (77) without libc++.
+# libstdc++ and with libc++, and both take the same words from an engine and from derived streams. Skipped (77) without libc++.
 set -euo pipefail
 headless=$1
 source=$2
@@ -10,7 +10,8 @@ if ! echo '#include <random>' | clang++ -std=c++20 -stdlib=libc++ -x c++ -fsynta
   echo "libc++ is not installed: skipped"
   exit 77
 fi
-files=("$source/tests/cross_library/engine_words.cpp" "$source/src/io/checkpoint/engine_state.cpp")
+files=("$source/tests/cross_library/engine_words.cpp" "$source/src/io/checkpoint/engine_state.cpp"
+  "$source/src/core/foundation/random.cpp")
 g++ -std=c++20 -I"$source/src" "${files[@]}" -o "$work/libstdcxx"
 clang++ -std=c++20 -stdlib=libc++ -I"$source/src" "${files[@]}" -o "$work/libcxx"
 "$headless" --seed 5 --generations 2 --checkpoint "$work/run.json" --csv /dev/null

@@ -2,6 +2,7 @@
 // words this library takes from an engine, must be the same under all of them.
 #include <iostream>
 
+#include "core/foundation/random.h"
 #include "io/checkpoint/engine_state.h"
 
 // Reads the 312 words of a checkpoint's "random" on standard input.
@@ -19,4 +20,11 @@ int main()
     Drawn.discard(12345);
     for (uint64_t Word : EngineState(Drawn))
         std::cout << Word << '\n';
+
+    // Streams derived from tuples, as the same fields of a run draw them.
+    for (const uint64_t Number : {0ULL, 1ULL, 0xFFFFFFFFFFFFFFFFULL}) {
+        TRandom Stream = TRandom::Derived({1, 5, 3, Number});
+        for (int i = 0; i < 100; ++i)
+            std::cout << Stream.Engine() << '\n';
+    }
 }

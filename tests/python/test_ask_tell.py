@@ -69,3 +69,30 @@ def test_a_copy_between_evaluate_and_breed_breeds_as_the_world(quick, tmp_path, 
     world.breed()
     copied.breed()
     assert copied.state_hash() == world.state_hash()
+
+
+@pytest.mark.parametrize("same_fields", [False, True])
+def test_alone_one_rows_change_leaves_the_others_fitness(quick, same_fields):
+    first, second = (minebots.World(quick, 8, same_fields=same_fields) for _ in range(2))
+    weights = np.random.default_rng(3).normal(size=first.weights.shape)
+    fitness = first.evaluate(weights, alone=True)
+    weights[5] = -weights[5]
+    changed = second.evaluate(weights, alone=True)
+    assert fitness.any()
+    assert np.array_equal(np.delete(fitness, 5), np.delete(changed, 5))
+    assert first.generation == 1
+    first.breed()
+
+
+def test_same_fields_meet_every_world_of_the_seed_whatever_its_weights(quick):
+    first = minebots.World(quick, 8, same_fields=True)
+    second = minebots.World(quick.replace(dMutationRate=0.3), 8, same_fields=True)
+    assert first.same_fields and not minebots.World(quick, 8).same_fields
+    for _ in range(2):
+        assert np.array_equal(first.mines, second.mines)
+        assert np.array_equal(first.positions, second.positions)
+        first.run_generations(1)
+        second.run_generations(1)
+    assert np.array_equal(first.mines, second.mines)
+    restored = pickle.loads(pickle.dumps(first))
+    assert restored.same_fields and restored.state_hash() == first.state_hash()

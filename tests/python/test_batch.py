@@ -99,3 +99,15 @@ def test_ctrl_c_stops_a_batch(quick):
     with pytest.raises(KeyboardInterrupt):
         threading.Thread(target=os.kill, args=(os.getpid(), signal.SIGINT)).start()
         minebots.batch(quick, [1, 2], generations=10 ** 9, jobs=2)
+
+
+@pytest.mark.parametrize("executor", [None, concurrent.futures.ThreadPoolExecutor(2)], ids=["threads", "thread_pool"])
+def test_a_batch_of_same_fields_is_the_headless_batchs_summary(quick, tmp_path, executor):
+    folder = tmp_path / "out"
+    run_headless("--seeds", "1-2", "--grid", "dMutationRate=0.05,0.2", "--generations", 2, "--same-fields", "--out", folder,
+                 *set_options(QUICK))
+    summary = minebots.batch(quick, [1, 2], grid={"dMutationRate": [0.05, 0.2]}, generations=2, executor=executor,
+                             same_fields=True)
+    pandas.testing.assert_frame_equal(summary, read_summary(folder / "summary.csv"), check_exact=True)
+    own = minebots.batch(quick, [1, 2], grid={"dMutationRate": [0.05, 0.2]}, generations=2)
+    assert not summary.equals(own)

@@ -1,5 +1,7 @@
 #include "core/foundation/random.h"
 
+#include <vector>
+
 int32_t TRandom::RandomInRange(int32_t Low, int32_t High)
 {
     const int64_t Span = int64_t{High} - Low;
@@ -20,4 +22,16 @@ double TRandom::RandomSigned()
     const double First = RandomUnit();
     const double Second = RandomUnit();
     return First - Second;
+}
+
+TRandom TRandom::Derived(std::initializer_list<uint64_t> Words)
+{
+    std::vector<uint32_t> Halves;
+    Halves.reserve(2 * Words.size());
+    for (const uint64_t Word : Words) {
+        Halves.push_back(static_cast<uint32_t>(Word));
+        Halves.push_back(static_cast<uint32_t>(Word >> 32));
+    }
+    std::seed_seq Sequence(Halves.begin(), Halves.end());
+    return TRandom(Sequence);
 }

@@ -160,3 +160,53 @@ void TBatchedFrame::Run(
     while (FGroupBlocks > 1 && 2 * Touches * static_cast<size_t>(FGroupBlocks) * Lanes > Sweepers.size())
         FGroupBlocks /= 2;
 }
+
+void TBatchedFrame::RunApart(
+    const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, std::span<const TMineField> Fields, const TTouched& Touched)
+{
+    const TTouchReach Reach(FSettings.dMineScale);
+    // Step's own touches are of one field and are not taken: each sweeper is checked on its own.
+    FKernelSettings.Mines = Fields.front().Coordinates();
+    FKernelSettings.MineCount = Fields.front().Count();
+    FKernelSettings.LeastSquareOut = Reach.LeastSquareOut();
+    const auto Lanes = static_cast<size_t>(Kernel.Lanes);
+    const size_t GroupSize = Lanes * MaxBlocks;
+    for (size_t First = 0; First < Sweepers.size(); First += GroupSize) {
+        const size_t Count = std::min(GroupSize, Sweepers.size() - First);
+        const auto Blocks = static_cast<int32_t>((Count + Lanes - 1) / Lanes);
+        for (int32_t b = 0; b < Blocks; ++b) {
+            TLanes& Block = FGroup[static_cast<size_t>(b)];
+            const size_t BlockFirst = First + static_cast<size_t>(b) * Lanes;
+            Gather(Sweepers, BlockFirst, Kernel.Lanes, Block);
+            Block.Weights = Pack(Sweepers, BlockFirst, Kernel.Lanes, Block);
+            for (int32_t i = 0; i < Kernel.Lanes; ++i) {
+                // Lanes past the last sweeper repeat it, as Gather has them.
+                const size_t Sweeper = BlockFirst + static_cast<size_t>(std::min(i, Block.Count - 1));
+                const TMineField& Field = Fields[Sweeper];
+                const TClosestMine Closest = Field.FindClosest({Block.PositionX[i], Block.PositionY[i]});
+                Block.Distance[i] = Closest.Distance;
+                Block.ToSweeperX[i] = 0;
+                Block.ToSweeperY[i] = 0;
+                if (Closest.Index >= 0) {
+                    const TSVector2D& Mine = Field.GetItem(Closest.Index);
+                    Block.ClosestMine[i] = Closest.Index;
+                    Block.ToSweeperX[i] = Block.PositionX[i] - Mine.X;
+                    Block.ToSweeperY[i] = Block.PositionY[i] - Mine.Y;
+                }
+            }
+        }
+        Kernel.Step(FKernelSettings, FGroup.data(), Blocks);
+        for (size_t i = 0; i < Count; ++i) {
+            const TLanes& Block = FGroup[i / Lanes];
+            const auto Lane = static_cast<int32_t>(i % Lanes);
+            TMinesweeper& Sweeper = Sweepers[First + i];
+            const TMineField& Field = Fields[First + i];
+            if (Block.Fault[Lane])
+                Sweeper.Update(Field);
+            else
+                Commit(Block, Lane, Sweeper);
+            if (const int32_t Hit = Sweeper.TouchedMine(Field, Reach); Hit >= 0)
+                Touched(static_cast<int32_t>(First + i), Hit);
+        }
+    }
+}

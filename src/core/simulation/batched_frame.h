@@ -27,6 +27,10 @@ public:
     // Called right after sweeper Sweeper touched Mine; it moves the mine.
     using TTouched = std::function<void(int32_t Sweeper, int32_t Mine)>;
     void Run(const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, const TMineField& Mines, const TTouched& Touched);
+    // The same with a field for each sweeper, Fields[i] for sweeper i, all of one mine count: the
+    // lanes run the networks side by side, and each sweeper senses and touches its own field only.
+    void RunApart(const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, std::span<const TMineField> Fields,
+        const TTouched& Touched);
 
 private:
     static void Prefetch(std::span<TMinesweeper> Sweepers, size_t First, size_t Count);

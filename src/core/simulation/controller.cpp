@@ -49,15 +49,41 @@ TController::TController(const TParams& WorldSettings, TRandom& Random, const TF
     for (int32_t i = 0; i < SweeperCount; ++i)
         Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
     for (int32_t i = 0; i < MineCount; ++i)
-        Mines.Add(RandomMinePlace());
+        Mines.Add(RandomMinePlace(FRandom));
     Mines.Search = Options.MineSearch.value_or(MineCount >= GridFromMines ? TMineSearch::Grid : TMineSearch::Scan);
 }
 
-TSVector2D TController::RandomMinePlace()
+TSVector2D TController::RandomMinePlace(TRandom& Random) const
 {
-    const double X = FRandom.RandomUnit() * FieldWidth;
-    const double Y = FRandom.RandomUnit() * FieldHeight;
+    const double X = Random.RandomUnit() * FieldWidth;
+    const double Y = Random.RandomUnit() * FieldHeight;
     return {X, Y};
+}
+
+void TController::UseSameFields(uint64_t Seed)
+{
+    FieldSeed = Seed;
+    DrawField();
+}
+
+void TController::DrawField()
+{
+    TRandom Field = TRandom::Derived({static_cast<uint64_t>(TStreamKind::Field), *FieldSeed, static_cast<uint64_t>(Generations)});
+    for (int32_t i = 0; i < MineCount; ++i)
+        Mines.Place(i, RandomMinePlace(Field));
+    for (TMinesweeper& Sweeper : Sweepers)
+        Sweeper.Reset(Field);
+    MineMoves = 0;
+}
+
+void TController::StartField()
+{
+    if (FieldSeed) {
+        DrawField();
+        return;
+    }
+    for (TMinesweeper& Sweeper : Sweepers)
+        Sweeper.Reset(FRandom);
 }
 
 bool TController::AtGenerationEnd() const
@@ -111,7 +137,14 @@ void TController::Touched(int32_t Sweeper, int32_t Mine)
 {
     TMinesweeper& Toucher = Sweepers[static_cast<size_t>(Sweeper)];
     Toucher.AddFitness();
-    Mines.Place(Mine, RandomMinePlace());
+    if (FieldSeed) {
+        TRandom Move = TRandom::Derived({static_cast<uint64_t>(TStreamKind::MineMove), *FieldSeed,
+            static_cast<uint64_t>(Generations), static_cast<uint64_t>(MineMoves)});
+        MineMoves = MineMoves + 1;
+        Mines.Place(Mine, RandomMinePlace(Move));
+    } else {
+        Mines.Place(Mine, RandomMinePlace(FRandom));
+    }
     GA.Population.GetGenome(Sweeper).Fitness = Toucher.Fitness;
 }
 
@@ -124,11 +157,9 @@ void TController::EndGeneration()
     TakeFitness();
     GA.NextGeneration();
     RecordGeneration();
-    for (int32_t i = 0; i < SweeperCount; ++i) {
-        TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
-        Sweeper.LoadWeights(GA.Population.GetGenome(i).Weights);
-        Sweeper.Reset(FRandom);
-    }
+    for (int32_t i = 0; i < SweeperCount; ++i)
+        Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
+    StartField();
 }
 
 void TController::SetWeights(std::span<const double> Weights)
@@ -149,8 +180,7 @@ void TController::EndGenerationWithoutBreeding()
     GA.ResetStatistics();
     GA.ComputeStatistics();
     RecordGeneration();
-    for (TMinesweeper& Sweeper : Sweepers)
-        Sweeper.Reset(FRandom);
+    StartField();
 }
 
 void TController::TakeFitness()
@@ -186,4 +216,33 @@ void TController::Breed()
     GA.NextGeneration();
     for (int32_t i = 0; i < SweeperCount; ++i)
         Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
+}
+
+void TController::RunAlone(uint64_t Seed)
+{
+    std::vector<TMineField> Fields(static_cast<size_t>(SweeperCount), Mines);
+    std::vector<TRandom> Moves;
+    Moves.reserve(Fields.size());
+    for (int32_t i = 0; i < SweeperCount; ++i)
+        Moves.push_back(TRandom::Derived({static_cast<uint64_t>(TStreamKind::Alone), Seed, static_cast<uint64_t>(Generations),
+            static_cast<uint64_t>(i)}));
+    const auto Touch = [&](int32_t Sweeper, int32_t Mine) {
+        const auto k = static_cast<size_t>(Sweeper);
+        Sweepers[k].AddFitness();
+        Fields[k].Place(Mine, RandomMinePlace(Moves[k]));
+    };
+    const TKernelChoice Stepping = SteppingKernel();
+    const TTouchReach Reach(Settings.dMineScale);
+    for (; Ticks < Settings.iNumTicks; ++Ticks) {
+        if (Stepping) {
+            FBatch.RunApart(*Stepping, Sweepers, Fields, Touch);
+            continue;
+        }
+        for (int32_t i = 0; i < SweeperCount; ++i) {
+            TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
+            Sweeper.Update(Fields[static_cast<size_t>(i)]);
+            if (const int32_t Hit = Sweeper.TouchedMine(Fields[static_cast<size_t>(i)], Reach); Hit >= 0)
+                Touch(i, Hit);
+        }
+    }
 }

@@ -15,11 +15,15 @@
 #include "core/minefield/mine_field.h"
 #include "core/simulation/batched_frame.h"
 
-// How a world steps its frames. Every choice gives the same numbers; the fastest is the default.
+// How a world steps its frames. Every kernel and search gives the same numbers; the fastest is the default.
 struct TFrameOptions {
     TKernelChoice Kernel = WidestKernel();
     std::optional<TMineSearch> MineSearch; // none: by the number of mines
+    bool SameFields = false; // see TController::FieldSeed
 };
+
+// What a stream derived from the seed is for: its kind comes first in the words that derive it.
+enum class TStreamKind : uint64_t { Field = 0, MineMove = 1, Alone = 2 };
 
 // The network that earned the most in a generation, the first by number among equals, as its genome
 // stood at the generation's end, before breeding.
@@ -49,6 +53,13 @@ public:
     void EndGenerationWithoutBreeding();
     // Breeds the next generation from the genomes' fitness and gives it to the sweepers.
     void Breed();
+    // From now on every generation's field comes from Seed, beginning with the running one's; only
+    // at a generation's start.
+    void UseSameFields(uint64_t Seed);
+    // Every sweeper runs the rest of the generation alone, on its own copy of the mines as they are
+    // now, its mine moves drawn from (Seed, generation, sweeper); the world's mines do not change.
+    // The kernels step the fields side by side, one lane each.
+    void RunAlone(uint64_t Seed);
     // True when the next Update ends the generation instead of moving the sweepers.
     bool AtGenerationEnd() const;
     // The sweepers 0 to EliteSweepers() - 1 carry an elite copy of the last generation end; none before the first.
@@ -77,14 +88,21 @@ public:
     // Without breeding a generation's end only records its fitness and sends the same networks out
     // again, so that one network can be watched round after round.
     bool Breeding = true;
+    // Same fields: the field of generation g (mines, sweepers' places and headings) is drawn from
+    // (FieldSeed, g) and its mine move n from (FieldSeed, g, n), not from the world's stream, so that
+    // every world of one seed meets the same field at each generation's start. None: the world's draws.
+    std::optional<uint64_t> FieldSeed;
+    int64_t MineMoves = 0; // mines moved in the running generation, counted only for same fields
 
 private:
     void RunFrame();
     void EndGeneration();
     void TakeFitness();      // the genomes take their sweepers' fitness
     void RecordGeneration(); // the histories take the generation's statistics, and the next begins
-    TSVector2D RandomMinePlace();
+    TSVector2D RandomMinePlace(TRandom& Random) const;
     void Touched(int32_t Sweeper, int32_t Mine);
+    void StartField(); // the next generation's places, as the world's draws or its same field make them
+    void DrawField();
 
     TRandom& FRandom;
     TBatchedFrame FBatch;

@@ -72,6 +72,11 @@ uint64_t StateHash(const TController& Controller, const TRandom& Random)
     Hasher.Add(Controller.Generations);
     Hasher.Add(Controller.AverageHistory);
     Hasher.Add(Controller.BestHistory);
+    // Only worlds of same fields hash these, so that every other world's hash stays as it was.
+    if (Controller.FieldSeed) {
+        Hasher.Add(static_cast<uint64_t>(*Controller.FieldSeed));
+        Hasher.Add(static_cast<uint64_t>(Controller.MineMoves));
+    }
     // The state of the engine is fixed by its next 312 words.
     std::mt19937_64 Probe = Random.Engine;
     for (size_t i = 0; i < std::mt19937_64::state_size; ++i)

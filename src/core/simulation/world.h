@@ -16,6 +16,8 @@ public:
     TWorld(const TParams& Loaded, uint64_t RunSeed, const TFrameOptions& Options = {})
         : Settings(Loaded), Seed(RunSeed), Random(RunSeed), Controller(Settings, Random, Options)
     {
+        if (Options.SameFields)
+            Controller.UseSameFields(RunSeed);
     }
     TWorld(const TWorld&) = delete;
     TWorld& operator=(const TWorld&) = delete;

@@ -181,6 +181,14 @@ void RestoreController(const TJsonField& Document, TController& Controller)
         Controller.LastBest = ReadBest(Document["best"], Controller);
     if (Document.Has("evaluated"))
         Controller.Evaluated = ReadEvaluated(Document["evaluated"], Controller);
+    Controller.FieldSeed.reset();
+    Controller.MineMoves = 0;
+    if (Document.Has("same_fields")) {
+        if (!Document["same_fields"].Flag())
+            Document["same_fields"].Fail("is false: a checkpoint leaves it out instead");
+        Controller.FieldSeed = Document["seed"].Word();
+        Controller.MineMoves = Document["mine_moves"].Integer(0, std::numeric_limits<int64_t>::max());
+    }
 }
 
 }
@@ -219,7 +227,7 @@ TJson CheckpointJson(const TCheckpointSnapshot& Snapshot)
 
     TJson Document = {
         {"format", CheckpointFormat},
-        {"version", Snapshot.Evaluated ? CheckpointVersion : Snapshot.Best ? 2 : 1},
+        {"version", Snapshot.SameFields ? CheckpointVersion : Snapshot.Evaluated ? 3 : Snapshot.Best ? 2 : 1},
         {"program_version", MINEBOTS_VERSION},
         {"computation_version", ComputationVersion},
         {"seed", Snapshot.Seed},
@@ -236,6 +244,10 @@ TJson CheckpointJson(const TCheckpointSnapshot& Snapshot)
             {"sweeper", Snapshot.Best->Sweeper}, {"fitness", Snapshot.Best->Fitness}, {"weights", Snapshot.Best->Weights.Values()}};
     if (Snapshot.Evaluated)
         Document["evaluated"] = true;
+    if (Snapshot.SameFields) {
+        Document["same_fields"] = true;
+        Document["mine_moves"] = Snapshot.MineMoves;
+    }
     Document["genomes"] = std::move(Genomes);
     Document["sweepers"] = std::move(Sweepers);
     Document["mines"] = std::move(Mines);

@@ -12,7 +12,9 @@
 inline constexpr const char* CheckpointFormat = "minebots-checkpoint";
 // Raised when the layout of the document changes; older layouts stay readable. Version 2 added
 // `best`, written from the first generation's end on; a checkpoint without it keeps version 1.
-inline constexpr int64_t CheckpointVersion = 3;
+// Version 3 added `evaluated`, version 4 `same_fields` with `mine_moves`; each is written only by
+// the checkpoints that hold it.
+inline constexpr int64_t CheckpointVersion = 4;
 
 // Everything that decides the rest of the world's run, and its seed for the record.
 nlohmann::ordered_json CheckpointOf(const TWorld& World);

@@ -4,7 +4,8 @@ TCheckpointSnapshot SnapshotOf(const TWorld& World, THistory History)
 {
     const TController& Controller = World.Controller;
     TCheckpointSnapshot Snapshot{World.Seed, World.Settings, World.Random.Engine, Controller.Ticks, Controller.Generations, {},
-        {}, Controller.GA.BestFitness, Controller.GA.TotalFitness, {}, Controller.LastBest, Controller.Evaluated, {}, {}};
+        {}, Controller.GA.BestFitness, Controller.GA.TotalFitness, {}, Controller.LastBest, Controller.Evaluated, {}, {},
+        Controller.FieldSeed.has_value(), Controller.MineMoves};
     if (History == THistory::Whole) {
         Snapshot.BestHistory.assign(Controller.BestHistory.Values().begin(), Controller.BestHistory.Values().end());
         Snapshot.AverageHistory.assign(Controller.AverageHistory.Values().begin(), Controller.AverageHistory.Values().end());

@@ -42,6 +42,8 @@ struct TCheckpointSnapshot {
     bool Evaluated = false;
     std::vector<TSweeperSnapshot> Sweepers;
     std::vector<TSVector2D> Mines;
+    bool SameFields = false;
+    int64_t MineMoves = 0; // of the running generation, with same fields
 };
 
 // How much of the histories a snapshot copies: all of them, or none, for a writer that keeps its own

@@ -58,6 +58,9 @@ void CheckSameBatch(const TBatchManifest& Held, const TBatchManifest& Wanted)
         if (const std::string Difference = SettingDifference(Held.Settings[c], Wanted.Settings[c]); !Difference.empty())
             throw TMinebotsError(
                 Held.Plan.Grid.empty() ? Difference : "in " + Held.Plan.ConfigurationName(c) + ", " + Difference);
+    if (Wanted.SameFields != Held.SameFields)
+        throw TMinebotsError(Held.SameFields ? "its runs meet the same fields; this command's would not (add --same-fields)"
+                                             : "its runs draw their own fields; this command's would meet the same (--same-fields)");
     if (Wanted.Generations < Held.Generations)
         throw TMinebotsError("it runs " + std::to_string(Held.Generations) + " generations; a shorter run ("
             + std::to_string(Wanted.Generations) + ") is refused");

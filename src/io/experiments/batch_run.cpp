@@ -52,11 +52,13 @@ int32_t RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& 
     if (Record && VouchedRowsEnd(Manifest, One, *Record, Rows) == Rows.size()
         && RowsEnd(Rows, Manifest.Generations) == Rows.size())
         return Manifest.Generations;
-    std::unique_ptr<TWorld> World = WorldToGoOn(CheckpointPath, One, Settings, Rows, Options);
+    TFrameOptions Fields = Options;
+    Fields.SameFields = Manifest.SameFields;
+    std::unique_ptr<TWorld> World = WorldToGoOn(CheckpointPath, One, Settings, Rows, Fields);
     const int32_t From = World ? World->Controller.Generations : 0;
     // Settings that cannot make a world leave no file behind.
     if (!World)
-        World = std::make_unique<TWorld>(Settings, One.Seed, Options);
+        World = std::make_unique<TWorld>(Settings, One.Seed, Fields);
 
     TRowFile Statistics(RowsPath);
     Statistics.KeepFirst(From > 0 ? *RowsEnd(Rows, From) : 0);

@@ -87,6 +87,9 @@ std::string ManifestJson(const TBatchManifest& Manifest)
     if (!Manifest.EarlierCommandLines.empty())
         Json["earlier_command_lines"] = Manifest.EarlierCommandLines;
     Json["generations"] = Manifest.Generations;
+    // Written only when on, so that every other batch's manifest stays as it was.
+    if (Manifest.SameFields)
+        Json["same_fields"] = true;
     Json["grid"] = TJson::array();
     for (const TGridAxis& Axis : Plan.Grid)
         Json["grid"].push_back({{"key", Axis.Key}, {"values", Axis.Values}});
@@ -120,6 +123,8 @@ TBatchManifest ReadManifestJson(const std::string& Text)
         if (Json.contains("earlier_command_lines"))
             Json.at("earlier_command_lines").get_to(Manifest.EarlierCommandLines);
         Manifest.Computation = Json.at("computation_version").get<int64_t>();
+        if (Json.contains("same_fields"))
+            Manifest.SameFields = Root["same_fields"].Flag();
         // No command mixes the runs of two computations: none goes on with them, and none summarizes them.
         if (Manifest.Computation != ComputationVersion)
             throw TMinebotsError("it was made by minebots " + Manifest.Version + ", which computes differently (computation version "

@@ -18,6 +18,7 @@ struct TBatchManifest {
     // The commands before the one that last extended the batch, oldest first.
     std::vector<std::vector<std::string>> EarlierCommandLines = {};
     int64_t Computation = ComputationVersion; // of the program that ran it
+    bool SameFields = false; // every run of a seed meets that seed's fields, so runs pair by seed
 };
 
 // The manifest as JSON text, ending in a newline.

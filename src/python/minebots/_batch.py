@@ -36,10 +36,10 @@ def _axes(grid: Grid) -> List[Tuple[str, List[str]]]:
 
 
 def _run(settings: _core.Settings, seeds: List[int], axes: List[Tuple[str, List[str]]], run: int,
-         generations: int) -> Tuple[str, int, Any, Any]:
+         generations: int, same_fields: bool = False) -> Tuple[str, int, Any, Any]:
     """One run of the batch, on whatever worker an executor chose; the plan travels as its parts.
     The result names its run and seed, so that the batch can tell it from another's."""
-    plan = _core.BatchPlan(settings, seeds, axes)
+    plan = _core.BatchPlan(settings, seeds, axes, same_fields)
     best, average = _core.run_one(plan, run, generations)
     return plan.names[run], seeds[run % len(seeds)], best, average
 
@@ -82,7 +82,8 @@ def _gather(futures: List["concurrent.futures.Future[Tuple[str, int, Any, Any]]"
 
 
 def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, generations: int = 100,
-          jobs: Optional[int] = None, executor: Optional[concurrent.futures.Executor] = None) -> pandas.DataFrame:
+          jobs: Optional[int] = None, executor: Optional[concurrent.futures.Executor] = None,
+          same_fields: bool = False) -> pandas.DataFrame:
     """Runs every combination of grid values (a dict of key: values, keys and values in order)
     and seeds (innermost), and returns summary.csv of minebots-headless as a pandas DataFrame.
 
@@ -90,6 +91,10 @@ def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, gen
     concurrent.futures.Executor, such as a dask.distributed client's get_executor() or mpi4py's
     MPIPoolExecutor; the result is the same. An executor's result must be its run's whole result:
     otherwise Error names the run. Ctrl+C stops the batch.
+
+    With same_fields, every run draws its fields from its seed and generation (World's
+    same_fields), so the runs of one seed meet the same fields whatever their grid values: their
+    differences pair up by seed.
     """
     try:
         seeds = list(seeds)
@@ -97,15 +102,15 @@ def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, gen
         raise ArgumentTypeError(f"the seeds must be whole numbers, not {type(seeds).__name__}") from None
     generations = _count(generations, "the number of generations")
     axes = _axes(grid)
-    plan = _core.BatchPlan(settings, seeds, axes)
+    plan = _core.BatchPlan(settings, seeds, axes, same_fields)
     if executor is None:
         histories = _core.run_batch(plan, generations, 0 if jobs is None else _count(jobs, "the number of jobs"))
     elif jobs is not None:
         raise ArgumentValueError("jobs is for the batch's own threads: an executor sets its own workers")
     else:
         runs = range(len(plan.names))
-        histories = _gather([executor.submit(_run, settings, seeds, axes, run, generations) for run in runs], plan.names,
-                            seeds, generations)
+        futures = [executor.submit(_run, settings, seeds, axes, run, generations, same_fields) for run in runs]
+        histories = _gather(futures, plan.names, seeds, generations)
     return read_summary(io.StringIO(plan.summary_csv(histories)))
 
 
