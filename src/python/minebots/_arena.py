@@ -12,6 +12,7 @@ import pathlib
 import pickle
 import sys
 import threading
+import warnings
 import zlib
 from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple
 
@@ -78,6 +79,8 @@ def contenders_of(optimizers: Mapping[str, Any]) -> List[Contender]:
     for name, optimizer in optimizers.items():
         if not isinstance(name, str) or not name or any(character in name for character in ",=/\\\n"):
             raise ArgumentValueError(f"a contender's name must be text without , = / or \\, not {name!r}")
+        if isinstance(optimizer, type):
+            raise ArgumentValueError(f"the contender {name} is a class: give an instance of it")
         if not (isinstance(optimizer, _optimizers.GeneticAlgorithm) or isinstance(optimizer, _optimizers.Optimizer)):
             raise ArgumentValueError(f"the contender {name} is no optimiser: it needs ask() and tell(fitness)")
         contenders.append(Contender(name, optimizer))
@@ -104,15 +107,17 @@ class _Run:
         if self.folder is None:
             return None, None
         try:
-            record = json.loads(self._path("runs", ".json").read_text())
+            text = self._path("runs", ".json").read_text()
+            record = json.loads(text)
+            rows = self._path("runs", ".csv").read_bytes()
             world = _core.World.load(self._path("checkpoints", ".json"))
         except (OSError, ValueError, Error):
             return None, None
-        if record.get("run") != self.name or world.generation != record.get("generations") or world.seed != self.seed:
+        if (not isinstance(record, dict) or world.seed != self.seed or world.settings != self.settings
+                or rows != rows_text(*world.history).encode()
+                or text != run_record(self, world.generation, rows, record.get("state_digest"))):
             return None, None
-        if rows_text(*world.history).encode() != self._path("runs", ".csv").read_bytes():
-            return None, None
-        if self.contender.builtin:
+        if self.contender.builtin or "state_digest" not in record:
             return world, None
         state_path = self._path("checkpoints", ".state")
         # A pickle runs code: only the one whose digest the batch's own record holds is loaded.
@@ -122,10 +127,12 @@ class _Run:
 
     def __call__(self) -> Tuple[str, int, Any, Any, int]:
         world, state = self._went_on()
-        if state is None and world is not None and not self.contender.builtin:
-            world = None
         if world is None:
-            world, state = _core.World(self.settings, self.seed), None
+            world = _core.World(self.settings, self.seed)
+        elif world.generation > 0 and state is None and not self.contender.builtin:
+            warnings.warn(f"{self.name}: {type(self.contender.optimizer).__name__} has no state() and restore(), so it "
+                          f"cannot go on after a stop: the run starts again", RuntimeWarning, stacklevel=1)
+            world = _core.World(self.settings, self.seed)
         sweepers, weights = world.weights.shape
         optimizer = None
         if not self.contender.builtin:
@@ -135,8 +142,9 @@ class _Run:
             except Error:
                 raise
             except Exception as failure:
-                raise Error(f"{self.name}: the optimiser did not start: {failure}") from failure
+                raise Error(f"the optimiser did not start: {failure}") from failure
         evaluations = sweepers * world.generation
+        # Kept after every generation, so that a stop, even a kill, loses one generation at most.
         while world.generation < self.generations and not (self.stop and self.stop.is_set()):
             if optimizer is None:
                 world.run_generations(1)
@@ -145,9 +153,9 @@ class _Run:
                 asked = optimizer.ask()
                 optimizer.tell(world.evaluate(asked))
                 evaluations += len(asked)
+            if self.folder is not None:
+                self._keep(world, optimizer)
         best, average = world.history
-        if self.folder is not None:
-            self._keep(world, optimizer)
         return self.name, self.seed, best, average, evaluations
 
     def _keep(self, world: _core.World, optimizer: Any) -> None:
@@ -200,12 +208,13 @@ def _results(futures: List["concurrent.futures.Future[Any]"], runs: List[_Run],
             future.cancel()
         concurrent.futures.wait(futures)
         raise
-    except Error as failure:
+    except Exception:
         for future in futures:
             future.cancel()
         concurrent.futures.wait(futures)
-        failed = next(run for run, future in zip(runs, futures) if future.done() and not future.cancelled()
-                      and future.exception() is failure)
+        # The first failure in run order, whichever ended first.
+        failed, failure = next((run, future.exception()) for run, future in zip(runs, futures)
+                               if not future.cancelled() and future.exception() is not None)
         raise Error(f"{failed.name}: {failure}") from failure
     checked = []
     for run, result in zip(runs, results):
@@ -314,3 +323,106 @@ def summary_png(summary: Any, path: pathlib.Path) -> None:
     figure.tight_layout()
     figure.savefig(path, dpi=100, metadata={"Software": None})
     pyplot.close(figure)
+
+
+def _computation_version() -> int:
+    """The computation version of this module, which a batch's manifest records: a checkpoint holds it."""
+    return int(json.loads(_core.World(_core.Settings(), 0).__getstate__())["computation_version"])
+
+
+def manifest_json(settings: _core.Settings, seeds: List[int], contenders: List[Contender], generations: int,
+                  evaluations: int, command_line: List[str]) -> str:
+    """The batch's manifest: what made every file, so that its summary can be made again from the files alone."""
+    from minebots import __version__
+
+    runs = [f"contender={contender.name},seed={seed}" for contender in contenders for seed in seeds]
+    manifest = {
+        "program": "minebots.arena", "version": __version__, "computation_version": _computation_version(),
+        "command_line": command_line, "generations": generations, "grid": [], "seeds": seeds,
+        "contenders": [contender.record(evaluations) for contender in contenders],
+        "configurations": [{"name": f"contender={contender.name}", "grid_values": [contender.name],
+                            "contender": contender.name, "settings": contender.settings(settings).as_dict()}
+                           for contender in contenders],
+        "runs": [{"name": name, "configuration": r // len(seeds), "seed": seeds[r % len(seeds)],
+                  "file": f"runs/{name}.csv", "checkpoint": f"checkpoints/{name}.json"} for r, name in enumerate(runs)],
+    }
+    return json.dumps(manifest, indent=2, ensure_ascii=False) + "\n"
+
+
+class _Folder:
+    """The batch's folder, held by this batch alone while it runs: a lock on .lock, as minebots-headless takes it."""
+
+    def __init__(self, path: pathlib.Path, manifest: str) -> None:
+        import fcntl
+
+        if path.exists() and not (path.is_dir() and (not any(path.iterdir()) or (path / "manifest.json").exists())):
+            raise Error(f"{path}: exists and is neither an empty folder nor a batch's folder")
+        for room in "runs", "checkpoints":
+            (path / room).mkdir(parents=True, exist_ok=True)
+        self.lock = open(path / ".lock", "a")
+        try:
+            fcntl.flock(self.lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except OSError:
+            self.lock.close()
+            raise Error(f"{path}: another batch is running in it") from None
+        written = path / "manifest.json"
+        if written.exists():
+            old, new = json.loads(written.read_text()), json.loads(manifest)
+            old.pop("command_line", None)
+            new.pop("command_line", None)
+            if old != new:
+                self.lock.close()
+                raise Error(f"{path}: holds another batch: its manifest names other contenders, seeds, generations or "
+                            f"settings")
+        else:
+            _write(written, manifest.encode())
+
+    def close(self) -> None:
+        self.lock.close()
+
+
+def arena(settings: _core.Settings, seeds: List[int], optimizers: Mapping[str, Any], generations: int,
+          jobs: Optional[int] = None, executor: Optional[concurrent.futures.Executor] = None, out: Optional[Path] = None,
+          command_line: Optional[List[str]] = None, printed: bool = False) -> Any:
+    """Every contender on every seed (innermost); the summary as a DataFrame, and with `out` the
+    batch's folder with its summary.csv, summary.png and ranking.csv."""
+    from minebots._batch import read_summary
+
+    contenders = contenders_of(optimizers)
+    if len(set(seeds)) != len(seeds):
+        raise ArgumentValueError("a seed comes twice in the seeds")
+    if jobs is not None and executor is not None:
+        raise ArgumentValueError("jobs is for the batch's own threads: an executor sets its own workers")
+    sweepers = int(settings["iNumSweepers"])
+    for contender in contenders:
+        if int(contender.settings(settings)["iNumSweepers"]) != sweepers:
+            raise ArgumentValueError(f"the contender {contender.name} changes iNumSweepers: the budgets would differ")
+    folder = None if out is None else pathlib.Path(out)
+    held = None if folder is None else _Folder(folder, manifest_json(settings, seeds, contenders, generations, sweepers,
+                                                                     command_line or [sys.argv[0], *sys.argv[1:]]))
+    try:
+        # Runs in threads of this process hear a stop between two generations; elsewhere they run on.
+        stop = threading.Event()
+        runs = [_Run(settings, contender, seed, generations, folder, stop) for contender in contenders for seed in seeds]
+        running = _own_executor(jobs) if executor is None else executor
+        try:
+            results = _results([running.submit(run) for run in runs], runs, stop)
+        finally:
+            if executor is None:
+                running.shutdown(wait=True, cancel_futures=True)
+        for run, (_, _, evaluations) in zip(runs, results):
+            if evaluations != sweepers * generations:
+                raise Error(f"{run.name}: {evaluations} evaluations, not {sweepers * generations}")
+        text = summary_csv(settings, seeds, contenders, [(best, average) for best, average, _ in results])
+        summary = read_summary(io.StringIO(text))
+        if folder is not None:
+            ranks = ranking(summary)
+            _write(folder / "summary.csv", text.encode())
+            _write(folder / "ranking.csv", ranking_csv(ranks).encode())
+            summary_png(summary, folder / "summary.png")
+            if printed:
+                print(ranking_table(ranks), end="")
+        return summary
+    finally:
+        if held is not None:
+            held.close()

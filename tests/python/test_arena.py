@@ -1,0 +1,180 @@
+import concurrent.futures
+import importlib
+import json
+import os
+import pickle
+import signal
+import subprocess
+import sys
+import time
+
+import numpy as np
+import pytest
+
+import minebots
+from minebots import optimizers
+from conftest import QUICK, run_headless, set_options
+
+SEEDS = [1, 2]
+
+
+class Drift:
+    """An optimiser of one's own: numpy draws about the best candidate so far, counting what it is told."""
+
+    def __init__(self):
+        self.told = 0
+
+    def start(self, sweepers, weights, generations, seed):
+        self.draws = np.random.default_rng(seed)
+        self.shape, self.centre = (sweepers, weights), np.zeros(weights)
+
+    def ask(self):
+        self.asked = self.centre + self.draws.normal(scale=0.5, size=self.shape)
+        return self.asked
+
+    def tell(self, fitness):
+        self.told += len(fitness)
+        self.centre = self.asked[int(np.argmax(fitness))]
+
+    def state(self):
+        return self.draws, self.centre, self.told
+
+    def restore(self, state):
+        self.draws, self.centre, self.told = state
+
+
+class Forgetful(Drift):
+    """Drift without state() and restore(): it cannot go on after a stop."""
+
+    state = None
+    restore = None
+
+
+def files(folder):
+    return {name: (folder / name).read_bytes() for name in ("manifest.json", "summary.csv", "ranking.csv")}
+
+
+def test_the_ga_is_the_headless_run_and_every_contender_evaluates_as_often(quick, tmp_path):
+    summary = minebots.batch(quick, SEEDS, optimizers={"ga": optimizers.GeneticAlgorithm(), "drift": Drift()},
+                             generations=3, out=tmp_path / "out")
+    for seed in SEEDS:
+        headless = run_headless("--seed", seed, "--generations", 3, *set_options(QUICK))
+        assert (tmp_path / "out" / "runs" / f"contender=ga,seed={seed}.csv").read_bytes() == headless
+    assert list(summary.columns[:3]) == ["contender", "generation", "runs"]
+    assert list(summary["contender"].unique()) == ["ga", "drift"]
+    manifest = json.loads((tmp_path / "out" / "manifest.json").read_text())
+    assert manifest["program"] == "minebots.arena"
+    assert [(one["name"], one["library"], one["evaluations_per_generation"]) for one in manifest["contenders"]] == [
+        ("ga", "minebots", 12), ("drift", "test_arena", 12)]
+    assert [run["name"] for run in manifest["runs"]] == ["contender=ga,seed=1", "contender=ga,seed=2",
+                                                         "contender=drift,seed=1", "contender=drift,seed=2"]
+    state = (tmp_path / "out" / "checkpoints" / "contender=drift,seed=2.state").read_bytes()
+    assert pickle.loads(state)[2] == 12 * 3
+
+
+def test_the_files_are_the_same_with_one_job_two_an_executor_and_after_summarize(quick, tmp_path):
+    contenders = {"ga": optimizers.GeneticAlgorithm(dMutationRate=0.2), "drift": Drift()}
+    made = []
+    for name, jobs, executor in ("one", 1, None), ("two", 2, None), ("pool", None, concurrent.futures.ThreadPoolExecutor(2)):
+        minebots.batch(quick, SEEDS, optimizers=contenders, generations=2, jobs=jobs, executor=executor, out=tmp_path / name)
+        made.append(files(tmp_path / name))
+    assert made[0] == made[1] == made[2]
+    ranking = made[0]["ranking.csv"].decode()
+    assert ranking.startswith("rank,contender,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value\n")
+    run_headless("summarize", tmp_path / "one")
+    assert files(tmp_path / "one") == made[0]
+
+
+def test_a_stopped_arena_goes_on_to_the_same_files(quick, tmp_path):
+    command = [sys.executable, "-m", "minebots.arena", "--seeds", "1-2", "--optimizers", "ga,cmaes", "--generations", "40",
+               "--jobs", "2", *set_options(QUICK)]
+    pytest.importorskip("cmaes")
+    stopped = subprocess.Popen([*command, "--out", tmp_path / "stopped"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    record = tmp_path / "stopped" / "runs" / "contender=cmaes,seed=1.json"
+    while not (record.exists() and json.loads(record.read_text())["generations"] >= 2):
+        assert stopped.poll() is None, stopped.stderr.read().decode()
+        time.sleep(0.01)
+    stopped.send_signal(signal.SIGINT)
+    _, errors = stopped.communicate(timeout=60)
+    assert stopped.returncode == 130, errors.decode()
+    assert "goes on" in errors.decode()
+    assert not (tmp_path / "stopped" / "summary.csv").exists()
+    for out in "stopped", "whole":
+        done = subprocess.run([*command, "--out", tmp_path / out], capture_output=True, timeout=120)
+        assert done.returncode == 0, done.stderr.decode()
+    assert done.stdout.decode().startswith("Ranking by the mean best fitness of generation 40")
+    whole, went_on = files(tmp_path / "whole"), files(tmp_path / "stopped")
+    assert json.loads(whole.pop("manifest.json"))["runs"] == json.loads(went_on.pop("manifest.json"))["runs"]
+    assert whole == went_on
+
+
+def test_a_state_is_taken_only_with_its_digest_and_an_optimiser_without_one_runs_again(quick, tmp_path):
+    out = tmp_path / "out"
+    minebots.batch(quick, [1], optimizers={"drift": Drift(), "forgetful": Forgetful()}, generations=2, out=out)
+    first = files(out)
+    # A state that its record does not vouch for is never unpickled: the run starts again, to the same rows.
+    (out / "checkpoints" / "contender=drift,seed=1.state").write_bytes(pickle.dumps(os.system))
+    (out / "summary.csv").unlink()
+    with pytest.warns(RuntimeWarning, match="contender=forgetful,seed=1: Forgetful has no state"):
+        minebots.batch(quick, [1], optimizers={"drift": Drift(), "forgetful": Forgetful()}, generations=2, out=out)
+    assert files(out) == first
+    with pytest.raises(minebots.Error, match="holds another batch"):
+        minebots.batch(quick, [1, 2], optimizers={"drift": Drift()}, generations=2, out=out)
+
+
+@pytest.mark.parametrize("optimizer, message", [
+    (object(), "the contender bad is no optimiser"),
+    (Drift, "the contender bad is a class: give an instance of it"),
+])
+def test_what_is_no_optimiser_is_refused(quick, optimizer, message):
+    with pytest.raises(ValueError, match=message):
+        minebots.batch(quick, [1], optimizers={"bad": optimizer}, generations=1)
+
+
+def test_a_candidate_of_the_wrong_shape_fails_its_run(quick):
+    class Short(Drift):
+        def ask(self):
+            return super().ask()[1:]
+
+    with pytest.raises(minebots.Error, match=r"contender=short,seed=2: evaluate needs weights of shape \(12, 44\)"):
+        minebots.batch(quick, [2], optimizers={"short": Short()}, generations=1)
+
+
+ADAPTORS = [("cma", optimizers.CMA(sigma=0.5)), ("cmaes", optimizers.CMAES(sigma=0.5)),
+            ("nevergrad", optimizers.Nevergrad("OnePlusOne")), ("deap", optimizers.DEAPCMA(sigma=0.5))]
+
+
+@pytest.mark.parametrize("module, adaptor", ADAPTORS, ids=[module for module, _ in ADAPTORS])
+def test_an_adaptor_is_seeded_apart_and_goes_on_from_its_state(quick, module, adaptor):
+    pytest.importorskip(module)
+    world = minebots.World(quick, 3)
+    shape = world.weights.shape
+
+    def started(seed, state=None):
+        return optimizers.started(adaptor, *shape, 2, seed, state)
+
+    one, again, other = started(5), started(5), started(6)
+    asked = one.ask()
+    assert asked.shape == shape
+    assert np.array_equal(asked, again.ask()) and not np.array_equal(asked, other.ask())
+    one.tell(world.evaluate(asked))
+    gone_on = started(5, pickle.dumps(one.state()))
+    assert np.array_equal(one.ask(), gone_on.ask())
+    assert adaptor.version == importlib.metadata.version(adaptor.package)
+
+
+def test_a_missing_library_is_named_with_its_pip_command(monkeypatch):
+    real = importlib.import_module
+    monkeypatch.setattr(importlib, "import_module",
+                        lambda name: (_ for _ in ()).throw(ImportError()) if name.startswith("nevergrad") else real(name))
+    with pytest.raises(optimizers.MissingLibrary, match="needs the package nevergrad: pip install nevergrad"):
+        optimizers.started(optimizers.Nevergrad(), 12, 44, 1, 1)
+
+
+def test_a_state_of_another_library_version_is_refused():
+    adaptor = optimizers.CMAES()
+    pytest.importorskip("cmaes")
+    running = optimizers.started(adaptor, 4, 3, 1, 1)
+    package, version, held = pickle.loads(running.state())
+    with pytest.raises(minebots.Error, match=f"stopped with cmaes 0.0, not cmaes {version}"):
+        running.restore(pickle.dumps((package, "0.0", held)))
