@@ -159,7 +159,12 @@ def test_an_adaptor_is_seeded_apart_and_goes_on_from_its_state(quick, module, ad
     assert np.array_equal(asked, again.ask()) and not np.array_equal(asked, other.ask())
     one.tell(world.evaluate(asked))
     gone_on = started(5, pickle.dumps(one.state()))
-    assert np.array_equal(one.ask(), gone_on.ask())
+    for _ in range(2):  # a library's own pickle may lose what only a later generation shows
+        asked = one.ask()
+        assert np.array_equal(asked, gone_on.ask())
+        fitness = world.evaluate(asked)
+        one.tell(fitness)
+        gone_on.tell(fitness)
     assert adaptor.version == importlib.metadata.version(adaptor.package)
 
 

@@ -90,6 +90,9 @@ class Adaptor:
         if (package, version) != (self.package, installed):
             raise Error(f"the optimiser {self.name} was stopped with {package} {version}, not {self.package} {installed}: it "
                         f"cannot go on")
+        self._restore(held)
+
+    def _restore(self, held: Dict[str, Any]) -> None:
         vars(self).update(held)
 
     def __repr__(self) -> str:
@@ -140,6 +143,17 @@ class CMAES(Adaptor):
     def _begin(self, library: Any, weights: int, generations: int, seed: int) -> None:
         self.strategy = library.CMA(mean=numpy.zeros(weights), population_size=self.sweepers, seed=seed, **self.options)
         self.asked = numpy.zeros((0, weights))
+
+    # cmaes leaves its generator out of a pickle, drawing anew from the clock after one, and keeps one
+    # triangle of its covariance, which rounding has left not quite symmetric: both are kept as they are.
+    def _held(self) -> Dict[str, Any]:
+        return {**super()._held(), "random": self.strategy._rng.get_state(), "covariance": self.strategy._C}
+
+    def _restore(self, held: Dict[str, Any]) -> None:
+        random, covariance = held.pop("random"), held.pop("covariance")
+        super()._restore(held)
+        self.strategy._rng.set_state(random)
+        self.strategy._C = covariance
 
     def ask(self) -> Floats:
         self.asked = numpy.array([self.strategy.ask() for _ in range(self.sweepers)])
