@@ -2,6 +2,7 @@ import concurrent.futures
 import importlib
 import json
 import os
+import pathlib
 import pickle
 import signal
 import subprocess
@@ -13,7 +14,7 @@ import pytest
 
 import minebots
 from minebots import optimizers
-from conftest import QUICK, run_headless, set_options
+from conftest import QUICK, headless_error, run_headless, set_options
 
 SEEDS = [1, 2]
 
@@ -63,6 +64,10 @@ def test_the_ga_is_the_headless_run_and_every_contender_evaluates_as_often(quick
     assert list(summary.columns[:3]) == ["contender", "generation", "runs"]
     assert list(summary["contender"].unique()) == ["ga", "drift"]
     manifest = json.loads((tmp_path / "out" / "manifest.json").read_text())
+    schemas = pathlib.Path(__file__).parents[1] / "schemas"
+    if subprocess.run(["/usr/bin/python3", "-c", "import jsonschema"], capture_output=True).returncode == 0:
+        subprocess.run(["/usr/bin/python3", schemas / "validate.py", schemas.parents[1] / "schemas", tmp_path / "out" / "manifest.json"],
+                       check=True)
     assert manifest["program"] == "minebots.arena"
     assert [(one["name"], one["library"], one["evaluations_per_generation"]) for one in manifest["contenders"]] == [
         ("ga", "minebots", 12), ("drift", "test_arena", 12)]
@@ -83,6 +88,11 @@ def test_the_files_are_the_same_with_one_job_two_an_executor_and_after_summarize
     assert ranking.startswith("rank,contender,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value\n")
     run_headless("summarize", tmp_path / "one")
     assert files(tmp_path / "one") == made[0]
+    # The headless program summarizes an arena's batch, but runs none of it.
+    assert "python -m minebots.arena goes on with it" in headless_error("--seeds", "1-2", "--generations", 2, "--out",
+                                                                         tmp_path / "one")
+    assert "is an arena's: python -m minebots.arena runs it" in headless_error(
+        "--run-of", tmp_path / "one" / "manifest.json", "--run", "contender=drift,seed=1")
 
 
 def test_a_stopped_arena_goes_on_to_the_same_files(quick, tmp_path):
