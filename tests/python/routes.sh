@@ -33,6 +33,8 @@ PATH="$work/index/bin:$PATH" auditwheel repair -w "$work/wheelhouse" "$work"/dis
 wheel=$(echo "$work"/wheelhouse/minebots-*manylinux*.whl)
 "$work/index/bin/auditwheel" show "$wheel" 2>/dev/null | tr -s ' \n' ' ' | grep -q 'is consistent with the following platform tag: "manylinux_'
 "$work/index/bin/pip" install -q "${index[@]}" "$wheel[examples]"
+# The arena's optimisers, on this route alone: the Debian ones run the arena with the built-in GA and its own.
+"$work/index/bin/pip" install -q "${index[@]}" "$wheel[arena]" cma cmaes nevergrad deap
 suite "$work/index/bin/python"
 "$work/index/bin/mypy" --strict --config-file "$root/pyproject.toml" "$root/examples/python"
 "$work/index/bin/mypy" --strict --config-file "$root/pyproject.toml" -p minebots

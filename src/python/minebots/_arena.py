@@ -4,6 +4,7 @@ batch's folder that minebots-headless summarize reads too."""
 from __future__ import annotations
 
 import concurrent.futures
+import dataclasses
 import hashlib
 import io
 import json
@@ -14,7 +15,7 @@ import sys
 import threading
 import warnings
 import zlib
-from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple
+from typing import Any, Dict, Iterable, List, Mapping, Optional, Tuple
 
 import numpy
 
@@ -30,7 +31,7 @@ def _number(value: float) -> str:
     return str(int(value)) if float(value).is_integer() else repr(float(value))
 
 
-def rows_text(best: Sequence[float], average: Sequence[float]) -> str:
+def rows_text(best: Iterable[float], average: Iterable[float]) -> str:
     """A run's statistics CSV, as minebots-headless writes it."""
     return RUN_HEADER + "".join(f"{generation},{_number(b)},{_number(a)}\n"
                                 for generation, (b, a) in enumerate(zip(best, average), 1))
@@ -246,7 +247,21 @@ def _significant(value: float) -> str:
     return f"{value:.4g}"
 
 
-def ranking(summary: Any) -> List[Dict[str, Any]]:
+@dataclasses.dataclass
+class Rank:
+    """A contender's place by the mean best fitness of the last generation over its runs."""
+
+    contender: str
+    generation: int
+    runs: int
+    best_mean: float
+    best_sd: float
+    ci95_low: float
+    ci95_high: float
+    p_value: Optional[float] = None  # Welch's t-test against the first; none for it, and where no test is made
+
+
+def ranking(summary: Any) -> List[Rank]:
     """The contenders by the mean best fitness of the last generation, highest first (equal means
     keep their order), with the 95 % confidence interval by Student's t and Welch's p against the first."""
     from scipy import stats
@@ -255,38 +270,37 @@ def ranking(summary: Any) -> List[Dict[str, Any]]:
     ranks = []
     for row in last.itertuples(index=False):
         mean, sd, runs = float(row.best_mean), float(row.best_sd), int(row.runs)
-        half = stats.t.ppf(0.975, runs - 1) * sd / runs ** 0.5 if runs > 1 and sd > 0 else 0.0
-        ranks.append({"contender": row.contender, "generation": int(row.generation), "runs": runs, "best_mean": mean,
-                      "best_sd": sd, "ci95_low": mean - half, "ci95_high": mean + half, "p_value": None})
-    ranks.sort(key=lambda rank: -rank["best_mean"])
+        half = float(stats.t.ppf(0.975, runs - 1)) * sd / runs ** 0.5 if runs > 1 and sd > 0 else 0.0
+        ranks.append(Rank(str(row.contender), int(row.generation), runs, mean, sd, mean - half, mean + half))
+    ranks.sort(key=lambda rank: -rank.best_mean)
     first = ranks[0]
     for rank in ranks[1:]:
-        if min(first["runs"], rank["runs"]) > 1 and (first["best_sd"] > 0 or rank["best_sd"] > 0):
-            rank["p_value"] = float(stats.ttest_ind_from_stats(first["best_mean"], first["best_sd"], first["runs"],
-                                                               rank["best_mean"], rank["best_sd"], rank["runs"],
-                                                               equal_var=False).pvalue)
+        if min(first.runs, rank.runs) > 1 and (first.best_sd > 0 or rank.best_sd > 0):
+            rank.p_value = float(stats.ttest_ind_from_stats(first.best_mean, first.best_sd, first.runs, rank.best_mean,
+                                                            rank.best_sd, rank.runs, equal_var=False).pvalue)
     return ranks
 
 
-def ranking_csv(ranks: List[Dict[str, Any]]) -> str:
+def _p_text(rank: Rank) -> str:
+    return "" if rank.p_value is None else _significant(rank.p_value)
+
+
+def ranking_csv(ranks: List[Rank]) -> str:
     lines = ["rank,contender,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value\n"]
     for place, rank in enumerate(ranks, 1):
-        p = "" if rank["p_value"] is None else _significant(rank["p_value"])
-        lines.append(f"{place},{rank['contender']},{rank['generation']},{rank['runs']},{_number(rank['best_mean'])},"
-                     f"{_number(rank['best_sd'])},{_significant(rank['ci95_low'])},{_significant(rank['ci95_high'])},{p}\n")
+        lines.append(f"{place},{rank.contender},{rank.generation},{rank.runs},{_number(rank.best_mean)},"
+                     f"{_number(rank.best_sd)},{_significant(rank.ci95_low)},{_significant(rank.ci95_high)},{_p_text(rank)}\n")
     return "".join(lines)
 
 
-def ranking_table(ranks: List[Dict[str, Any]]) -> str:
+def ranking_table(ranks: List[Rank]) -> str:
     """The ranking as minebots-headless prints it at a batch's end."""
     rows = [["rank", "contender", "runs", "mean", "sd", "95 % interval", "p"]]
     for place, rank in enumerate(ranks, 1):
-        rows.append([str(place), rank["contender"], str(rank["runs"]), _significant(rank["best_mean"]),
-                     _significant(rank["best_sd"]),
-                     f"{_significant(rank['ci95_low'])} to {_significant(rank['ci95_high'])}",
-                     "" if rank["p_value"] is None else _significant(rank["p_value"])])
+        rows.append([str(place), rank.contender, str(rank.runs), _significant(rank.best_mean), _significant(rank.best_sd),
+                     f"{_significant(rank.ci95_low)} to {_significant(rank.ci95_high)}", _p_text(rank)])
     widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
-    generation = ranks[0]["generation"] if ranks else 0
+    generation = ranks[0].generation if ranks else 0
     lines = [f"Ranking by the mean best fitness of generation {generation}; p: Welch's t-test against rank 1\n"]
     for row in rows:
         lines.append("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip() + "\n")

@@ -109,7 +109,7 @@ def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, gen
         from minebots._arena import arena
 
         seeds = [_count(seed, "a seed") for seed in seeds]
-        return arena(settings, seeds, optimizers, generations, jobs, executor, out)  # type: ignore[no-any-return]
+        return arena(settings, seeds, optimizers, generations, jobs, executor, out)
     if out is not None:
         raise ArgumentValueError("out keeps the files of optimizers' batches; minebots-headless --out keeps a grid's")
     axes = _axes(grid)

@@ -212,14 +212,15 @@ class DEAPCMA(Adaptor):
     def ask(self) -> Floats:
         # Strategy.generate draws from numpy's global generator, which threads would share.
         drawn = self.generator.standard_normal((self.sweepers, len(self.strategy.centroid)))
-        self.asked = self.strategy.centroid + self.strategy.sigma * numpy.dot(drawn, self.strategy.BD.T)
+        self.asked = numpy.asarray(self.strategy.centroid + self.strategy.sigma * numpy.dot(drawn, self.strategy.BD.T),
+                                   dtype=numpy.float64)
         return self.asked
 
     def tell(self, fitness: Floats) -> None:
         self.strategy.update([_Scored(candidate, value) for candidate, value in zip(self.asked, fitness)])
 
 
-class _Scored(numpy.ndarray):  # type: ignore[type-arg]
+class _Scored(numpy.ndarray):
     """A candidate with the fitness that DEAP's strategy sorts its population by, highest first."""
 
     fitness: float
