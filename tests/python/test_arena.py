@@ -1,6 +1,7 @@
 import concurrent.futures
 import importlib
 import json
+import multiprocessing
 import os
 import pathlib
 import pickle
@@ -80,10 +81,13 @@ def test_the_ga_is_the_headless_run_and_every_contender_evaluates_as_often(quick
 def test_the_files_are_the_same_with_one_job_two_an_executor_and_after_summarize(quick, tmp_path):
     contenders = {"ga": optimizers.GeneticAlgorithm(dMutationRate=0.2), "drift": Drift()}
     made = []
-    for name, jobs, executor in ("one", 1, None), ("two", 2, None), ("pool", None, concurrent.futures.ThreadPoolExecutor(2)):
+    processes = concurrent.futures.ProcessPoolExecutor(2, mp_context=multiprocessing.get_context("spawn"))
+    for name, jobs, executor in (("one", 1, None), ("two", 2, None), ("threads", None, concurrent.futures.ThreadPoolExecutor(2)),
+                                 ("processes", None, processes)):
         minebots.batch(quick, SEEDS, optimizers=contenders, generations=2, jobs=jobs, executor=executor, out=tmp_path / name)
         made.append(files(tmp_path / name))
-    assert made[0] == made[1] == made[2]
+    processes.shutdown()
+    assert all(folder == made[0] for folder in made)
     ranking = made[0]["ranking.csv"].decode()
     assert ranking.startswith("rank,contender,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value\n")
     run_headless("summarize", tmp_path / "one")

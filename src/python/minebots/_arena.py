@@ -416,7 +416,8 @@ def arena(settings: _core.Settings, seeds: List[int], optimizers: Mapping[str, A
                                                                      command_line or [sys.argv[0], *sys.argv[1:]]))
     try:
         # Runs in threads of this process hear a stop between two generations; elsewhere they run on.
-        stop = threading.Event()
+        here = executor is None or isinstance(executor, concurrent.futures.ThreadPoolExecutor)
+        stop = threading.Event() if here else None
         runs = [_Run(settings, contender, seed, generations, folder, stop) for contender in contenders for seed in seeds]
         running = _own_executor(jobs) if executor is None else executor
         try:
