@@ -82,9 +82,11 @@ class Adaptor:
         return {key: value for key, value in vars(self).items() if key != "options"}
 
     def state(self) -> bytes:
+        """What it holds, pickled with its library's version."""
         return pickle.dumps((self.package, _version(self.package), self._held()))
 
     def restore(self, state: bytes) -> None:
+        """Goes on from a state it gave; Error when it was given by another version of its library."""
         package, version, held = pickle.loads(state)
         installed = self.version
         if (package, version) != (self.package, installed):
