@@ -108,7 +108,7 @@ def test_a_stopped_arena_goes_on_to_the_same_files(quick, tmp_path):
     while not (record.exists() and json.loads(record.read_text())["generations"] >= 2):
         assert stopped.poll() is None, stopped.stderr.read().decode()
         time.sleep(0.01)
-    stopped.send_signal(signal.SIGINT)
+    stopped.send_signal(signal.SIGTERM)
     _, errors = stopped.communicate(timeout=60)
     assert stopped.returncode == 130, errors.decode()
     assert "goes on" in errors.decode()
@@ -136,13 +136,21 @@ def test_a_state_is_taken_only_with_its_digest_and_an_optimiser_without_one_runs
         minebots.batch(quick, [1, 2], optimizers={"drift": Drift()}, generations=2, out=out)
 
 
-@pytest.mark.parametrize("optimizer, message", [
-    (object(), "the contender bad is no optimiser"),
-    (Drift, "the contender bad is a class: give an instance of it"),
+def test_a_list_of_optimisers_runs_each_under_its_own_name(quick):
+    summary = minebots.batch(quick, [1], optimizers=[optimizers.GeneticAlgorithm(), Drift()], generations=1)
+    assert list(summary["contender"]) == ["ga", "Drift"]
+
+
+@pytest.mark.parametrize("given, message", [
+    ({"bad": object()}, "the contender bad is no optimiser"),
+    ({"bad": Drift}, "the contender bad is a class: give an instance of it"),
+    ({"a,b": Drift()}, "a contender's name must be text without , = / or"),
+    ([Drift(), Drift()], "two contenders have one name"),
+    ({}, "one optimiser at least"),
 ])
-def test_what_is_no_optimiser_is_refused(quick, optimizer, message):
+def test_what_is_no_contender_is_refused(quick, given, message):
     with pytest.raises(ValueError, match=message):
-        minebots.batch(quick, [1], optimizers={"bad": optimizer}, generations=1)
+        minebots.batch(quick, [1], optimizers=given, generations=1)
 
 
 def test_a_candidate_of_the_wrong_shape_fails_its_run(quick):

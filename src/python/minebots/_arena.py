@@ -15,7 +15,7 @@ import sys
 import threading
 import warnings
 import zlib
-from typing import Any, Dict, Iterable, List, Mapping, Optional, Tuple
+from typing import Any, Dict, Iterable, List, Mapping, Optional, Tuple, Union
 
 import numpy
 
@@ -73,11 +73,16 @@ class Contender:
                 "seed": self.seed, "evaluations_per_generation": evaluations}
 
 
-def contenders_of(optimizers: Mapping[str, Any]) -> List[Contender]:
-    if not isinstance(optimizers, Mapping) or not optimizers:
-        raise ArgumentValueError("optimizers must be a dict of a contender's name: its optimiser, with one at least")
+def contenders_of(optimizers: Union[Mapping[str, Any], Iterable[Any]]) -> List[Contender]:
+    """The contenders of a dict of name: optimiser, or of optimisers each under its own name (a class's name)."""
+    pairs = list(optimizers.items()) if isinstance(optimizers, Mapping) else \
+        [(_optimizers.name_of(optimizer), optimizer) for optimizer in optimizers]
+    if not pairs:
+        raise ArgumentValueError("optimizers must name one optimiser at least")
+    if len({name for name, _ in pairs}) != len(pairs):
+        raise ArgumentValueError("two contenders have one name: give them names of their own in a dict")
     contenders = []
-    for name, optimizer in optimizers.items():
+    for name, optimizer in pairs:
         if not isinstance(name, str) or not name or any(character in name for character in ",=/\\\n"):
             raise ArgumentValueError(f"a contender's name must be text without , = / or \\, not {name!r}")
         if isinstance(optimizer, type):
@@ -395,7 +400,7 @@ class _Folder:
         self.lock.close()
 
 
-def arena(settings: _core.Settings, seeds: List[int], optimizers: Mapping[str, Any], generations: int,
+def arena(settings: _core.Settings, seeds: List[int], optimizers: Union[Mapping[str, Any], Iterable[Any]], generations: int,
           jobs: Optional[int] = None, executor: Optional[concurrent.futures.Executor] = None, out: Optional[Path] = None,
           command_line: Optional[List[str]] = None, printed: bool = False) -> Any:
     """Every contender on every seed (innermost); the summary as a DataFrame, and with `out` the

@@ -83,11 +83,12 @@ def _gather(futures: List["concurrent.futures.Future[Tuple[str, int, Any, Any]]"
 
 def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, generations: int = 100,
           jobs: Optional[int] = None, executor: Optional[concurrent.futures.Executor] = None,
-          optimizers: Optional[Mapping[str, Any]] = None, out: Any = None) -> pandas.DataFrame:
+          optimizers: Union[Mapping[str, Any], Iterable[Any], None] = None, out: Any = None) -> pandas.DataFrame:
     """Runs every combination of grid values (a dict of key: values, keys and values in order)
     and seeds (innermost), and returns summary.csv of minebots-headless as a pandas DataFrame.
 
-    With optimizers, a dict of a contender's name: its optimiser (minebots.optimizers), the batch
+    With optimizers, a dict of a contender's name: its optimiser (minebots.optimizers), or a list
+    of optimisers each under its own name (an outside class's: its class name), the batch
     runs every contender on every seed instead of a grid, with the same evaluations each, and its
     summary has the contender as its first column; out, a folder, then keeps every run's files,
     checkpoints and optimiser states, goes on with them after a stop, and gets summary.csv,

@@ -10,6 +10,7 @@ prints the ranking. Run again, the same command goes on where a stopped batch le
 from __future__ import annotations
 
 import argparse
+import signal
 import sys
 from typing import Dict, List, Optional
 
@@ -53,6 +54,9 @@ def main(arguments: Optional[List[str]] = None) -> int:
     parser.add_argument("--set", action="append", default=[], metavar="KEY=VALUE", help="change a setting (repeatable)")
     given = parser.parse_args(arguments)
     from minebots._arena import arena
+
+    # A scheduler's stop (SIGTERM) stops the runs as Ctrl+C does, keeping where they were.
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
 
     try:
         settings = Settings.load(given.params) if given.params else Settings()
