@@ -52,6 +52,15 @@ class Forgetful(Drift):
     restore = None
 
 
+class Stopping(Forgetful):
+    """Forgetful, which stops the batch as Ctrl+C does when asked for its second generation."""
+
+    def ask(self):
+        if self.told:
+            raise KeyboardInterrupt
+        return super().ask()
+
+
 def files(folder):
     return {name: (folder / name).read_bytes() for name in ("manifest.json", "summary.csv", "ranking.csv")}
 
@@ -123,15 +132,18 @@ def test_a_stopped_arena_goes_on_to_the_same_files(quick, tmp_path):
 
 
 def test_a_state_is_taken_only_with_its_digest_and_an_optimiser_without_one_runs_again(quick, tmp_path):
-    out = tmp_path / "out"
-    minebots.batch(quick, [1], optimizers={"drift": Drift(), "forgetful": Forgetful()}, generations=2, out=out)
-    first = files(out)
+    whole, out = tmp_path / "whole", tmp_path / "out"
+    minebots.batch(quick, [1], optimizers={"drift": Drift(), "forgetful": Forgetful()}, generations=3, out=whole)
+    with pytest.raises(KeyboardInterrupt):
+        minebots.batch(quick, [1], optimizers={"drift": Drift(), "forgetful": Stopping()}, generations=3, jobs=1, out=out)
+    assert json.loads((out / "runs" / "contender=forgetful,seed=1.json").read_text())["generations"] == 1
     # A state that its record does not vouch for is never unpickled: the run starts again, to the same rows.
     (out / "checkpoints" / "contender=drift,seed=1.state").write_bytes(pickle.dumps(os.system))
-    (out / "summary.csv").unlink()
     with pytest.warns(RuntimeWarning, match="contender=forgetful,seed=1: Forgetful has no state"):
-        minebots.batch(quick, [1], optimizers={"drift": Drift(), "forgetful": Forgetful()}, generations=2, out=out)
-    assert files(out) == first
+        minebots.batch(quick, [1], optimizers={"drift": Drift(), "forgetful": Forgetful()}, generations=3, out=out)
+    assert files(out) == files(whole)
+    with pytest.raises(minebots.Error, match="holds another batch"):
+        minebots.batch(quick, [1, 2], optimizers={"drift": Drift()}, generations=3, out=out)
     with pytest.raises(minebots.Error, match="holds another batch"):
         minebots.batch(quick, [1, 2], optimizers={"drift": Drift()}, generations=2, out=out)
 

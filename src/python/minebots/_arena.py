@@ -125,17 +125,18 @@ class _Run:
             return None, None
         if self.contender.builtin or "state_digest" not in record:
             return world, None
-        state_path = self._path("checkpoints", ".state")
-        # A pickle runs code: only the one whose digest the batch's own record holds is loaded.
-        if not state_path.exists() or hashlib.sha256(state_path.read_bytes()).hexdigest() != record.get("state_digest"):
+        try:
+            state = self._path("checkpoints", ".state").read_bytes()
+        except OSError:
             return None, None
-        return world, state_path.read_bytes()
+        # A pickle runs code: only the one whose digest the batch's own record holds is loaded.
+        return (world, state) if hashlib.sha256(state).hexdigest() == record["state_digest"] else (None, None)
 
     def __call__(self) -> Tuple[str, int, Any, Any, int]:
         world, state = self._went_on()
         if world is None:
             world = _core.World(self.settings, self.seed)
-        elif world.generation > 0 and state is None and not self.contender.builtin:
+        elif state is None and not self.contender.builtin and world.generation < self.generations:
             warnings.warn(f"{self.name}: {type(self.contender.optimizer).__name__} has no state() and restore(), so it "
                           f"cannot go on after a stop: the run starts again", RuntimeWarning, stacklevel=1)
             world = _core.World(self.settings, self.seed)
