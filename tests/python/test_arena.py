@@ -165,6 +165,16 @@ def test_what_is_no_contender_is_refused(quick, given, message):
         minebots.batch(quick, [1], optimizers=given, generations=1)
 
 
+@pytest.mark.parametrize("seeds, generations, grid, message", [
+    ([1], 0, None, "after 1 generation or more, not 0"),
+    ([1, 1], 1, None, "a seed comes twice"),
+    ([1], 1, {"dMutationRate": [0.1]}, "a grid and optimizers exclude each other"),
+])
+def test_a_batch_of_contenders_that_cannot_be_ranked_is_refused(quick, seeds, generations, grid, message):
+    with pytest.raises(ValueError, match=message):
+        minebots.batch(quick, seeds, grid=grid, optimizers=[Drift()], generations=generations)
+
+
 def test_a_candidate_of_the_wrong_shape_fails_its_run(quick):
     class Short(Drift):
         def ask(self):

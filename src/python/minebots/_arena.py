@@ -409,6 +409,8 @@ def arena(settings: _core.Settings, seeds: List[int], optimizers: Union[Mapping[
     from minebots._batch import read_summary
 
     contenders = contenders_of(optimizers)
+    if generations < 1:
+        raise ArgumentValueError(f"an arena ranks its contenders after 1 generation or more, not {generations}")
     if len(set(seeds)) != len(seeds):
         raise ArgumentValueError("a seed comes twice in the seeds")
     if jobs is not None and executor is not None:
