@@ -79,8 +79,8 @@ def test_the_ga_is_the_headless_run_and_every_contender_evaluates_as_often(quick
         subprocess.run(["/usr/bin/python3", schemas / "validate.py", schemas.parents[1] / "schemas", tmp_path / "out" / "manifest.json"],
                        check=True)
     assert manifest["program"] == "minebots.arena"
-    assert [(one["name"], one["library"], one["evaluations_per_generation"]) for one in manifest["contenders"]] == [
-        ("ga", "minebots", 12), ("drift", "test_arena", 12)]
+    assert [(one["name"], one["library"], one["version"], one["evaluations_per_generation"])
+            for one in manifest["contenders"]] == [("ga", "minebots", minebots.__version__, 12), ("drift", "test_arena", "", 12)]
     assert [run["name"] for run in manifest["runs"]] == ["contender=ga,seed=1", "contender=ga,seed=2",
                                                          "contender=drift,seed=1", "contender=drift,seed=2"]
     state = (tmp_path / "out" / "checkpoints" / "contender=drift,seed=2.state").read_bytes()

@@ -238,7 +238,6 @@ class GeneticAlgorithm:
     (such as dMutationRate=0.2). The arena runs it as minebots-headless runs a seed."""
 
     name = "ga"
-    version = ""
 
     def __init__(self, **settings: Any) -> None:
         self.settings = settings
@@ -269,7 +268,9 @@ def name_of(optimizer: Any) -> str:
 def describe(optimizer: Any) -> Tuple[str, str, Dict[str, Any]]:
     """Its library, that library's version and its options, as a batch records them."""
     if isinstance(optimizer, GeneticAlgorithm):
-        return "minebots", "", dict(optimizer.settings)
+        from minebots._core import __version__
+
+        return "minebots", __version__, dict(optimizer.settings)
     if isinstance(optimizer, Adaptor):
         return optimizer.package, optimizer.version, dict(optimizer.options)
     module = type(optimizer).__module__.split(".")[0]
