@@ -87,10 +87,13 @@ std::vector<TContender> ReadContenders(const TJson& List, const TJsonField& Fiel
             One["seed"].Word(), One["evaluations_per_generation"].Integer(1, std::numeric_limits<int32_t>::max())};
         if (!List.at(c).at("options").is_object())
             One["options"].Fail("is not an object");
-        if (Contender.Name.empty() || Contender.Name.find_first_of(",=/\\") != std::string::npos || !Names.insert(Contender.Name).second)
-            throw TMinebotsError("its contender \"" + Printable(Contender.Name) + "\" is nameless, comes twice or holds , = / or \\");
+        if (Contender.Name.empty() || Contender.Name.find_first_of(",=/\\") != std::string::npos
+            || !Names.insert(Contender.Name).second)
+            throw TMinebotsError(
+                "its contender \"" + Printable(Contender.Name) + "\" is nameless, comes twice or holds , = / or \\");
         if (!Contenders.empty() && Contender.EvaluationsPerGeneration != Contenders.front().EvaluationsPerGeneration)
-            throw TMinebotsError("its contender " + Contender.Name + " has a budget of its own: every contender evaluates as many");
+            throw TMinebotsError(
+                "its contender " + Contender.Name + " has a budget of its own: every contender evaluates as many");
         Contenders.push_back(std::move(Contender));
     }
     if (Contenders.empty())
@@ -119,8 +122,8 @@ std::string ManifestJson(const TBatchManifest& Manifest)
     if (Arena) {
         Json["contenders"] = TJson::array();
         for (const TContender& Contender : Manifest.Contenders)
-            Json["contenders"].push_back({{"name", Contender.Name}, {"library", Contender.Library}, {"version", Contender.Version},
-                {"options", TJson::parse(Contender.Options)}, {"seed", Contender.Seed},
+            Json["contenders"].push_back({{"name", Contender.Name}, {"library", Contender.Library},
+                {"version", Contender.Version}, {"options", TJson::parse(Contender.Options)}, {"seed", Contender.Seed},
                 {"evaluations_per_generation", Contender.EvaluationsPerGeneration}});
     }
     Json["configurations"] = TJson::array();
@@ -146,7 +149,8 @@ TBatchManifest ReadManifestJson(const std::string& Text)
         for (const TJson& Axis : Json.at("grid"))
             Grid.push_back({Axis.at("key").get<std::string>(), Axis.at("values").get<std::vector<std::string>>()});
         const TJsonField Root(Json, "");
-        std::vector<TContender> Contenders = Json.contains("contenders") ? ReadContenders(Json.at("contenders"), Root["contenders"]) : std::vector<TContender>{};
+        std::vector<TContender> Contenders
+            = Json.contains("contenders") ? ReadContenders(Json.at("contenders"), Root["contenders"]) : std::vector<TContender>{};
         if (Json.contains("program") && (Json.at("program") == "minebots.arena") != !Contenders.empty())
             throw TMinebotsError("an arena's manifest, and only one, names contenders");
         if (!Contenders.empty()) {

@@ -85,7 +85,8 @@ std::optional<size_t> VouchedRowsEnd(
     const std::optional<std::string> StateDigest = Parsed.contains("state_digest") && Parsed["state_digest"].is_string()
         ? std::optional(Parsed["state_digest"].get<std::string>())
         : std::nullopt;
-    if (!End || Record != RunRecordText(Manifest, Run, static_cast<int32_t>(Generations), Statistics.substr(0, *End), StateDigest))
+    if (!End
+        || Record != RunRecordText(Manifest, Run, static_cast<int32_t>(Generations), Statistics.substr(0, *End), StateDigest))
         return std::nullopt;
     return End;
 }
