@@ -1,12 +1,13 @@
 """Each optimiser's own cost per generation (its ask and its tell) beside the simulation's (one
-generation's evaluate), on the shipped settings: 30 sweepers of 44 weights. The median of 30
-generations after 10 to settle in. An optimiser whose library is missing is left out, saying so.
-Run with PYTHONPATH=<build>/python."""
+generation's evaluate), on the shipped settings: 30 sweepers of 44 weights, with numpy's linear
+algebra on one thread, as the arena runs it. The median of 30 generations after 10 to settle in.
+An optimiser whose library is missing is left out, saying so. Run with PYTHONPATH=<build>/python."""
 
 import statistics
 import time
 
 import numpy as np
+from threadpoolctl import threadpool_limits
 
 import minebots
 from minebots import optimizers
@@ -20,6 +21,7 @@ def median_ms(samples):
     return statistics.median(samples[SETTLING:]) * 1e3
 
 
+threadpool_limits(limits=1, user_api="blas")
 world = minebots.World(minebots.Settings(), 1)
 sweepers, weights = world.weights.shape
 simulation = []

@@ -428,8 +428,13 @@ def arena(settings: _core.Settings, seeds: List[int], optimizers: Union[Mapping[
         stop = threading.Event() if here else None
         runs = [_Run(settings, contender, seed, generations, folder, stop) for contender in contenders for seed in seeds]
         running = _own_executor(jobs) if executor is None else executor
+        # numpy's linear algebra would start threads of its own in every run at once, which then wait
+        # for one another: CMA-ES's generation took ten times as long.
+        from threadpoolctl import threadpool_limits
+
         try:
-            results = _results([running.submit(run) for run in runs], runs, stop)
+            with threadpool_limits(limits=1, user_api="blas"):
+                results = _results([running.submit(run) for run in runs], runs, stop)
         finally:
             if executor is None:
                 running.shutdown(wait=True, cancel_futures=True)
