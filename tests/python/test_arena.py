@@ -1,5 +1,6 @@
 import concurrent.futures
 import importlib
+import importlib.metadata
 import json
 import multiprocessing
 import os
@@ -139,9 +140,11 @@ def test_a_state_is_taken_only_with_its_digest_and_an_optimiser_without_one_runs
     assert json.loads((out / "runs" / "contender=forgetful,seed=1.json").read_text())["generations"] == 1
     # A state that its record does not vouch for is never unpickled: the run starts again, to the same rows.
     (out / "checkpoints" / "contender=drift,seed=1.state").write_bytes(pickle.dumps(os.system))
+    (out / "runs" / ".contender=drift,seed=1.csv.tmp-1-2").write_text("what a kill left")
     with pytest.warns(RuntimeWarning, match="contender=forgetful,seed=1: Forgetful has no state"):
         minebots.batch(quick, [1], optimizers={"drift": Drift(), "forgetful": Forgetful()}, generations=3, out=out)
     assert files(out) == files(whole)
+    assert not list((out / "runs").glob(".*"))
     with pytest.raises(minebots.Error, match="holds another batch"):
         minebots.batch(quick, [1, 2], optimizers={"drift": Drift()}, generations=3, out=out)
     with pytest.raises(minebots.Error, match="holds another batch"):

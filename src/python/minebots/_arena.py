@@ -385,6 +385,10 @@ class _Folder:
         except OSError:
             self.lock.close()
             raise Error(f"{path}: another batch is running in it") from None
+        # What a killed batch left half written.
+        for room in path, path / "runs", path / "checkpoints":
+            for temporary in room.glob(".*.tmp-*"):
+                temporary.unlink()
         written = path / "manifest.json"
         if written.exists():
             old, new = json.loads(written.read_text()), json.loads(manifest)
