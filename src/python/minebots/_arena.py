@@ -386,8 +386,8 @@ class _Folder:
             self.lock.close()
             raise Error(f"{path}: another batch is running in it") from None
         # What a killed batch left half written.
-        for room in path, path / "runs", path / "checkpoints":
-            for temporary in room.glob(".*.tmp-*"):
+        for kept in path, path / "runs", path / "checkpoints":
+            for temporary in kept.glob(".*.tmp-*"):
                 temporary.unlink()
         written = path / "manifest.json"
         if written.exists():
