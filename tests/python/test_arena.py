@@ -53,13 +53,17 @@ class Forgetful(Drift):
     restore = None
 
 
-class Stopping(Forgetful):
-    """Forgetful, which stops the batch as Ctrl+C does when asked for its second generation."""
+class StoppingDrift(Drift):
+    """Drift, which stops the batch as Ctrl+C does when asked for its second generation."""
 
     def ask(self):
         if self.told:
             raise KeyboardInterrupt
         return super().ask()
+
+
+class StoppingForgetful(StoppingDrift, Forgetful):
+    pass
 
 
 def files(folder):
@@ -135,9 +139,13 @@ def test_a_stopped_arena_goes_on_to_the_same_files(quick, tmp_path):
 def test_a_state_is_taken_only_with_its_digest_and_an_optimiser_without_one_runs_again(quick, tmp_path):
     whole, out = tmp_path / "whole", tmp_path / "out"
     minebots.batch(quick, [1], optimizers={"drift": Drift(), "forgetful": Forgetful()}, generations=3, out=whole)
-    with pytest.raises(KeyboardInterrupt):
-        minebots.batch(quick, [1], optimizers={"drift": Drift(), "forgetful": Stopping()}, generations=3, jobs=1, out=out)
-    assert json.loads((out / "runs" / "contender=forgetful,seed=1.json").read_text())["generations"] == 1
+    # Stopped in its second generation, each goes on from the first: drift with its state, forgetful
+    # anew. On one job a run that stops the batch lets no other start.
+    for stopped in {"drift": StoppingDrift(), "forgetful": Forgetful()}, {"drift": Drift(), "forgetful": StoppingForgetful()}:
+        with pytest.raises(KeyboardInterrupt):
+            minebots.batch(quick, [1], optimizers=stopped, generations=3, jobs=1, out=out)
+    assert [json.loads((out / "runs" / f"contender={name},seed=1.json").read_text())["generations"]
+            for name in ("drift", "forgetful")] == [3, 1]
     # A state that its record does not vouch for is never unpickled: the run starts again, to the same rows.
     (out / "checkpoints" / "contender=drift,seed=1.state").write_bytes(pickle.dumps(os.system))
     (out / "runs" / ".contender=drift,seed=1.csv.tmp-1-2").write_text("what a kill left")

@@ -153,13 +153,19 @@ class _Run:
         evaluations = sweepers * world.generation
         # Kept after every generation, so that a stop, even a kill, loses one generation at most.
         while world.generation < self.generations and not (self.stop and self.stop.is_set()):
-            if optimizer is None:
-                world.run_generations(1)
-                evaluations += sweepers
-            else:
-                asked = optimizer.ask()
-                optimizer.tell(world.evaluate(asked))
-                evaluations += len(asked)
+            try:
+                if optimizer is None:
+                    world.run_generations(1)
+                    evaluations += sweepers
+                else:
+                    asked = optimizer.ask()
+                    optimizer.tell(world.evaluate(asked))
+                    evaluations += len(asked)
+            except KeyboardInterrupt:
+                # Raised within a run (by an optimiser's own code), it stops the others too, at once.
+                if self.stop:
+                    self.stop.set()
+                raise
             if self.folder is not None:
                 self._keep(world, optimizer)
         best, average = world.history
