@@ -9,6 +9,7 @@
 #include "core/foundation/errors.h"
 #include "core/foundation/setting_keys.h"
 #include "io/experiments/manifest.h"
+#include "io/experiments/run_record.h"
 #include "io/experiments/summary.h"
 #include "statistics/ranking.h"
 
@@ -172,6 +173,52 @@ TEST(ManifestTest, RefusesAManifestThatContradictsItself)
         {Replaced("\"seeds\": [\n    1,", "\"seeds\": [\n    1.5,"), "seeds[0] is not an unsigned 64-bit integer"},
         {Replaced("\"seed\": 1,", "\"seed\": 2,"), "run 1 does not match its grid and seeds"},
         {Replaced("\"0.05\",\n        \"0.2\"", ""), "its grid key dMutationRate has no values"},
+    };
+    for (const auto& [Text, Says] : Cases)
+        EXPECT_THAT([&] { ReadManifestJson(Text); }, ThrowsMessage<TMinebotsError>(HasSubstr(Says))) << Says;
+}
+
+// An arena's batch: contenders as the plan's first axis, which names no setting.
+TBatchManifest SomeArena()
+{
+    const TParams Settings = TParams::FromText("[Settings]\niNumTicks=100\n");
+    TBatchManifest Arena{"1.0", {"python", "-m", "minebots.arena"}, 2, TBatchPlan({{ContenderKey, {"ga", "cma"}}}, {4}),
+        {Settings, Settings}};
+    Arena.Contenders = {{"ga", "minebots", "", "{}", 7, 30}, {"cma", "cma", "4.6.0", "{\"sigma\":0.5}", 8, 30}};
+    return Arena;
+}
+
+TEST(ManifestTest, AnArenasManifestNamesItsContendersAndKeepsThemAsItsFirstAxis)
+{
+    const std::string Json = ManifestJson(SomeArena());
+    EXPECT_THAT(Json, HasSubstr("\"program\": \"minebots.arena\""));
+    EXPECT_THAT(Json, HasSubstr("\"grid\": [],"));
+    EXPECT_THAT(Json, HasSubstr("\"contender\": \"cma\""));
+    const TBatchManifest Read = ReadManifestJson(Json);
+    EXPECT_EQ(ManifestJson(Read), Json);
+    ASSERT_EQ(Read.Plan.Runs.size(), 2u);
+    EXPECT_EQ(Read.Plan.Runs[1].Name, "contender=cma,seed=4");
+    EXPECT_EQ(Read.Contenders[1].Options, "{\"sigma\":0.5}");
+
+    // Its records name the contender and the state kept beside the checkpoint, in a version of their own.
+    const TBatchRun& Run = Read.Plan.Runs[1];
+    const std::string Rows = "generation,best_fitness,average_fitness\n1,3,1.5\n";
+    const std::string Record = RunRecordText(Read, Run, 1, Rows, "ab12");
+    EXPECT_THAT(Record, HasSubstr("\"version\": 2,"));
+    EXPECT_THAT(Record, HasSubstr("\"contender\": \"cma\",\n \"state_digest\": \"ab12\"\n}"));
+    EXPECT_EQ(VouchedRowsEnd(Read, Run, Record, Rows), Rows.size());
+    EXPECT_EQ(VouchedRowsEnd(Read, Read.Plan.Runs[0], Record, Rows), std::nullopt);
+    EXPECT_THAT(RunRecordText(SomeManifest(), SomeManifest().Plan.Runs[0], 1, Rows), HasSubstr("\"version\": 1,"));
+
+    const auto Replaced = [&](const std::string& From, const std::string& Text) {
+        return std::string(Json).replace(Json.find(From), From.size(), Text);
+    };
+    const std::pair<std::string, const char*> Cases[] = {
+        {Replaced("\"program\": \"minebots.arena\"", "\"program\": \"minebots-headless\""), "an arena's manifest, and only one"},
+        {Replaced("\"evaluations_per_generation\": 30\n    }\n  ]", "\"evaluations_per_generation\": 31\n    }\n  ]"),
+            "its contender cma has a budget of its own"},
+        {Replaced("\"name\": \"cma\"", "\"name\": \"ga\""), "its contender \"ga\" is nameless, comes twice"},
+        {Replaced("\"contender\": \"cma\"", "\"contender\": \"ga\""), "configuration 2 does not name its contender"},
     };
     for (const auto& [Text, Says] : Cases)
         EXPECT_THAT([&] { ReadManifestJson(Text); }, ThrowsMessage<TMinebotsError>(HasSubstr(Says))) << Says;

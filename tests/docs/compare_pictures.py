@@ -2,8 +2,8 @@
 
 compare_pictures.py DOCS OUT PART...: every picture of DOCS that one of the PARTs draws must be in
 OUT, and nothing else may be. What the programs draw must be the same pixel for pixel; screenshots
-of the window and the page, and the Python example's curves (matplotlib's drawing, which follows
-the fonts installed), must be there in the same size.
+of the window and the page, and the Python example's curves and the arena's summary (matplotlib's
+drawing, which follows the fonts installed), must be there in the same size.
 """
 
 import sys
@@ -21,7 +21,7 @@ def part_of(name):
 
 
 def exact(name):
-    return part_of(name) == "programs" and name != "python-curves.png"
+    return part_of(name) == "programs" and name not in ("python-curves.png", "arena-summary.png")
 
 
 def frames(path):

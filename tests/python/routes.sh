@@ -33,8 +33,9 @@ PATH="$work/index/bin:$PATH" auditwheel repair -w "$work/wheelhouse" "$work"/dis
 wheel=$(echo "$work"/wheelhouse/minebots-*manylinux*.whl)
 "$work/index/bin/auditwheel" show "$wheel" 2>/dev/null | tr -s ' \n' ' ' | grep -q 'is consistent with the following platform tag: "manylinux_'
 "$work/index/bin/pip" install -q "${index[@]}" "$wheel[examples]"
-# The environments' tests and examples run here alone: Debian has neither Gymnasium nor PettingZoo.
-"$work/index/bin/pip" install -q "${index[@]}" "$wheel[learners]"
+# The environments' tests and examples, and the arena's optimisers, on this route alone: Debian has
+# neither Gymnasium nor PettingZoo, and the Debian routes run the arena with the built-in GA and its own.
+"$work/index/bin/pip" install -q "${index[@]}" "$wheel[learners,arena]" cmaes nevergrad deap
 suite "$work/index/bin/python"
 (cd "$work" && "$work/index/bin/python" "$root/examples/python/policy_gradient.py" 2 >/dev/null && "$work/index/bin/python" "$root/examples/python/cma_weights.py" 1 >/dev/null)
 "$work/index/bin/mypy" --strict --config-file "$root/pyproject.toml" "$root/examples/python"

@@ -73,6 +73,8 @@ void CheckSameBatch(const TBatchManifest& Held, const TBatchManifest& Wanted)
 
 TContinuation ContinueBatch(const TBatchManifest& Held, const TBatchManifest& Wanted)
 {
+    if (!Held.Contenders.empty())
+        throw TMinebotsError("it is an arena's batch: python -m minebots.arena goes on with it");
     CheckSameBatch(Held, Wanted);
     if (Wanted.Generations == Held.Generations && Wanted.Plan.Seeds.size() == Held.Plan.Seeds.size())
         return {Held, false};

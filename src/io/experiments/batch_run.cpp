@@ -42,6 +42,9 @@ std::unique_ptr<TWorld> WorldToGoOn(
 int32_t RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder, const TFrameOptions& Options,
     const std::function<bool()>& StopRequested)
 {
+    // An optimiser's run needs the optimiser, which only the arena that made it holds.
+    if (!Manifest.Contenders.empty())
+        throw TMinebotsError("run " + Manifest.Plan.Runs[Run].Name + " is an arena's: python -m minebots.arena runs it");
     const TBatchRun& One = Manifest.Plan.Runs[Run];
     const TParams& Settings = Manifest.Settings[One.Configuration];
     const fs::path CheckpointPath = Folder / CheckpointFileName(One);

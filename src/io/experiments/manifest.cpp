@@ -16,14 +16,16 @@ using TJson = nlohmann::ordered_json;
 
 namespace {
 
-// Each seed once, and each grid key a setting, spelt as the file spells it, with values, each once.
-void CheckPlan(const std::vector<TGridAxis>& Grid, const std::vector<uint64_t>& Seeds)
+// Each seed once, and each grid key a setting, spelt as the file spells it (an arena's contenders
+// first), with values, each once.
+void CheckPlan(const std::vector<TGridAxis>& Grid, const std::vector<uint64_t>& Seeds, bool Arena)
 {
     if (std::set<uint64_t>(Seeds.begin(), Seeds.end()).size() != Seeds.size())
         throw TMinebotsError("a seed comes twice in its seeds");
-    for (const TGridAxis& Axis : Grid) {
+    for (size_t a = 0; a < Grid.size(); ++a) {
+        const TGridAxis& Axis = Grid[a];
         const TSettingKey* Key = FindSettingKey(Axis.Key);
-        if (!Key || Key->Name != Axis.Key)
+        if ((!Key || Key->Name != Axis.Key) && !(Arena && a == 0))
             throw TMinebotsError("its grid key \"" + Printable(Axis.Key) + "\" is not a setting");
         if (Axis.Values.empty())
             throw TMinebotsError("its grid key " + Axis.Key + " has no values");
@@ -37,7 +39,7 @@ void CheckConfigurations(const TBatchManifest& Manifest)
 {
     const TBatchPlan& Plan = Manifest.Plan;
     for (size_t c = 0; c < Plan.ConfigurationValues.size(); ++c)
-        for (size_t a = 0; a < Plan.Grid.size(); ++a) {
+        for (size_t a = Manifest.Contenders.empty() ? 0 : 1; a < Plan.Grid.size(); ++a) {
             const TSettingKey& Key = *FindSettingKey(Plan.Grid[a].Key);
             TParams Named = Manifest.Settings[c];
             const bool Same = ReadSetting(Named, Key, Plan.ConfigurationValues[c][a])
@@ -74,13 +76,39 @@ uint64_t ManifestBudget(const TJson& Root)
     return Configurations * (256 + 8 * Root["grid"].size() + NameBytes / 4) + Runs * (64 + NameBytes / 4);
 }
 
+// An arena's contenders: each name once, fit for a run's name, and the same evaluations each generation.
+std::vector<TContender> ReadContenders(const TJson& List, const TJsonField& Field)
+{
+    std::vector<TContender> Contenders;
+    std::set<std::string> Names;
+    for (size_t c = 0; c < Field.Size(); ++c) {
+        const TJsonField One = Field.At(c);
+        TContender Contender{One["name"].Text(), One["library"].Text(), One["version"].Text(), List.at(c).at("options").dump(),
+            One["seed"].Word(), One["evaluations_per_generation"].Integer(1, std::numeric_limits<int32_t>::max())};
+        if (!List.at(c).at("options").is_object())
+            One["options"].Fail("is not an object");
+        if (Contender.Name.empty() || Contender.Name.find_first_of(",=/\\") != std::string::npos
+            || !Names.insert(Contender.Name).second)
+            throw TMinebotsError(
+                "its contender \"" + Printable(Contender.Name) + "\" is nameless, comes twice or holds , = / or \\");
+        if (!Contenders.empty() && Contender.EvaluationsPerGeneration != Contenders.front().EvaluationsPerGeneration)
+            throw TMinebotsError(
+                "its contender " + Contender.Name + " has a budget of its own: every contender evaluates as many");
+        Contenders.push_back(std::move(Contender));
+    }
+    if (Contenders.empty())
+        throw TMinebotsError("it names no contender");
+    return Contenders;
+}
+
 }
 
 std::string ManifestJson(const TBatchManifest& Manifest)
 {
     const TBatchPlan& Plan = Manifest.Plan;
     TJson Json;
-    Json["program"] = "minebots-headless";
+    const bool Arena = !Manifest.Contenders.empty();
+    Json["program"] = Arena ? "minebots.arena" : "minebots-headless";
     Json["version"] = Manifest.Version;
     Json["computation_version"] = Manifest.Computation;
     Json["command_line"] = Manifest.CommandLine;
@@ -91,13 +119,24 @@ std::string ManifestJson(const TBatchManifest& Manifest)
     if (Manifest.SameFields)
         Json["same_fields"] = true;
     Json["grid"] = TJson::array();
-    for (const TGridAxis& Axis : Plan.Grid)
-        Json["grid"].push_back({{"key", Axis.Key}, {"values", Axis.Values}});
+    for (size_t a = Arena ? 1 : 0; a < Plan.Grid.size(); ++a)
+        Json["grid"].push_back({{"key", Plan.Grid[a].Key}, {"values", Plan.Grid[a].Values}});
     Json["seeds"] = Plan.Seeds;
+    if (Arena) {
+        Json["contenders"] = TJson::array();
+        for (const TContender& Contender : Manifest.Contenders)
+            Json["contenders"].push_back({{"name", Contender.Name}, {"library", Contender.Library},
+                {"version", Contender.Version}, {"options", TJson::parse(Contender.Options)}, {"seed", Contender.Seed},
+                {"evaluations_per_generation", Contender.EvaluationsPerGeneration}});
+    }
     Json["configurations"] = TJson::array();
-    for (size_t c = 0; c < Plan.ConfigurationValues.size(); ++c)
-        Json["configurations"].push_back({{"name", Plan.ConfigurationName(c)}, {"grid_values", Plan.ConfigurationValues[c]},
-            {"settings", SettingsJson(Manifest.Settings.at(c))}});
+    for (size_t c = 0; c < Plan.ConfigurationValues.size(); ++c) {
+        TJson Configuration = {{"name", Plan.ConfigurationName(c)}, {"grid_values", Plan.ConfigurationValues[c]}};
+        if (Arena)
+            Configuration["contender"] = Plan.ConfigurationValues[c].front();
+        Configuration["settings"] = SettingsJson(Manifest.Settings.at(c));
+        Json["configurations"].push_back(std::move(Configuration));
+    }
     Json["runs"] = TJson::array();
     for (const TBatchRun& Run : Plan.Runs)
         Json["runs"].push_back({{"name", Run.Name}, {"configuration", Run.Configuration}, {"seed", Run.Seed},
@@ -113,15 +152,26 @@ TBatchManifest ReadManifestJson(const std::string& Text)
         for (const TJson& Axis : Json.at("grid"))
             Grid.push_back({Axis.at("key").get<std::string>(), Axis.at("values").get<std::vector<std::string>>()});
         const TJsonField Root(Json, "");
+        std::vector<TContender> Contenders
+            = Json.contains("contenders") ? ReadContenders(Json.at("contenders"), Root["contenders"]) : std::vector<TContender>{};
+        if (Json.contains("program") && (Json.at("program") == "minebots.arena") != !Contenders.empty())
+            throw TMinebotsError("an arena's manifest, and only one, names contenders");
+        if (!Contenders.empty()) {
+            TGridAxis Axis{ContenderKey, {}};
+            for (const TContender& Contender : Contenders)
+                Axis.Values.push_back(Contender.Name);
+            Grid.insert(Grid.begin(), std::move(Axis));
+        }
         std::vector<uint64_t> Seeds;
         for (size_t s = 0; s < Root["seeds"].Size(); ++s)
             Seeds.push_back(Root["seeds"].At(s).Word());
-        CheckPlan(Grid, Seeds);
+        CheckPlan(Grid, Seeds, !Contenders.empty());
         TBatchManifest Manifest{Json.at("version").get<std::string>(), Json.at("command_line").get<std::vector<std::string>>(),
             static_cast<int32_t>(Root["generations"].Integer(0, std::numeric_limits<int32_t>::max())),
             TBatchPlan(std::move(Grid), std::move(Seeds)), {}};
         if (Json.contains("earlier_command_lines"))
             Json.at("earlier_command_lines").get_to(Manifest.EarlierCommandLines);
+        Manifest.Contenders = std::move(Contenders);
         Manifest.Computation = Json.at("computation_version").get<int64_t>();
         if (Json.contains("same_fields"))
             Manifest.SameFields = Root["same_fields"].Flag();
@@ -131,8 +181,12 @@ TBatchManifest ReadManifestJson(const std::string& Text)
                 + std::to_string(Manifest.Computation) + ", this program's is " + std::to_string(ComputationVersion)
                 + "): this program neither goes on with its runs nor summarizes them");
         const TJsonField Configurations = Root["configurations"];
-        for (size_t c = 0; c < Configurations.Size(); ++c)
+        for (size_t c = 0; c < Configurations.Size(); ++c) {
             Manifest.Settings.push_back(ReadSettingsJson(Configurations.At(c)["settings"]));
+            if (!Manifest.Contenders.empty() && c < Manifest.Plan.ConfigurationValues.size()
+                && Configurations.At(c)["contender"].Text() != Manifest.Plan.ConfigurationValues[c].front())
+                throw TMinebotsError("configuration " + std::to_string(c + 1) + " does not name its contender");
+        }
         // The runs follow from the grid and the seeds; a manifest that lists others was not written by us.
         const TJsonField Runs = Root["runs"];
         if (Manifest.Settings.size() != Manifest.Plan.ConfigurationValues.size() || Runs.Size() != Manifest.Plan.Runs.size())

@@ -8,6 +8,19 @@
 #include "core/simulation/computation_version.h"
 #include "io/experiments/batch_plan.h"
 
+// An optimiser of an arena's batch (python -m minebots.arena), which a configuration of its name runs.
+struct TContender {
+    std::string Name;
+    std::string Library;
+    std::string Version;
+    std::string Options;                  // as JSON text
+    uint64_t Seed = 0;                    // which, with a run's seed, seeds its own random numbers
+    int64_t EvaluationsPerGeneration = 0; // the same for every contender: equal budgets
+};
+
+// The grid key of an arena's contenders: its batches run each contender as a configuration.
+inline constexpr const char* ContenderKey = "contender";
+
 // What made every file of a batch, so that its summary can be made again from the files alone.
 struct TBatchManifest {
     std::string Version;
@@ -19,6 +32,8 @@ struct TBatchManifest {
     std::vector<std::vector<std::string>> EarlierCommandLines = {};
     int64_t Computation = ComputationVersion; // of the program that ran it
     bool SameFields = false; // every run of a seed meets that seed's fields, so runs pair by seed
+    // An arena's: the plan's first axis, ContenderKey, holds their names in order.
+    std::vector<TContender> Contenders = {};
 };
 
 // The manifest as JSON text, ending in a newline.

@@ -45,11 +45,13 @@ std::optional<size_t> RowsEnd(std::string_view Statistics, int32_t Generations)
     return End;
 }
 
-std::string RunRecordText(const TBatchManifest& Manifest, const TBatchRun& Run, int32_t Generations, std::string_view Statistics)
+std::string RunRecordText(const TBatchManifest& Manifest, const TBatchRun& Run, int32_t Generations, std::string_view Statistics,
+    const std::optional<std::string>& StateDigest)
 {
-    const nlohmann::ordered_json Record = {
+    const bool Arena = !Manifest.Contenders.empty();
+    nlohmann::ordered_json Record = {
         {"format", "minebots-run-record"},
-        {"version", 1},
+        {"version", Arena ? 2 : 1},
         {"run", Run.Name},
         {"seed", Run.Seed},
         {"generations", Generations},
@@ -57,6 +59,10 @@ std::string RunRecordText(const TBatchManifest& Manifest, const TBatchRun& Run, 
         {"file", RunFileName(Run)},
         {"file_digest", Digest(Statistics)},
     };
+    if (Arena)
+        Record["contender"] = Manifest.Plan.ConfigurationValues.at(Run.Configuration).front();
+    if (StateDigest)
+        Record["state_digest"] = *StateDigest;
     return Record.dump(1) + '\n';
 }
 
@@ -75,7 +81,12 @@ std::optional<size_t> VouchedRowsEnd(
     if (Generations > static_cast<uint64_t>(Manifest.Generations))
         return std::nullopt;
     const std::optional<size_t> End = RowsEnd(Statistics, static_cast<int32_t>(Generations));
-    if (!End || Record != RunRecordText(Manifest, Run, static_cast<int32_t>(Generations), Statistics.substr(0, *End)))
+    // The digest of the optimiser's state, which an arena's run keeps beside its checkpoint.
+    const std::optional<std::string> StateDigest = Parsed.contains("state_digest") && Parsed["state_digest"].is_string()
+        ? std::optional(Parsed["state_digest"].get<std::string>())
+        : std::nullopt;
+    if (!End
+        || Record != RunRecordText(Manifest, Run, static_cast<int32_t>(Generations), Statistics.substr(0, *End), StateDigest))
         return std::nullopt;
     return End;
 }

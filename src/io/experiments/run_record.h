@@ -18,8 +18,10 @@ std::string RunRecordName(const TBatchRun& Run);
 // The length of the header and the first Generations rows of a run's file; none when it holds fewer.
 std::optional<size_t> RowsEnd(std::string_view Statistics, int32_t Generations);
 
-// The text of the record of a run whose file holds Generations rows, Statistics.
-std::string RunRecordText(const TBatchManifest& Manifest, const TBatchRun& Run, int32_t Generations, std::string_view Statistics);
+// The text of the record of a run whose file holds Generations rows, Statistics. An arena's run
+// (version 2) names its contender, and the digest of its optimiser's state where it keeps one.
+std::string RunRecordText(const TBatchManifest& Manifest, const TBatchRun& Run, int32_t Generations, std::string_view Statistics,
+    const std::optional<std::string>& StateDigest = std::nullopt);
 
 // The end of the rows of Statistics that Record vouches for: they are the ones it was made of, from the
 // manifest's settings, and the file may hold more after them. None when the record does not match.

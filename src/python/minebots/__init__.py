@@ -9,6 +9,7 @@ from minebots._errors import (ArgumentTypeError, ArgumentValueError, CheckpointE
                               SettingsWarning, UnknownSettingError)
 from minebots._core import Settings, World, __version__
 from minebots._batch import batch
+from minebots import optimizers
 
 __all__ = ["ArgumentTypeError", "ArgumentValueError", "CheckpointError", "Error", "FileError", "Settings", "SettingsError",
-           "SettingsWarning", "UnknownSettingError", "World", "__version__", "batch"]
+           "SettingsWarning", "UnknownSettingError", "World", "__version__", "batch", "optimizers"]

@@ -83,9 +83,17 @@ def _gather(futures: List["concurrent.futures.Future[Tuple[str, int, Any, Any]]"
 
 def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, generations: int = 100,
           jobs: Optional[int] = None, executor: Optional[concurrent.futures.Executor] = None,
-          same_fields: bool = False) -> pandas.DataFrame:
+          same_fields: bool = False, optimizers: Union[Mapping[str, Any], Iterable[Any], None] = None,
+          out: Any = None) -> pandas.DataFrame:
     """Runs every combination of grid values (a dict of key: values, keys and values in order)
     and seeds (innermost), and returns summary.csv of minebots-headless as a pandas DataFrame.
+
+    With optimizers, a dict of a contender's name: its optimiser (minebots.optimizers), or a list
+    of optimisers each under its own name (an outside class's: its class name), the batch
+    runs every contender on every seed instead of a grid, with the same evaluations each, and its
+    summary has the contender as its first column; out, a folder, then keeps every run's files,
+    checkpoints and optimiser states, goes on with them after a stop, and gets summary.csv,
+    summary.png and ranking.csv at the end (minebots[arena]).
 
     The runs go on `jobs` threads (None: one per core of the process's CPU mask), or on any
     concurrent.futures.Executor, such as a dask.distributed client's get_executor() or mpi4py's
@@ -101,6 +109,15 @@ def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, gen
     except TypeError:
         raise ArgumentTypeError(f"the seeds must be whole numbers, not {type(seeds).__name__}") from None
     generations = _count(generations, "the number of generations")
+    if optimizers is not None:
+        if grid is not None:
+            raise ArgumentValueError("a grid and optimizers exclude each other: GeneticAlgorithm(**settings) varies a setting")
+        from minebots._arena import arena
+
+        seeds = [_count(seed, "a seed") for seed in seeds]
+        return arena(settings, seeds, optimizers, generations, jobs, executor, out)
+    if out is not None:
+        raise ArgumentValueError("out keeps the files of optimizers' batches; minebots-headless --out keeps a grid's")
     axes = _axes(grid)
     plan = _core.BatchPlan(settings, seeds, axes, same_fields)
     if executor is None:
