@@ -19,6 +19,7 @@
 #include "core/simulation/state_hash.h"
 #include "core/simulation/world.h"
 #include "io/files/settings_file.h"
+#include "interface_support.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -28,15 +29,6 @@ namespace {
 minebots::Settings Small()
 {
     return minebots::Settings().With("iNumTicks", "100").With("iNumSweepers", "6");
-}
-
-// A generation's weights: a different small value for every weight.
-std::vector<double> SomeWeights(const minebots::World& World, double Scale)
-{
-    std::vector<double> Weights(World.SweeperCount() * World.WeightCount());
-    for (size_t k = 0; k < Weights.size(); ++k)
-        Weights[k] = Scale * static_cast<double>(k % 7) - 0.3;
-    return Weights;
 }
 
 }

@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "core/foundation/random.h"
+#include "interface_support.h"
 
 namespace {
 
-minebots::Settings Small()
+minebots::Settings SameFieldsSettings()
 {
     return minebots::Settings().With("iNumTicks", "300").With("iNumSweepers", "6");
 }
@@ -65,14 +66,6 @@ std::set<std::pair<double, double>> MovesOfGeneration(minebots::World& World)
     return Places;
 }
 
-std::vector<double> SomeWeights(const minebots::World& World, double Scale)
-{
-    std::vector<double> Weights(World.SweeperCount() * World.WeightCount());
-    for (size_t k = 0; k < Weights.size(); ++k)
-        Weights[k] = Scale * static_cast<double>(k % 7) - 0.3;
-    return Weights;
-}
-
 TEST(DerivedStreamTest, IsFixedByItsWordsAndChangesWithEveryBitOfThem)
 {
     TRandom Stream = TRandom::Derived({1, 5, 3, 0});
@@ -96,8 +89,8 @@ TEST(DerivedStreamTest, IsFixedByItsWordsAndChangesWithEveryBitOfThem)
 
 TEST(SameFieldsTest, WorldsOfOneSeedMeetTheSameFieldEveryGenerationWhateverTheirWeights)
 {
-    minebots::World Calm(Small(), 7, WithSameFields());
-    minebots::World Wild(Small().With("dMutationRate", "0.3"), 7, WithSameFields());
+    minebots::World Calm(SameFieldsSettings(), 7, WithSameFields());
+    minebots::World Wild(SameFieldsSettings().With("dMutationRate", "0.3"), 7, WithSameFields());
     EXPECT_TRUE(Calm.SameFields());
     for (int Generation = 0; Generation < 3; ++Generation) {
         EXPECT_EQ(FieldOf(Calm), FieldOf(Wild)) << "generation " << Generation;
@@ -105,14 +98,14 @@ TEST(SameFieldsTest, WorldsOfOneSeedMeetTheSameFieldEveryGenerationWhateverTheir
         Wild.RunGeneration();
     }
     EXPECT_NE(Calm.Weights(5), Wild.Weights(5)) << "the weights went their own ways";
-    minebots::World OtherSeed(Small(), 8, WithSameFields());
-    EXPECT_NE(FieldOf(OtherSeed), FieldOf(minebots::World(Small(), 7, WithSameFields())));
+    minebots::World OtherSeed(SameFieldsSettings(), 8, WithSameFields());
+    EXPECT_NE(FieldOf(OtherSeed), FieldOf(minebots::World(SameFieldsSettings(), 7, WithSameFields())));
 
     // Without them the later fields follow what the weights did.
-    minebots::World Own(Small(), 7);
-    minebots::World OwnWild(Small().With("dMutationRate", "0.3"), 7);
+    minebots::World Own(SameFieldsSettings(), 7);
+    minebots::World OwnWild(SameFieldsSettings().With("dMutationRate", "0.3"), 7);
     EXPECT_FALSE(Own.SameFields());
-    EXPECT_NE(FieldOf(Own), FieldOf(minebots::World(Small(), 7, WithSameFields())));
+    EXPECT_NE(FieldOf(Own), FieldOf(minebots::World(SameFieldsSettings(), 7, WithSameFields())));
     for (int Generation = 0; Generation < 2; ++Generation) {
         Own.RunGeneration();
         OwnWild.RunGeneration();
@@ -123,8 +116,8 @@ TEST(SameFieldsTest, WorldsOfOneSeedMeetTheSameFieldEveryGenerationWhateverTheir
 // Move n of a generation lands where move n of the other world lands, whichever mine it moves.
 TEST(SameFieldsTest, MineMovesComeFromTheGenerationAndTheirNumber)
 {
-    minebots::World Calm(Small(), 7, WithSameFields());
-    minebots::World Wild(Small().With("dMutationRate", "0.3"), 7, WithSameFields());
+    minebots::World Calm(SameFieldsSettings(), 7, WithSameFields());
+    minebots::World Wild(SameFieldsSettings().With("dMutationRate", "0.3"), 7, WithSameFields());
     Calm.RunGeneration();
     Wild.RunGeneration();
     const auto CalmMoves = MovesOfGeneration(Calm);
@@ -138,7 +131,7 @@ TEST(SameFieldsTest, MineMovesComeFromTheGenerationAndTheirNumber)
 
 TEST(SameFieldsTest, ACheckpointRecordsThemAndGoesOnAsTheWorldDoes)
 {
-    minebots::World World(Small(), 9, WithSameFields());
+    minebots::World World(SameFieldsSettings(), 9, WithSameFields());
     World.RunGeneration();
     // Inside a later generation, once it has moved mines.
     while (std::accumulate(World.Fitness().begin(), World.Fitness().end(), 0.0) < 2)
@@ -154,7 +147,7 @@ TEST(SameFieldsTest, ACheckpointRecordsThemAndGoesOnAsTheWorldDoes)
     Copy.RunGenerations(2);
     EXPECT_EQ(Copy.CheckpointText(), World.CheckpointText());
 
-    minebots::World Own(Small(), 9);
+    minebots::World Own(SameFieldsSettings(), 9);
     Own.RunGeneration();
     const nlohmann::ordered_json OwnKept = nlohmann::ordered_json::parse(Own.CheckpointText());
     EXPECT_EQ(OwnKept["version"], 2);
@@ -168,8 +161,8 @@ TEST(EvaluateAloneTest, ChangingOneRowLeavesEveryOtherRowsFitnessUnchanged)
     for (const bool Same : {false, true}) {
         minebots::WorldOptions Options;
         Options.SameFields = Same;
-        minebots::World First(Small(), 13, Options);
-        minebots::World Second(Small(), 13, Options);
+        minebots::World First(SameFieldsSettings(), 13, Options);
+        minebots::World Second(SameFieldsSettings(), 13, Options);
         const std::vector<double> MinesBefore = MinesOf(First);
         std::vector<double> Weights = SomeWeights(First, 0.3);
         const std::vector<double> Fitness = First.Evaluate(Weights, true);
@@ -197,7 +190,7 @@ TEST(EvaluateAloneTest, ChangingOneRowLeavesEveryOtherRowsFitnessUnchanged)
 TEST(EvaluateAloneTest, EveryKernelGivesTheSameFitness)
 {
     for (const char* Sweepers : {"6", "70"}) {
-        const minebots::Settings Values = Small().With("iNumSweepers", Sweepers);
+        const minebots::Settings Values = SameFieldsSettings().With("iNumSweepers", Sweepers);
         minebots::World Widest(Values, 21, WithSameFields());
         minebots::World Scalar(Values, 21, WithSameFields("scalar"));
         ASSERT_NE(Widest.Kernel(), "scalar");

@@ -9,7 +9,7 @@
 
 namespace {
 
-minebots::Settings Small()
+minebots::Settings SteeredSettings()
 {
     return minebots::Settings().With("iNumTicks", 150).With("iNumSweepers", 9).With("iNumElite", 2);
 }
@@ -29,8 +29,8 @@ class SteeringTest : public ::testing::TestWithParam<minebots::WorldOptions> {};
 
 TEST_P(SteeringTest, TheNetworksOutputsSteerAsTheBuiltInFramesDo)
 {
-    minebots::World Steered(Small(), 12, GetParam());
-    minebots::World BuiltIn(Small(), 12, GetParam());
+    minebots::World Steered(SteeredSettings(), 12, GetParam());
+    minebots::World BuiltIn(SteeredSettings(), 12, GetParam());
     for (int Generation = 0; Generation < 2; ++Generation) {
         while (!BuiltIn.AtGenerationEnd()) {
             SteerByTheNetworks(Steered);
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, SteeringTest,
 
 TEST(SteeredWorldsTest, StepTheirWorldsAsEachSteeredAlone)
 {
-    const minebots::Settings Values = Small().With("iNumSweepers", 2);
+    const minebots::Settings Values = SteeredSettings().With("iNumSweepers", 2);
     const std::vector<uint64_t> Seeds{4, 5, 6};
     minebots::SteeredWorlds Together(Values, Seeds);
     std::vector<minebots::World> Alone;
