@@ -28,9 +28,18 @@ function element(tag, text, attributes = {}) {
 
 // The challenge of the form; throws an Error that says what is wrong.
 function formChallenge() {
-  const { values, warnings } = engine.readSettings($('challenge-settings').value);
-  if (warnings.length > 0)
-    throw new Error(`the settings: ${warnings.join('; ')}`);
+  const changes = {};
+  for (const line of $('challenge-settings').value.split('\n').map((text) => text.trim()).filter(Boolean)) {
+    const [key, value] = line.split('=').map((part) => part.trim());
+    changes[key] = value ?? '';
+  }
+  // The settings as the programs read them, each value in its shortest exact form.
+  const made = new engine.PageWorld(changes, '1');
+  const problem = made.error();
+  const values = problem ? {} : made.values();
+  made.delete();
+  if (problem)
+    throw new Error(`the settings: ${problem}`);
   const settings = Object.fromEntries(Object.entries(values).filter(([key, value]) => value !== shipped[key]));
   const bounds = {};
   for (const line of $('challenge-bounds').value.split('\n').map((text) => text.trim()).filter(Boolean)) {
@@ -139,7 +148,7 @@ async function take(label, text) {
   try {
     entry.claim = parseClaim(await text());
     entry.order = JSON.stringify(entry.claim);
-    const problem = claimProblem(entry.claim, open.packed, open.challenge);
+    const problem = await claimProblem(entry.claim, open.challenge, keys);
     if (problem)
       Object.assign(entry, { state: 'rejected', reason: problem });
   } catch (failure) {
@@ -158,7 +167,11 @@ function fileText(file) {
   return async () => {
     if (file.size > ClaimFileLimit)
       throw new Error(`${file.size} bytes, more than the ${ClaimFileLimit} a claim file may have`);
-    return new TextDecoder('utf-8', { fatal: true }).decode(await file.arrayBuffer());
+    try {
+      return new TextDecoder('utf-8', { fatal: true }).decode(await file.arrayBuffer());
+    } catch {
+      throw new Error('not a claim: the file is not UTF-8 text');
+    }
   };
 }
 

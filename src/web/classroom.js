@@ -136,9 +136,11 @@ export async function claimTextOf(pasted) {
   return unpackText(text.slice(at + '#claim='.length), { what: 'the claim link', limit: ClaimLinkLimit, inflated: ClaimFileLimit });
 }
 
-// Why a claim breaks its challenge's rules, or ''; the replay judges the rest.
-export function claimProblem(claim, packedChallenge, challenge) {
-  if (claim.challenge !== packedChallenge)
+// Why a claim breaks the rules of challenge, or ''; the replay judges the rest. Browsers deflate
+// alike text in different bytes: a claim's challenge is compared unpacked.
+export async function claimProblem(claim, challenge, keys) {
+  const theirs = await readChallenge(claim.challenge, keys).catch(() => undefined);
+  if (JSON.stringify(theirs?.challenge) !== JSON.stringify(challenge))
     return 'a claim of another challenge';
   if (claim.generation > challenge.budget)
     return `generation ${claim.generation} is past the budget of ${challenge.budget} generations`;
