@@ -62,7 +62,7 @@ function claimOf({ name, changes, seed, generation }) {
 }
 
 const students = Array.from({ length: Students }, (_, i) => claimOf({
-  name: `student ${i}`, changes: i % 4 === 0 ? {} : { dMutationRate: Rates[i % 3] }, seed: challenge.seeds[i % 3], generation: 60,
+  name: `student ${i}`, changes: i % 4 === 0 ? {} : { dMutationRate: Rates[i % 3] }, seed: challenge.seeds[Math.floor(i / 3) % 3], generation: 60,
 }));
 
 // Claims that the board refuses, as file names with their text, and the reason it gives.
@@ -70,7 +70,8 @@ function refused() {
   const [first] = students;
   const weights = [...first.champion];
   weights[3] += 1e-12;
-  const markup = '<img src=x onerror="window.ran=1"><script>window.ran=1</script>';
+  const markup = '<img src=x onerror="window.ran=1">';
+  const script = '<script>window.ran=1</script>';
   return [
     ['score.json', JSON.stringify({ ...first, score: first.score + 1 }), `the score claimed is ${first.score + 1}; the replay gives ${first.score}`],
     ['weight.json', JSON.stringify({ ...first, champion: weights }), `weight 3 of the champion is ${weights[3]}; the replay's is ${first.champion[3]}`],
@@ -82,8 +83,8 @@ function refused() {
     ['broken.json', '{"format": "minebots-claim", ', 'not a claim: the file is not JSON'],
     ['binary.json', Buffer.from([0x89, 0x50, 0x4e, 0x47, 0xff, 0xfe, 0x00, 0x01]), 'not a claim: the file is not UTF-8 text'],
     ['huge.json', 'x'.repeat(100 * 1024), '102400 bytes, more than the 65536 a claim file may have'],
-    ['markup.json', JSON.stringify({ ...first, name: markup, changes: { [markup]: markup } }), `${markup} is changed, which the challenge keeps as it is`],
-    ['markup-seed.json', JSON.stringify({ ...first, name: markup, seed: markup }), 'the seed must be decimal digits'],
+    ['markup.json', JSON.stringify({ ...first, name: markup, changes: { [script]: script } }), `${script} is changed, which the challenge keeps as it is`],
+    ['markup-seed.json', JSON.stringify({ ...first, name: script, seed: markup }), 'the seed must be decimal digits'],
   ];
 }
 
