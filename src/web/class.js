@@ -2,7 +2,7 @@
 // each replayed in a worker and accepted only when the replay bears it out bit for bit.
 import {
   challengeLink, checkedChallenge, claimProblem, claimTextOf, ClaimFileLimit, packChallenge, parseClaim, readChallenge,
-  replayProblem, settingsOf,
+  relayed, relaySocket, replayProblem, settingsOf,
 } from './classroom.js';
 import { encode } from './vendor/uqr.mjs';
 import uPlot from './vendor/uPlot.esm.js';
@@ -295,6 +295,14 @@ drop.addEventListener('drop', async (event) => {
     takeFiles(await filesOf(item));
 });
 
+// The claims that the classroom's relay passes on, as they come.
+function listen() {
+  const socket = new WebSocket(relaySocket(location, '/board'));
+  socket.onopen = () => { $('board-live').textContent = 'Claims arrive live from the relay.'; };
+  socket.onclose = () => { $('board-live').textContent = 'The relay is gone: claims no longer arrive live.'; };
+  socket.onmessage = ({ data }) => take('a claim sent live', async () => data);
+}
+
 // Opened with a challenge, the board of it; with a claim, the board of the claim's challenge.
 async function opened() {
   const fragment = new URLSearchParams(location.hash.slice(1));
@@ -310,6 +318,8 @@ async function opened() {
     showChallenge(await challengeLink(location, challenge.challenge), challenge);
     if (claimed !== null)
       take('the opened link', () => claimTextOf(location.hash));
+    if (relayed(location))
+      listen();
   } catch (failure) {
     $('challenge-problem').textContent = failure.message;
   }

@@ -158,3 +158,7 @@ export function replayProblem(claim, replay) {
     return `weight ${differs} of the champion is ${claim.champion[differs]}; the replay's is ${replay.champion[differs]}`;
   return '';
 }
+
+// Whether the page came from the classroom's relay, and the address of its socket at path.
+export const relayed = (location) => new URLSearchParams(location.hash.slice(1)).get('relay') === '1';
+export const relaySocket = (location, path) => `${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}${path}`;

@@ -1,7 +1,7 @@
 // The page: the field and its keys, the inspector, the settings with a link to the run, and the
 // programs' files. The world runs in worker.js; this thread only shows what it sends.
 import { AgentsFileLimit } from './agents_file.js';
-import { claimLink, makeClaim, readChallenge, rulesProblem, settingsOf } from './classroom.js';
+import { claimLink, makeClaim, readChallenge, relayed, relaySocket, rulesProblem, settingsOf } from './classroom.js';
 import { chosenText, download } from './files.js';
 import { FieldView } from './field_view.js';
 import { Inspector } from './inspector.js';
@@ -131,6 +131,21 @@ async function claim({ seed, values, generation, score, network, error }) {
   link.href = await claimLink(location, made);
   link.hidden = false;
   $('claim-message').textContent = `Claimed ${score} at generation ${generation}: hand the file or the link to the teacher.`;
+  if (relayed(location))
+    sendClaim(made);
+}
+
+// Served by the classroom's relay, a claim goes to the board at once.
+function sendClaim(made) {
+  const socket = new WebSocket(relaySocket(location, '/claims'));
+  const say = (text) => { $('claim-message').textContent = text; };
+  socket.onopen = () => socket.send(JSON.stringify(made));
+  socket.onmessage = ({ data }) => {
+    const { refused } = JSON.parse(data);
+    say(refused === undefined ? 'The teacher\'s board has your claim.' : `The relay refused the claim (${refused}): hand the file to the teacher.`);
+    socket.close();
+  };
+  socket.onerror = () => say('The relay cannot be reached: hand the file or the link to the teacher.');
 }
 
 function send(action) {
