@@ -2,7 +2,7 @@
 // each replayed in a worker and accepted only when the replay bears it out bit for bit.
 import {
   challengeLink, checkedChallenge, claimProblem, claimTextOf, ClaimFileLimit, packChallenge, parseClaim, readChallenge,
-  relayed, relaySocket, replayProblem, settingsOf,
+  relayed, relaySocket, replayProblem, settingsOf, startWorker,
 } from './classroom.js';
 import { encode } from './vendor/uqr.mjs';
 import uPlot from './vendor/uPlot.esm.js';
@@ -116,7 +116,7 @@ function openBoard(challenge) {
 
 // Replays, in as many workers as the machine has cores.
 const workers = Array.from({ length: Math.max(1, Math.min(navigator.hardwareConcurrency || 2, 8)) },
-  () => ({ worker: new Worker('./claim_worker.js', { type: 'module' }), busy: false }));
+  () => ({ worker: startWorker('./claim_worker.js'), busy: false }));
 const queue = [];
 
 function dispatch() {

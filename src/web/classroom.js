@@ -46,9 +46,22 @@ export function packChallenge(challenge) {
   return packText(JSON.stringify(challenge));
 }
 
+// The pages in one file, which open from file://, carry their worker's script.
+const offline = () => document.getElementById('worker-script') !== null;
+// The student's page and the board beside this page, in files of their own or on a server.
+const studentPage = () => (offline() ? 'minebots-page.html' : 'index.html');
+const boardPage = () => (offline() ? 'minebots-class.html' : 'class.html');
+
+// The worker of a page, started from its script in the page when it carries one.
+export function startWorker(file) {
+  const carried = document.getElementById('worker-script');
+  return carried === null ? new Worker(file, { type: 'module' })
+    : new Worker(URL.createObjectURL(new Blob([carried.textContent], { type: 'text/javascript' })));
+}
+
 // The challenge's link on the student's page beside this one. Throws if it is too long for its QR code.
 export async function challengeLink(location, challenge) {
-  const link = new URL(`index.html#challenge=${await packChallenge(challenge)}`, location.href).href;
+  const link = new URL(`${studentPage()}#challenge=${await packChallenge(challenge)}`, location.href).href;
   if (link.length > ChallengeLinkLimit)
     throw new Error(`the challenge's link has ${link.length} characters, more than the ${ChallengeLinkLimit} that a QR code read from the back of a room holds: shorten the title, or list fewer seeds or settings`);
   return link;
@@ -93,7 +106,7 @@ export function makeClaim(packedChallenge, { name, changes, seed, generation, sc
 }
 
 export function claimLink(location, claim) {
-  return packText(JSON.stringify(claim)).then((packed) => new URL(`class.html#claim=${packed}`, location.href).href);
+  return packText(JSON.stringify(claim)).then((packed) => new URL(`${boardPage()}#claim=${packed}`, location.href).href);
 }
 
 // The claim in a file's or a link's text, checked in its form but not against any challenge.

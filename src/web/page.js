@@ -1,7 +1,7 @@
 // The page: the field and its keys, the inspector, the settings with a link to the run, and the
 // programs' files. The world runs in worker.js; this thread only shows what it sends.
 import { AgentsFileLimit } from './agents_file.js';
-import { claimLink, makeClaim, readChallenge, relayed, relaySocket, rulesProblem, settingsOf } from './classroom.js';
+import { claimLink, makeClaim, readChallenge, relayed, relaySocket, rulesProblem, settingsOf, startWorker } from './classroom.js';
 import { chosenText, download } from './files.js';
 import { FieldView } from './field_view.js';
 import { Inspector } from './inspector.js';
@@ -23,9 +23,7 @@ const FileNames = {
 
 const $ = (id) => document.getElementById(id);
 // The page passed on (--export-page) carries its worker as a classic script, to start from a Blob URL.
-const carried = document.getElementById('worker-script');
-const worker = carried === null ? new Worker('./worker.js', { type: 'module' })
-  : new Worker(URL.createObjectURL(new Blob([carried.textContent], { type: 'text/javascript' })));
+const worker = startWorker('./worker.js');
 const field = new FieldView($('field'));
 const view = { latest: undefined, fast: false, chosen: null, resumed: false };
 // The challenge the page was opened with, {packed, challenge}: its runs keep its rules.

@@ -250,3 +250,30 @@ test('a group of one claim is listed without a test', async () => {
   assert.match(board.groups, /^0\.1\t2\t/m);
   assert.match(board.groups, /^0\.3\t1\t[^\n]*one claim: no test$/m);
 });
+
+test('from file://, the board in one file replays claims, and its challenge opens the student\'s page in one file', async () => {
+  const claims = join(folder, 'offline');
+  mkdirSync(claims);
+  const files = students.slice(0, 2).map((claim, i) => {
+    const path = join(claims, `claim-${i}.json`);
+    writeFileSync(path, JSON.stringify(claim));
+    return path;
+  });
+  const board = await newPage(browser, 1366, 900);
+  await board.goto(`${pathToFileURL(join(site, 'minebots-class.html')).href}#challenge=${packed}`, { waitUntil: 'load' });
+  await board.waitForFunction(() => !document.getElementById('board').hidden);
+  await (await board.$('#claim-files')).uploadFile(...files);
+  await board.waitForFunction(() => document.getElementById('board-status').textContent === '2 accepted, 0 rejected');
+  const link = await board.$eval('#challenge-link', (anchor) => anchor.href);
+  assert.ok(link.startsWith(pathToFileURL(join(site, 'minebots-page.html')).href), link);
+  assert.deepEqual(board.errors, []);
+  await board.close();
+
+  const page = await newPage(browser, 1366, 900);
+  await page.goto(link, { waitUntil: 'load' });
+  await page.click('[data-action="fast"]');
+  await page.waitForFunction(() => /generation [1-9]/.test(document.getElementById('status').textContent));
+  assert.equal(await text(page, '#challenge-title'), 'Mutate well');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
