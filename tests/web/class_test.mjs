@@ -3,6 +3,7 @@
 // comes out the same in any order. Run by scripts/test with MINEBOTS_SITE set.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
@@ -34,6 +35,18 @@ after(async () => {
   await close();
   rmSync(folder, { recursive: true, force: true });
 });
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// The serious and critical findings of axe-core on the page as it is now, as "rule: element".
+async function accessibilityFaults(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
+    return violations.filter((violation) => ['serious', 'critical'].includes(violation.impact))
+      .flatMap((violation) => violation.nodes.map((node) => `${violation.id}: ${node.target.join(' ')}`));
+  });
+}
 
 const pack = (value) => deflateRawSync(JSON.stringify(value)).toString('base64url');
 const packed = pack(challenge);
@@ -142,6 +155,7 @@ test('the teacher makes a challenge: a short link with its QR code, and a longer
   assert.equal((qr.size - 8 - 17) % 4, 0, `a QR code's size: ${qr.size}`);
   assert.ok(qr.dark > qr.size * qr.size / 5 && qr.corner === 255, JSON.stringify(qr));
   assert.equal(await text(page, '#board-title'), 'The board: Mutate well');
+  assert.deepEqual(await accessibilityFaults(page), []);
 
   // Twenty seeds of twenty digits and four more settings to change deflate to more than a QR code holds.
   const seeds = Array.from({ length: 20 }, (_, i) => String(18446744073709551615n - BigInt(i) ** 9n * 7919n));
@@ -180,6 +194,7 @@ test('a student runs the challenge within its rules and claims, and the board ac
   await page.waitForFunction(() => !document.getElementById('claim-link').hidden);
   const link = await page.$eval('#claim-link', (anchor) => anchor.href);
   assert.ok(link.startsWith(`${url}class.html#claim=`));
+  assert.deepEqual(await accessibilityFaults(page), []);
   assert.deepEqual(page.errors, []);
   await page.close();
 
