@@ -49,7 +49,8 @@ export const packNetwork = packText;
 export async function unpackText(packed, { what, limit, inflated }) {
   if (packed.length > limit)
     throw new Error(`${what} has ${packed.length} characters, more than the ${limit} a link may carry`);
-  if (!/^[A-Za-z0-9_-]*$/.test(packed))
+  // A length of 4n + 1 is no base64 either.
+  if (!/^[A-Za-z0-9_-]*$/.test(packed) || packed.length % 4 === 1)
     throw new Error(`${what} is not base64url text`);
   const binary = atob(packed.replaceAll('-', '+').replaceAll('_', '/'));
   const deflated = Uint8Array.from(binary, (character) => character.charCodeAt(0));

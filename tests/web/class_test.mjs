@@ -217,10 +217,10 @@ test('thirty claims are replayed and ranked, the bad ones refused with their rea
   for (const [name, content] of bad)
     writeFileSync(join(claims, name), content);
   const badFiles = bad.map(([name]) => join(claims, name));
-  const links = [`${url}class.html#claim=${pack(students[1])}`, `${url}class.html#claim=${'A'.repeat(40000)}`, `${url}class.html#claim=$$$`];
+  const links = [`${url}class.html#claim=${pack(students[1])}`, `${url}class.html#claim=${'A'.repeat(40000)}`, `${url}class.html#claim=$$$`, `${url}class.html#claim=AAAAA`];
 
   const board = await boardOf([...files, ...badFiles], links);
-  assert.equal(board.status, `${Students + 1} accepted, ${bad.length + 2} rejected`);
+  assert.equal(board.status, `${Students + 1} accepted, ${bad.length + 3} rejected`);
   const expected = [...students, students[1]].sort((a, b) => b.score - a.score);
   assert.deepEqual(board.ranking.map((row) => Number(row[2])), expected.map((claim) => claim.score));
   assert.deepEqual(board.ranking.map((row) => row[0]), expected.map((_, i) => String(i + 1)));
@@ -230,7 +230,7 @@ test('thirty claims are replayed and ranked, the bad ones refused with their rea
     assert.ok(board.rejected.some((line) => line.endsWith(reason) && (line.startsWith(`${name}: `) || !/broken|binary|huge/.test(name))),
       `${name}: ${reason} in ${board.rejected.join('\n')}`);
   assert.ok(board.rejected.some((line) => line.includes('the claim link has 40000 characters, more than the 32768')));
-  assert.ok(board.rejected.some((line) => line.includes('the claim link is not base64url text')));
+  assert.equal(board.rejected.filter((line) => line.endsWith('the claim link is not base64url text')).length, 2);
   // Markup is text: it shows as written and runs nothing.
   assert.ok(board.rejected.some((line) => line.startsWith('<img src=x onerror')));
   assert.equal(board.ran, false);
