@@ -8,6 +8,7 @@
 
 #include "io/files/input_file.h"
 #include "minebots/minebots.h"
+#include "web/class_board.h"
 #include "web/page_inputs.h"
 #include "web/page_world.h"
 #include "web/run_files.h"
@@ -72,6 +73,8 @@ EMSCRIPTEN_BINDINGS(minebots)
     emscripten::function("run", &Run);
     emscripten::function("readSettings", &ReadSettings);
     emscripten::function("settingKeys", &SettingKeys);
+    emscripten::function("replayRun", &ReplayRun);
+    emscripten::function("rankGroups", &RankGroups);
     emscripten::function(
         "agentsHeader", +[] { return TRunFiles().Agents; });
     emscripten::function(

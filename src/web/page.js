@@ -1,6 +1,7 @@
 // The page: the field and its keys, the inspector, the settings with a link to the run, and the
 // programs' files. The world runs in worker.js; this thread only shows what it sends.
 import { AgentsFileLimit } from './agents_file.js';
+import { claimLink, makeClaim, readChallenge, relayed, relaySocket, rulesProblem, settingsOf, startWorker } from './classroom.js';
 import { chosenText, download } from './files.js';
 import { FieldView } from './field_view.js';
 import { Inspector } from './inspector.js';
@@ -22,11 +23,11 @@ const FileNames = {
 
 const $ = (id) => document.getElementById(id);
 // The page passed on (--export-page) carries its worker as a classic script, to start from a Blob URL.
-const carried = document.getElementById('worker-script');
-const worker = carried === null ? new Worker('./worker.js', { type: 'module' })
-  : new Worker(URL.createObjectURL(new Blob([carried.textContent], { type: 'text/javascript' })));
+const worker = startWorker('./worker.js');
 const field = new FieldView($('field'));
 const view = { latest: undefined, fast: false, chosen: null, resumed: false };
+// The challenge the page was opened with, {packed, challenge}: its runs keep its rules.
+let classroom;
 const panels = { inspector: $('inspector'), settings: $('settings'), help: $('help'), legend: $('legend') };
 
 const engine = await loadEngine();
@@ -36,7 +37,17 @@ const settings = new SettingsPanel({
   form: $('settings-form'), fields: $('settings-fields'), seed: $('seed'), newSeed: $('new-seed'),
   shipped: $('shipped'), file: $('settings-file'), messages: $('settings-messages'),
 }, engine.settingKeys(), shipped, {
-  apply: (changes, seed) => {
+  apply: (values, seed) => {
+    let changes = values;
+    if (classroom !== undefined) {
+      changes = studentChanges(values);
+      const problem = rulesProblem(classroom.challenge, changes, seed);
+      if (problem) {
+        settings.say([`The challenge's rules: ${problem}`], true);
+        return;
+      }
+      changes = settingsOf(classroom.challenge, changes);
+    }
     // A large world answers slowly: the worker warns, and the same Apply again starts it.
     const asked = JSON.stringify([changes, seed]);
     start(changes, seed, { large: view.applied === asked });
@@ -71,7 +82,68 @@ $('help-colours').append($('field-legend').cloneNode(true), $('graph-legend').cl
 // watch, or undefined.
 function start(changes, seed, { large = true, network } = {}) {
   settings.fill(changes, seed);
-  worker.postMessage({ type: 'start', changes, seed, large, network });
+  worker.postMessage({ type: 'start', changes, seed, large, network, budget: classroom?.challenge.budget });
+}
+
+// The settings a student changed, of values of all of them, against the challenge's.
+function studentChanges(values) {
+  const given = { ...shipped, ...classroom.challenge.settings };
+  return Object.fromEntries(Object.entries(values).filter(([key, value]) => value !== given[key]));
+}
+
+// A challenge's run goes on to the next of its seeds.
+function nextSeed() {
+  const { seeds } = classroom.challenge;
+  const next = seeds[(seeds.indexOf(view.seed) + 1) % seeds.length];
+  start(view.values, next);
+  notice(`started again, seed ${next}`);
+}
+
+function openChallenge({ packed, challenge }) {
+  classroom = { packed, challenge };
+  $('challenge-banner').hidden = false;
+  $('challenge-title').textContent = challenge.title;
+  const changes = Object.entries(challenge.bounds).map(([key, [low, high]]) => `${key} from ${low} to ${high}`);
+  $('challenge-rules').textContent = `Change ${changes.join(', ')} in the settings, and Apply; seeds ${challenge.seeds.join(', ')} `
+    + `(New seed takes the next); the run stops after ${challenge.budget} generations. Stop whenever you like, and claim.`;
+  start(settingsOf(challenge, {}), challenge.seeds[0]);
+}
+
+$('claim').addEventListener('click', () => worker.postMessage({ type: 'claim' }));
+
+async function claim({ seed, values, generation, score, network, error }) {
+  if (generation === 0 || error) {
+    $('claim-message').textContent = 'No generation has ended yet: claim once one has.';
+    return;
+  }
+  const changes = studentChanges(values);
+  const problem = rulesProblem(classroom.challenge, changes, seed);
+  if (problem) {
+    $('claim-message').textContent = `This run breaks the challenge's rules, and makes no claim: ${problem}`;
+    return;
+  }
+  const made = makeClaim(classroom.packed, { name: $('student-name').value.trim(), changes, seed, generation, score,
+    champion: JSON.parse(network).weights });
+  download(JSON.stringify(made), 'minebots-claim.json', 'application/json');
+  const link = $('claim-link');
+  link.href = await claimLink(location, made);
+  link.hidden = false;
+  $('claim-message').textContent = `Claimed ${score} at generation ${generation}: hand the file or the link to the teacher.`;
+  if (relayed(location))
+    sendClaim(made);
+}
+
+// Served by the classroom's relay, a claim goes to the board at once.
+function sendClaim(made) {
+  const socket = new WebSocket(relaySocket(location, '/claims'));
+  const say = (text) => { $('claim-message').textContent = text; };
+  socket.onopen = () => socket.send(JSON.stringify(made));
+  socket.onmessage = ({ data }) => {
+    const { refused } = JSON.parse(data);
+    say(refused === undefined ? 'The teacher\'s board has your claim.' : `The relay refused the claim (${refused}): hand the file to the teacher.`);
+    socket.close();
+  };
+  socket.onerror = () => say('The relay cannot be reached: hand the file or the link to the teacher.');
 }
 
 function send(action) {
@@ -123,7 +195,7 @@ const actions = {
     if (!panels.help.hidden)
       toggle('help');
   },
-  newSeed: () => worker.postMessage({ type: 'again', sameSeed: false }),
+  newSeed: () => (classroom === undefined ? worker.postMessage({ type: 'again', sameSeed: false }) : nextSeed()),
   sameSeed: () => worker.postMessage({ type: 'again', sameSeed: true }),
   save: () => saveFile('checkpoint'),
   record: () => worker.postMessage({ type: 'record', format: $('record-format').value }),
@@ -175,6 +247,12 @@ $('copy-link').addEventListener('click', async () => {
   }
 });
 
+// The address bar follows the run, except in a challenge, whose link stays.
+function address(url) {
+  if (classroom === undefined)
+    history.replaceState(null, '', url);
+}
+
 // A watched or resumed run's link carries its champion, to watch; one too large for a link is
 // offered as its file.
 async function showLink(seed, values, network) {
@@ -186,24 +264,24 @@ async function showLink(seed, values, network) {
   if (view.resumed && network === undefined) {
     link.removeAttribute('href');
     link.textContent = 'A run resumed before its first generation ended has no link';
-    history.replaceState(null, '', location.pathname);
+    address(location.pathname);
     return;
   }
   if (net !== undefined && net.length > LinkNetworkLimit) {
     link.href = URL.createObjectURL(new Blob([network], { type: FileNames.network[1] }));
     link.download = FileNames.network[0];
     link.textContent = 'The champion is too large for a link: save its file, to watch with --watch';
-    history.replaceState(null, '', location.pathname);
+    address(location.pathname);
     return;
   }
   link.href = linkOf(location, seed, values, shipped, net);
   link.textContent = net === undefined ? 'Link to this run' : 'Link to watch this champion';
-  history.replaceState(null, '', link.href);
+  address(link.href);
 }
 
 const messages = {
   started({ seed, values, notice: news, resumed, network }) {
-    view.resumed = resumed;
+    Object.assign(view, { resumed, seed, values });
     view.chosen = null;
     settings.fill(values, seed);
     settings.say([]);
@@ -226,6 +304,10 @@ const messages = {
     }
     if (panels.settings.hidden)
       toggle('settings');
+  },
+  claim,
+  budget({ generations }) {
+    notice(`the challenge's ${generations} generations are done: claim your result`);
   },
   stopped({ error }) {
     $('error').textContent = error;
@@ -289,7 +371,14 @@ function frame() {
 // The page passed on watches the champion it carries, unless opened with a link.
 const champion = document.getElementById('champion')?.textContent;
 const link = readLink(location.search, location.hash);
-if (champion && !location.search && !location.hash) {
+const challenged = new URLSearchParams(location.hash.slice(1)).get('challenge');
+if (challenged !== null) {
+  try {
+    openChallenge(await readChallenge(challenged, engine.settingKeys()));
+  } catch (failure) {
+    messages.failed({ error: failure.message });
+  }
+} else if (champion && !location.search && !location.hash) {
   const { changes, seed, network } = JSON.parse(champion);
   start(changes, seed, { network });
 } else if (link.net === undefined) {

@@ -32,8 +32,8 @@ async function streamed(bytes, transform) {
   return new Response(new Blob([bytes]).stream().pipeThrough(transform)).arrayBuffer();
 }
 
-// The text of a network file, deflated and in base64url, for a link's fragment.
-export async function packNetwork(text) {
+// Text deflated and in base64url, for a link's fragment.
+export async function packText(text) {
   const bytes = new Uint8Array(await streamed(new TextEncoder().encode(text), new CompressionStream('deflate-raw')));
   let binary = '';
   for (let i = 0; i < bytes.length; i += 0x8000)
@@ -41,13 +41,17 @@ export async function packNetwork(text) {
   return btoa(binary).replaceAll('+', '-').replaceAll('/', '_').replace(/=+$/, '');
 }
 
-// The text of the network that a link's fragment carries. Throws an Error that says what is wrong
-// with it; what the text holds is for the programs' reader to judge.
-export async function unpackNetwork(packed) {
-  if (packed.length > LinkNetworkLimit)
-    throw new Error(`the link's network has ${packed.length} characters, more than the ${LinkNetworkLimit} a link may carry`);
-  if (!/^[A-Za-z0-9_-]*$/.test(packed))
-    throw new Error('the link\'s network is not base64url text');
+// The text of a network file, for a link's fragment.
+export const packNetwork = packText;
+
+// The text that packText packed, of at most limit characters packed and inflated bytes unpacked.
+// Throws an Error that names what it is and says what is wrong with it.
+export async function unpackText(packed, { what, limit, inflated }) {
+  if (packed.length > limit)
+    throw new Error(`${what} has ${packed.length} characters, more than the ${limit} a link may carry`);
+  // A length of 4n + 1 is no base64 either.
+  if (!/^[A-Za-z0-9_-]*$/.test(packed) || packed.length % 4 === 1)
+    throw new Error(`${what} is not base64url text`);
   const binary = atob(packed.replaceAll('-', '+').replaceAll('_', '/'));
   const deflated = Uint8Array.from(binary, (character) => character.charCodeAt(0));
   const reader = new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
@@ -56,18 +60,24 @@ export async function unpackNetwork(packed) {
   try {
     for (let part = await reader.read(); !part.done; part = await reader.read()) {
       size += part.value.length;
-      if (size > InflatedLimit) {
+      if (size > inflated) {
         await reader.cancel();
-        throw new RangeError(`the link's network unpacks to more than ${InflatedLimit} bytes`);
+        throw new RangeError(`${what} unpacks to more than ${inflated} bytes`);
       }
       parts.push(part.value);
     }
   } catch (failure) {
-    throw failure instanceof RangeError ? failure : new Error('the link\'s network is damaged: it does not unpack');
+    throw failure instanceof RangeError ? failure : new Error(`${what} is damaged: it does not unpack`);
   }
   try {
     return new TextDecoder('utf-8', { fatal: true }).decode(await new Blob(parts).arrayBuffer());
   } catch {
-    throw new Error('the link\'s network is not UTF-8 text');
+    throw new Error(`${what} is not UTF-8 text`);
   }
+}
+
+// The text of the network that a link's fragment carries; what the text holds is for the programs'
+// reader to judge.
+export function unpackNetwork(packed) {
+  return unpackText(packed, { what: 'the link\'s network', limit: LinkNetworkLimit, inflated: InflatedLimit });
 }

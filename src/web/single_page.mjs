@@ -1,5 +1,5 @@
 // Makes the page to pass on, SITE/minebots-page.html: the site's page in one file that opens from
-// file:// without flags. Its scripts are bundled by esbuild (from NPM/node_modules): the page as an
+// file:// without flags, and the class's board as SITE/minebots-class.html. Its scripts are bundled by esbuild (from NPM/node_modules): the page as an
 // inline module, the worker as a classic script that the page starts from a Blob URL, since a
 // browser starts no module worker from one on file://. minebots-headless --export-page fills in its
 // champion. Usage: node single_page.mjs SITE NPM
@@ -40,3 +40,13 @@ page = replaced(page, '<script type="module" src="page.js"></script>', [
   `<script type="module">${bundle('page.js', 'esm')}</script>`,
 ].join('\n'));
 writeFileSync(join(site, 'minebots-page.html'), page);
+
+// The class's board the same way, with the worker that replays claims.
+let board = readFileSync(join(site, 'class.html'), 'utf8');
+board = replaced(board, '<link rel="stylesheet" href="vendor/uPlot.min.css">', style('vendor/uPlot.min.css'));
+board = replaced(board, '<link rel="stylesheet" href="page.css">', style('page.css'));
+board = replaced(board, '<script type="module" src="class.js"></script>', [
+  `<script type="text/plain" id="worker-script">${bundle('claim_worker.js', 'iife')}</script>`,
+  `<script type="module">${bundle('class.js', 'esm')}</script>`,
+].join('\n'));
+writeFileSync(join(site, 'minebots-class.html'), board);

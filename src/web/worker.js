@@ -22,6 +22,7 @@ let engine;
 let world;
 let agents;
 let watched; // the text of the network file the world watches, if it watches one
+let budget = Infinity; // the generations a challenge's run may complete
 let control = new RunControl();
 let error = '';
 let timer;
@@ -81,6 +82,7 @@ function make(description) {
   world?.delete();
   world = made;
   watched = description.network;
+  budget = description.budget ?? Infinity;
   webm = null; // a recording ends with its world
   agents = new AgentsFile(engine.agentsHeader());
   error = '';
@@ -116,7 +118,24 @@ function step(frames) {
   return !failure;
 }
 
-function run(frames) {
+// The frames until the run has completed its budget of generations: a generation's last frame is
+// frame iNumTicks, and the one after it breeds.
+function framesLeft() {
+  const left = budget - world.generation();
+  if (left === Infinity)
+    return Infinity;
+  const ticks = Number(world.values().iNumTicks);
+  return left <= 0 ? 0 : ticks - world.frame() + 1 + (left - 1) * (ticks + 1);
+}
+
+function run(asked) {
+  const left = framesLeft();
+  const frames = Math.min(asked, left);
+  if (frames === left) {
+    control.paused = true;
+    schedule();
+    postMessage({ type: 'budget', generations: budget });
+  }
   if ((trails === null || control.fast) && webm === null) {
     step(frames);
   } else {
@@ -177,7 +196,7 @@ function fastSlice() {
     const took = performance.now() - started;
     // As many frames a chunk as take about ChunkMilliseconds, whatever the size of the world.
     chunk = Math.max(1, Math.min(4096, Math.round(took > 0 ? chunk * ChunkMilliseconds / took : chunk * 2)));
-  } while (!error && performance.now() < end);
+  } while (!error && !control.paused && performance.now() < end);
   offer();
   scheduleFast();
 }
@@ -291,8 +310,8 @@ const controls = {
 };
 
 const handlers = {
-  start({ changes, seed, large, network }) {
-    const problem = make({ changes, seed: seed ?? newSeed(), large, network });
+  start({ changes, seed, large, network, budget: generations }) {
+    const problem = make({ changes, seed: seed ?? newSeed(), large, network, budget: generations });
     if (problem)
       postMessage({ type: 'failed', error: problem });
     else
@@ -309,7 +328,7 @@ const handlers = {
     if (!world)
       return;
     const seed = sameSeed ? world.seed() : newSeed();
-    const problem = make({ changes: world.values(), seed, network: watched });
+    const problem = make({ changes: world.values(), seed, network: watched, budget });
     if (problem)
       postMessage({ type: 'failed', error: problem });
     else
@@ -327,6 +346,16 @@ const handlers = {
     chosen = sweeper;
     chartedGeneration = -1;
     changed = true;
+  },
+  // What a student's claim needs of the run, which stops there.
+  claim() {
+    if (!world)
+      return;
+    control.paused = true;
+    schedule();
+    const { text, error: problem } = world.bestNetwork();
+    postMessage({ type: 'claim', seed: world.seed(), values: world.values(), generation: world.generation(),
+      score: world.latestBest(), network: text, error: problem });
   },
   want() {
     wanted = true;
