@@ -74,7 +74,15 @@ TEST(InterfaceSettingsTest, WarningsAreValuesAndStrictRaisesThem)
     ASSERT_EQ(Loaded.Warnings.size(), 1u);
     EXPECT_EQ(Loaded.Warnings[0].Line, 3);
     EXPECT_THAT(Loaded.Warnings[0].Text, HasSubstr("did you mean iNumMines?"));
-    EXPECT_THROW(minebots::Settings::FromText("[Settings]\niNumMine=3\n", true), minebots::SettingsError);
+    try {
+        (void)minebots::Settings::FromText("[Settings]\niNumMine=3\nhello\n", true);
+        ADD_FAILURE() << "warnings were taken under strict";
+    } catch (const minebots::SettingsError& Failure) {
+        // The programs' --strict text, of no one setting.
+        EXPECT_EQ(std::string(Failure.what()), "line 2: \"iNumMine\" is not a setting; did you mean iNumMines? (2 warnings, and --strict makes "
+                                               "warnings an error)");
+        EXPECT_EQ(Failure.Key(), "");
+    }
 }
 
 TEST(InterfaceSettingsTest, CountsTheSettingsThatTheTextNames)

@@ -304,11 +304,18 @@ TEST(SettingErrorsTest, NamesTheSettingsAtFaultAndNothingElse)
 {
     TParams Settings = ParamsFromFile(DefaultParamsPath());
     TWorld Shipped(Settings, 1);
-    EXPECT_EQ(WithTheSettingsAtFault("List index out of bounds (3)", Shipped.Controller), "List index out of bounds (3)")
-        << "no setting is at fault";
-    EXPECT_EQ(WithTheSettingsAtFault("disk full", Shipped.Controller), "disk full");
+    const TMinebotsError OutOfBounds("List index out of bounds (3)", TFault::IndexOutOfBounds);
+    EXPECT_EQ(WithTheSettingsAtFault(OutOfBounds, Shipped.Controller), "List index out of bounds (3)") << "no setting is at fault";
+    EXPECT_FALSE(SettingsAtFault(OutOfBounds, Shipped.Controller));
+    EXPECT_EQ(WithTheSettingsAtFault(TMinebotsError("disk full"), Shipped.Controller), "disk full");
     Settings.iNumInputs = 3;
     TWorld Fewer(Settings, 1);
-    EXPECT_EQ(WithTheSettingsAtFault(InvalidInputCountMessage, Fewer.Controller),
+    const TMinebotsError WrongInputs(InvalidInputCountMessage, TFault::InvalidInputCount);
+    EXPECT_EQ(WithTheSettingsAtFault(WrongInputs, Fewer.Controller),
         "Invalid number of inputs passed to TNeuralNet.Update!!! (iNumInputs is 3; a sweeper gives 4)");
+    // The kind of fault counts, not the words: the same text of another kind names no setting.
+    EXPECT_EQ(WithTheSettingsAtFault(TMinebotsError(InvalidInputCountMessage), Fewer.Controller), InvalidInputCountMessage);
+    const std::optional<TSettingError> Named = SettingsAtFault(WrongInputs, Fewer.Controller);
+    ASSERT_TRUE(Named);
+    EXPECT_EQ(std::pair(Named->Key(), Named->Value()), std::pair(std::string("iNumInputs"), std::string("3")));
 }

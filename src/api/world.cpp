@@ -7,7 +7,6 @@
 #include "api/internal_errors.h"
 #include "api/picture_of.h"
 #include "api/settings_access.h"
-#include "api/settings_error.h"
 #include "core/foundation/number_text.h"
 #include "core/kernels/kernel_choice.h"
 #include "core/raster/picture.h"
@@ -78,11 +77,7 @@ StridedView ViewOf(const double* First, const double* Second, size_t Count)
 World::World(const Settings& Values, uint64_t Seed, const WorldOptions& Options) : FSettings(Values)
 {
     const TFrameOptions Frame = Translated([&] { return FrameOptionsOf(Options); });
-    try {
-        FWorld = std::make_unique<TWorld>(SettingsAccess::Values(Values), Seed, Frame);
-    } catch (const TMinebotsError& Failure) {
-        RaiseAboutSettings(Failure.what(), SettingsAccess::Values(Values));
-    }
+    FWorld = Translated([&] { return std::make_unique<TWorld>(SettingsAccess::Values(Values), Seed, Frame); });
 }
 
 World::World(std::unique_ptr<TWorld> Inner) : FWorld(std::move(Inner))

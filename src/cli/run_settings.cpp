@@ -3,7 +3,6 @@
 #include <chrono>
 #include <iostream>
 
-#include "core/foundation/errors.h"
 #include "core/foundation/random.h"
 #include "io/files/settings_file.h"
 
@@ -24,9 +23,8 @@ TParams LoadRunSettings(const TRunOptions& Options, const std::string& Program)
     const TParams Loaded = ParamsFromFile(Path, &Warnings);
     for (const std::string& Line : Warnings.Lines())
         std::cerr << Program << ": " << Path << ": " << Line << '\n';
-    if (Options.Strict && !Warnings.Empty())
-        throw TMinebotsError(Path + ": " + std::to_string(Warnings.Count()) + (Warnings.Count() == 1 ? " warning" : " warnings")
-            + ", and --strict makes warnings an error");
+    if (Options.Strict)
+        Warnings.RefuseUnderStrict(Path);
     return Loaded;
 }
 
