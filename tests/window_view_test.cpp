@@ -261,6 +261,41 @@ TEST_F(WindowViewTest, FastModePaintsNoMoreOftenThanTheScreenShows)
                 [] {}}});
 }
 
+// With the start-up hint gone before it fades, only the run loop paints in fast mode: in a slice in
+// which a generation ends it paints the graph of the new one, in a slice in which none ends nothing.
+TEST_F(WindowViewTest, FastModeRepaintsInTheSliceInWhichAGenerationEnds)
+{
+    Settings.iNumTicks = 20;
+    TMainWindow Window(NewWorld(), Reporter);
+    QTest::keyClicks(&Window, "hhf");
+    const TController& Controller = Window.GetController();
+    int64_t PaintsBefore = 0;
+    int32_t GenerationsBefore = 0;
+    RunWindowThrough(Window,
+        {{[&] { return Window.Paints() > 0; },
+             [&] {
+                 PaintsBefore = Window.Paints();
+                 GenerationsBefore = Controller.Generations;
+             }},
+            // More paints than the window's showing could give, each of a generation that ended since.
+            {[&] {
+                return Window.Paints() >= PaintsBefore + 3 && Controller.Generations > GenerationsBefore
+                    && Window.GetBackbuffer() == RenderPicture(Controller, TView::Graph, 400, 400);
+            }}});
+}
+
+TEST_F(WindowViewTest, FastModePaintsNothingWhileNoGenerationEnds)
+{
+    Settings.iNumTicks = 100000000;
+    TMainWindow Window(NewWorld(), Reporter);
+    QTest::keyClicks(&Window, "hhf");
+    int64_t PaintsBefore = 0;
+    RunWindowThrough(Window,
+        {{[&] { return Window.Paints() > 0; }, [&] { PaintsBefore = Window.Paints(); }},
+            {[&] { return Window.GetController().Ticks >= 300000; },
+                [&] { EXPECT_LE(Window.Paints() - PaintsBefore, 1) << "the graph has not changed"; }}});
+}
+
 TEST(TrailsTest, ATraceNeitherCrossesTheWrapNorOutlivesItsFrames)
 {
     TParams Settings = ParamsFromFile(DefaultParamsPath());
