@@ -171,3 +171,33 @@ void TController::Breed()
     for (int32_t i = 0; i < SweeperCount; ++i)
         Sweepers[static_cast<size_t>(i)].LoadWeights(GA.Population.GetGenome(i).Weights);
 }
+
+void TController::Restore(const TControllerState& State)
+{
+    Ticks = State.Ticks;
+    Generations = State.Generations;
+    BestHistory = TVector(State.BestHistory);
+    AverageHistory = TVector(State.AverageHistory);
+    GA.BestFitness = State.LastBestFitness;
+    GA.TotalFitness = State.LastTotalFitness;
+    for (size_t i = 0; i < Sweepers.size(); ++i) {
+        TGenome& Genome = GA.Population.GetGenome(static_cast<int32_t>(i));
+        Genome.Fitness = State.Genomes[i].Fitness;
+        Genome.Weights = TVector(State.Genomes[i].Weights);
+        const TSweeperState& Saved = State.Sweepers[i];
+        TMinesweeper& Sweeper = Sweepers[i];
+        Sweeper.Position = Saved.Position;
+        Sweeper.Rotation = Saved.Rotation;
+        Sweeper.LookAt = Saved.LookAt;
+        Sweeper.LeftTrack = Saved.LeftTrack;
+        Sweeper.RightTrack = Saved.RightTrack;
+        Sweeper.Speed = Saved.Speed;
+        Sweeper.Fitness = Saved.Fitness;
+        Sweeper.ClosestMine = Saved.ClosestMine;
+        Sweeper.LoadWeights(Genome.Weights);
+    }
+    for (int32_t i = 0; i < MineCount; ++i)
+        Mines.Place(i, State.Mines[static_cast<size_t>(i)]);
+    LastBest = State.Best;
+    Evaluated = State.Evaluated;
+}
