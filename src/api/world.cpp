@@ -338,8 +338,7 @@ std::vector<double> World::Evaluate(std::span<const double> Weights)
     std::vector<double> Fitness;
     for (const TMinesweeper& Sweeper : Controller.Sweepers)
         Fitness.push_back(Sweeper.Fitness);
-    Controller.EndGenerationWithoutBreeding();
-    Controller.Evaluated = true;
+    Controller.EndEvaluation();
     return Fitness;
 }
 

@@ -137,6 +137,12 @@ void TController::EndGenerationWithoutBreeding()
         Sweeper.Reset(FRandom);
 }
 
+void TController::EndEvaluation()
+{
+    EndGenerationWithoutBreeding();
+    Evaluated = true;
+}
+
 void TController::TakeFitness()
 {
     // Every genome breeds with what its sweeper earned, elite copies included.

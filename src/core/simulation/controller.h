@@ -75,6 +75,8 @@ public:
     void SetWeights(std::span<const double> Weights);
     // Ends the generation as Update does, keeping every network as it is: no breeding.
     void EndGenerationWithoutBreeding();
+    // The same at the end of a generation of weights given from outside, which Breed may follow.
+    void EndEvaluation();
     // Breeds the next generation from the genomes' fitness and gives it to the sweepers.
     void Breed();
     // Takes a state of a controller of the same settings whole, every sweeper's network its genome's weights.
