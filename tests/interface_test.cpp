@@ -287,6 +287,23 @@ TEST(InterfaceWorldTest, SavesThePictureThatItRenders)
     std::filesystem::remove_all(Folder);
 }
 
+TEST(InterfaceWorldTest, ARunKeeperKeepsTheCheckpointAndTheBestNetworkOfTheRun)
+{
+    const auto Folder = std::filesystem::temp_directory_path() / ("minebots-keeper-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Folder);
+    minebots::World World(Small(), 8);
+    {
+        minebots::RunKeeper Keeper(World, {.Checkpoint = Folder / "run.json", .CheckpointEvery = 2, .BestNetwork = Folder / "best.json"});
+        EXPECT_THROW(minebots::RunKeeper(World, {.Checkpoint = Folder / "run.json"}), minebots::FileError) << "one run at a time";
+        World.Run(3, {.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); }});
+        World.Step(5);
+        Keeper.Finish();
+    }
+    EXPECT_EQ(ReadInputFile(Folder / "run.json", 1 << 20), World.CheckpointText()) << "where the run stood at its end";
+    EXPECT_EQ(ReadInputFile(Folder / "best.json", 1 << 20), World.BestNetworkText());
+    std::filesystem::remove_all(Folder);
+}
+
 TEST(InterfaceWorldTest, SaysWhichKernelStepsIt)
 {
     const TKernelChoice Widest = WidestKernel();

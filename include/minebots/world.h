@@ -227,6 +227,7 @@ public:
 private:
     friend class LiveRecording;
     friend class RunRecording;
+    friend class RunKeeper;
     explicit World(std::unique_ptr<TWorld> Inner);
     std::unique_ptr<TWorld> FWorld;
     Settings FSettings;

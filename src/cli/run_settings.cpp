@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "api/settings_access.h"
 #include "core/foundation/random.h"
 #include "io/files/settings_file.h"
 
@@ -26,6 +27,13 @@ TParams LoadRunSettings(const TRunOptions& Options, const std::string& Program)
     if (Options.Strict)
         Warnings.RefuseUnderStrict(Path);
     return Loaded;
+}
+
+minebots::Settings InterfaceSettings(const TParams& Settings)
+{
+    minebots::Settings Values;
+    minebots::SettingsAccess::Values(Values) = Settings;
+    return Values;
 }
 
 uint64_t RunSeed(const TRunOptions& Options, const std::string& Program)
