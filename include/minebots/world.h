@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "minebots/canvas.h"
@@ -206,7 +207,8 @@ public:
     // The picture that minebots-headless --png-field and --png-graph write, drawn by the library's own
     // rasterizer at the field's size: the same pixels on every machine and in every front-end.
     Picture Render(PixelFormat Format = PixelFormat::Rgb, const PictureOptions& Options = {}) const;
-    // That picture as a PNG file, written whole or not at all.
+    // That picture as a PNG file, written whole or not at all; not in the browser's build, which
+    // writes no picture files.
     void SavePicture(const std::filesystem::path& Path, const PictureOptions& Options = {}) const;
     // The colours of an Indexed picture.
     static std::span<const Color> Palette();

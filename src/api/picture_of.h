@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/raster/film.h"
+#include "core/raster/picture.h"
 #include "core/raster/raster.h"
 #include "minebots/picture.h"
 
@@ -18,6 +19,12 @@ inline TRecordChoices ChoicesOf(const RecordOptions& Options)
 {
     return {Options.Generations, Options.Layout == Layout::Side ? TLayout::Side : TLayout::Sequence, Options.Every, Options.Trails,
         Options.Legend, Options.Caption};
+}
+
+// The core's choices of a picture.
+inline TPictureChoices PictureChoicesOf(const PictureOptions& Options)
+{
+    return {Options.Shown == View::Graph ? TView::Graph : TView::Field, Options.Legend, Options.Caption};
 }
 
 }

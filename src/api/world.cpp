@@ -21,7 +21,6 @@
 #include "io/checkpoint/network_file.h"
 #include "io/checkpoint/onnx_model.h"
 #include "io/files/output_paths.h"
-#include "io/files/png_file.h"
 #include "io/files/recording_file.h"
 #include "io/files/whole_file.h"
 #include "io/runs/recording.h"
@@ -77,11 +76,6 @@ public:
 private:
     const std::function<void(std::string_view)>& FCall;
 };
-
-TPictureChoices PictureChoicesOf(const PictureOptions& Options)
-{
-    return {Options.Shown == View::Graph ? TView::Graph : TView::Field, Options.Legend, Options.Caption};
-}
 
 StridedView ViewOf(const double* First, const double* Second, size_t Count)
 {
@@ -348,11 +342,6 @@ void World::Draw(Canvas& Surface, View Shown) const
 Picture World::Render(PixelFormat Format, const PictureOptions& Options) const
 {
     return PictureOf(DrawPicture(FWorld->Controller, PictureChoicesOf(Options)), Format);
-}
-
-void World::SavePicture(const std::filesystem::path& Path, const PictureOptions& Options) const
-{
-    Translated([&] { WritePngFile(DrawPicture(FWorld->Controller, PictureChoicesOf(Options)), Path); });
 }
 
 std::span<const Color> World::Palette()
