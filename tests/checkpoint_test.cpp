@@ -71,9 +71,17 @@ TEST_F(CheckpointTest, ARunRestoredFromItsTextGoesOnAsTheRunItself)
         EXPECT_EQ(Resumed->Controller.GA.BestFitness, Straight.Controller.GA.BestFitness);
         EXPECT_EQ(Resumed->Controller.GA.TotalFitness, Straight.Controller.GA.TotalFitness) << "the average fitness shown";
 
+        // The state value alone, restored in one call into a world of the same settings, goes on alike.
+        TWorld Restored(Edited, 11);
+        Restored.Random.Engine = Straight.Random.Engine;
+        Restored.Controller.Restore(SnapshotOf(Straight, THistory::Whole).State);
+        EXPECT_EQ(StateHash(Restored), StateHash(Straight));
+
         RunFrames(Straight, 200);
         RunFrames(*Resumed, 200);
+        RunFrames(Restored, 200);
         EXPECT_EQ(StateHash(*Resumed), StateHash(Straight));
+        EXPECT_EQ(StateHash(Restored), StateHash(Straight));
     }
 }
 

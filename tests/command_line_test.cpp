@@ -117,8 +117,10 @@ TEST_F(CommandLineTest, OnlyTheWindowHasAnInspector)
 TEST_F(CommandLineTest, WarningsGoToStderrAndStrictMakesThemAnError)
 {
     WriteFile(Settings(), std::string(SmallSettings) + "iNumMine=40\n");
-    const std::string Warning
-        = "minebots-headless: " + Settings() + ": line 21: \"iNumMine\" is not a setting; did you mean iNumMines?\n";
+    const std::string Found = Settings() + ": line 21: \"iNumMine\" is not a setting; did you mean iNumMines?";
+    const std::string Warning = "minebots-headless: " + Found + "\n";
+    // The interface refuses the file under strict with the same text.
+    const std::string Refusal = Found + " (1 warning, and --strict makes warnings an error)";
     const TProgramResult Lenient = RunProgram({Headless, "--params", Settings(), "--seed", "1", "--generations", "2"});
     EXPECT_EQ(Lenient.Status, 0);
     EXPECT_EQ(Lenient.Errors, Warning);
@@ -126,14 +128,13 @@ TEST_F(CommandLineTest, WarningsGoToStderrAndStrictMakesThemAnError)
 
     const TProgramResult Strict = RunProgram({Headless, "--params", Settings(), "--seed", "1", "--strict"});
     EXPECT_EQ(Strict.Status, 1);
-    EXPECT_EQ(
-        Strict.Errors, Warning + "minebots-headless: " + Settings() + ": 1 warning, and --strict makes warnings an error\n");
+    EXPECT_EQ(Strict.Errors, Warning + "minebots-headless: " + Refusal + "\n");
     EXPECT_EQ(Strict.Output, "");
 
     const TProgramResult Window_ = RunProgram({Window, "--params", Settings(), "--seed", "1", "--strict"});
     EXPECT_EQ(Window_.Status, 1);
     EXPECT_THAT(Window_.Errors, HasSubstr("minebots: " + Settings() + ": line 21: \"iNumMine\" is not a setting"));
-    EXPECT_THAT(Window_.Errors, HasSubstr("minebots: " + Settings() + ": 1 warning, and --strict makes warnings an error\n"));
+    EXPECT_THAT(Window_.Errors, HasSubstr("minebots: " + Refusal + "\n"));
 }
 
 TEST_F(CommandLineTest, AFileOfGarbageCannotFloodTheTerminal)

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
@@ -13,12 +17,20 @@
 #include <tuple>
 #include <vector>
 
+#include "core/foundation/number_text.h"
 #include "core/kernels/kernel_choice.h"
 #include "core/math/deterministic_math.h"
 #include "core/raster/picture.h"
 #include "core/simulation/state_hash.h"
+#include "core/simulation/champion_start.h"
 #include "core/simulation/world.h"
+#include "io/checkpoint/network_file.h"
+#include "io/files/png_file.h"
+#include "io/files/input_file.h"
+#include "io/files/row_file.h"
 #include "io/files/settings_file.h"
+#include "io/runs/run.h"
+
 #include "interface_support.h"
 
 using ::testing::HasSubstr;
@@ -66,7 +78,15 @@ TEST(InterfaceSettingsTest, WarningsAreValuesAndStrictRaisesThem)
     ASSERT_EQ(Loaded.Warnings.size(), 1u);
     EXPECT_EQ(Loaded.Warnings[0].Line, 3);
     EXPECT_THAT(Loaded.Warnings[0].Text, HasSubstr("did you mean iNumMines?"));
-    EXPECT_THROW(minebots::Settings::FromText("[Settings]\niNumMine=3\n", true), minebots::SettingsError);
+    try {
+        (void)minebots::Settings::FromText("[Settings]\niNumMine=3\nhello\n", true);
+        ADD_FAILURE() << "warnings were taken under strict";
+    } catch (const minebots::SettingsError& Failure) {
+        // The programs' --strict text, of no one setting.
+        EXPECT_EQ(std::string(Failure.what()), "line 2: \"iNumMine\" is not a setting; did you mean iNumMines? (2 warnings, and --strict makes "
+                                               "warnings an error)");
+        EXPECT_EQ(Failure.Key(), "");
+    }
 }
 
 TEST(InterfaceSettingsTest, CountsTheSettingsThatTheTextNames)
@@ -168,6 +188,113 @@ TEST(InterfaceWorldTest, ALiveRecordingOfAWholeGenerationIsItsRecording)
     EXPECT_EQ(Recording.Finish(), Whole.RecordGif({.Generations = {0}}));
     EXPECT_EQ(Whole.Generation(), 1) << "it ran through the generation recorded";
     EXPECT_THROW(Whole.RecordGif({.Generations = {0}}), minebots::Error);
+}
+
+TEST(InterfaceWorldTest, RunWritesTheRowsOfTheHeadlessRunAndStopsBetweenFrames)
+{
+    TWorld Inner(TParams::FromText(Small().Text()), 4);
+    TRowText Statistics;
+    TRowText Agents;
+    RunGenerations(Inner.Controller, 3, {Statistics, &Agents});
+    minebots::World World(Small(), 4);
+    std::string Rows;
+    std::string AgentRows;
+    std::vector<std::pair<int32_t, double>> Progress;
+    std::vector<int32_t> Bred;
+    int64_t Frames = 0;
+    EXPECT_EQ(World.Run(3, {.Statistics = [&](std::string_view Text) { Rows += Text; },
+                  .Agents = [&](std::string_view Text) { AgentRows += Text; },
+                  .Progress = [&](int32_t Generation, double Best) { Progress.emplace_back(Generation, Best); },
+                  .AfterBreeding = [&](int32_t Generation) { Bred.push_back(Generation); },
+                  .AfterFrame = [&] { ++Frames; }}),
+        3);
+    EXPECT_EQ(Rows, Statistics.Text);
+    EXPECT_EQ(AgentRows, Agents.Text);
+    EXPECT_EQ(World.StateHash(), StateHash(Inner));
+    EXPECT_EQ(Bred, (std::vector<int32_t>{1, 2, 3}));
+    ASSERT_EQ(Progress.size(), 3u);
+    EXPECT_EQ(Progress[2], std::pair(3, *std::ranges::max_element(World.BestHistory())));
+    EXPECT_EQ(Frames, 3 * 101) << "every frame, the generation's end with its breeding too";
+
+    // Stopped inside the fifth generation: the rows end with the fourth, and the world stands where it stopped.
+    Rows.clear();
+    Frames = 0;
+    EXPECT_EQ(World.Run(5, {.Statistics = [&](std::string_view Text) { Rows += Text; },
+                  .StopRequested = [&] { return Frames == 101 + 7; },
+                  .AfterFrame = [&] { ++Frames; }}),
+        1);
+    EXPECT_EQ(Rows, "generation,best_fitness,average_fitness\n4," + std::string(TNumberText(World.BestHistory()[3]).Text()) + ","
+            + std::string(TNumberText(World.AverageHistory()[3]).Text()) + "\n");
+    EXPECT_EQ(World.Generation(), 4);
+    EXPECT_EQ(World.Frame(), 7);
+}
+
+TEST(InterfaceWorldTest, StartsFromANetworkAsTheCoreDoes)
+{
+    minebots::World Bred(Small(), 2);
+    Bred.RunGenerations(1);
+    const minebots::Network Champion = minebots::Network::FromText(Bred.BestNetworkText());
+    minebots::World Started(Small(), 9);
+    Started.StartFrom(Champion);
+    TWorld Inner(TParams::FromText(Small().Text()), 9);
+    StartFromNetwork(Inner.Controller, NetworkOfText(Bred.BestNetworkText()).Weights);
+    EXPECT_EQ(Started.StateHash(), StateHash(Inner));
+    const TVector Weights = NetworkOfText(Bred.BestNetworkText()).Weights;
+    EXPECT_EQ(Started.Weights(0), std::vector<double>(Weights.Values().begin(), Weights.Values().end())) << "genome 0 as it is";
+
+    const minebots::Settings Wider = Small().With("iNeuronsPerHiddenLayer", "7");
+    EXPECT_THAT([&] { Champion.CheckFits(Wider); }, ::testing::ThrowsMessage<minebots::Error>(HasSubstr("iNeuronsPerHiddenLayer")));
+    EXPECT_THROW(minebots::World(Wider, 9).StartFrom(Champion), minebots::Error);
+    Started.Step(1);
+    EXPECT_THROW(Started.StartFrom(Champion), minebots::Error) << "only before the first frame";
+    EXPECT_THAT([] { minebots::Network::Load("no-such-network.json"); },
+        ::testing::ThrowsMessage<minebots::FileError>(HasSubstr("no-such-network.json")));
+}
+
+TEST(InterfaceWorldTest, ARunRecordingMadeAlongARunIsTheRecordOfIt)
+{
+    const minebots::RecordOptions Options{.Generations = {0, 2}, .Layout = minebots::Layout::Side, .Every = 3};
+    minebots::World Whole(Small(), 5);
+    const std::string Expected = Whole.RecordGif(Options);
+    minebots::World Run(Small(), 5);
+    minebots::RunRecording Recording(Run, Options, "run.gif");
+    Run.Run(3, {.AfterFrame = [&] { Recording.Frame(Run); }});
+    EXPECT_EQ(Recording.Finish(), Expected);
+    EXPECT_THROW(minebots::RunRecording(Run, Options, "run.gif"), minebots::Error) << "its generations have run";
+}
+
+TEST(InterfaceWorldTest, SavesThePictureThatItRenders)
+{
+    minebots::World World(Small(), 6);
+    World.RunGenerations(1);
+    TWorld Inner(TParams::FromText(Small().Text()), 6);
+    RunGenerations(Inner.Controller, 1, {*std::make_unique<TRowText>()});
+    const auto Folder = std::filesystem::temp_directory_path() / ("minebots-interface-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Folder);
+    for (const minebots::View Shown : {minebots::View::Field, minebots::View::Graph}) {
+        World.SavePicture(Folder / "world.png", {.Shown = Shown});
+        WritePngFile(DrawPicture(Inner.Controller, {Shown == minebots::View::Graph ? TView::Graph : TView::Field}), Folder / "core.png");
+        EXPECT_EQ(ReadInputFile(Folder / "world.png", 1 << 20), ReadInputFile(Folder / "core.png", 1 << 20));
+    }
+    EXPECT_THROW(World.SavePicture(Folder / "missing" / "world.png"), minebots::FileError);
+    std::filesystem::remove_all(Folder);
+}
+
+TEST(InterfaceWorldTest, ARunKeeperKeepsTheCheckpointAndTheBestNetworkOfTheRun)
+{
+    const auto Folder = std::filesystem::temp_directory_path() / ("minebots-keeper-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Folder);
+    minebots::World World(Small(), 8);
+    {
+        minebots::RunKeeper Keeper(World, {.Checkpoint = Folder / "run.json", .CheckpointEvery = 2, .BestNetwork = Folder / "best.json"});
+        EXPECT_THROW(minebots::RunKeeper(World, {.Checkpoint = Folder / "run.json"}), minebots::FileError) << "one run at a time";
+        World.Run(3, {.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); }});
+        World.Step(5);
+        Keeper.Finish();
+    }
+    EXPECT_EQ(ReadInputFile(Folder / "run.json", 1 << 20), World.CheckpointText()) << "where the run stood at its end";
+    EXPECT_EQ(ReadInputFile(Folder / "best.json", 1 << 20), World.BestNetworkText());
+    std::filesystem::remove_all(Folder);
 }
 
 TEST(InterfaceWorldTest, SaysWhichKernelStepsIt)

@@ -256,6 +256,41 @@ TEST_F(WindowViewTest, FastModePaintsNoMoreOftenThanTheScreenShows)
                 [] {}}});
 }
 
+// With the start-up hint gone before it fades, only the run loop paints in fast mode: in a slice in
+// which a generation ends it paints the graph of the new one, in a slice in which none ends nothing.
+TEST_F(WindowViewTest, FastModeRepaintsInTheSliceInWhichAGenerationEnds)
+{
+    Settings.iNumTicks = 20;
+    TMainWindow Window(NewWorld(), Reporter);
+    QTest::keyClicks(&Window, "hhf");
+    const TController& Controller = Window.GetController();
+    int64_t PaintsBefore = 0;
+    int32_t GenerationsBefore = 0;
+    RunWindowThrough(Window,
+        {{[&] { return Window.Paints() > 0; },
+             [&] {
+                 PaintsBefore = Window.Paints();
+                 GenerationsBefore = Controller.Generations;
+             }},
+            // More paints than the window's showing could give, each of a generation that ended since.
+            {[&] {
+                return Window.Paints() >= PaintsBefore + 3 && Controller.Generations > GenerationsBefore
+                    && Window.GetBackbuffer() == RenderPicture(Controller, TView::Graph, 400, 400);
+            }}});
+}
+
+TEST_F(WindowViewTest, FastModePaintsNothingWhileNoGenerationEnds)
+{
+    Settings.iNumTicks = 100000000;
+    TMainWindow Window(NewWorld(), Reporter);
+    QTest::keyClicks(&Window, "hhf");
+    int64_t PaintsBefore = 0;
+    RunWindowThrough(Window,
+        {{[&] { return Window.Paints() > 0; }, [&] { PaintsBefore = Window.Paints(); }},
+            {[&] { return Window.GetController().Ticks >= 300000; },
+                [&] { EXPECT_LE(Window.Paints() - PaintsBefore, 1) << "the graph has not changed"; }}});
+}
+
 TEST(TrailsTest, ATraceNeitherCrossesTheWrapNorOutlivesItsFrames)
 {
     TParams Settings = ParamsFromFile(DefaultParamsPath());
@@ -299,11 +334,18 @@ TEST(SettingErrorsTest, NamesTheSettingsAtFaultAndNothingElse)
 {
     TParams Settings = ParamsFromFile(DefaultParamsPath());
     TWorld Shipped(Settings, 1);
-    EXPECT_EQ(WithTheSettingsAtFault("List index out of bounds (3)", Shipped.Controller), "List index out of bounds (3)")
-        << "no setting is at fault";
-    EXPECT_EQ(WithTheSettingsAtFault("disk full", Shipped.Controller), "disk full");
+    const TMinebotsError OutOfBounds("List index out of bounds (3)", TFault::IndexOutOfBounds);
+    EXPECT_EQ(WithTheSettingsAtFault(OutOfBounds, Shipped.Controller), "List index out of bounds (3)") << "no setting is at fault";
+    EXPECT_FALSE(SettingsAtFault(OutOfBounds, Shipped.Controller));
+    EXPECT_EQ(WithTheSettingsAtFault(TMinebotsError("disk full"), Shipped.Controller), "disk full");
     Settings.iNumInputs = 3;
     TWorld Fewer(Settings, 1);
-    EXPECT_EQ(WithTheSettingsAtFault(InvalidInputCountMessage, Fewer.Controller),
+    const TMinebotsError WrongInputs(InvalidInputCountMessage, TFault::InvalidInputCount);
+    EXPECT_EQ(WithTheSettingsAtFault(WrongInputs, Fewer.Controller),
         "Invalid number of inputs passed to TNeuralNet.Update!!! (iNumInputs is 3; a sweeper gives 4)");
+    // The kind of fault counts, not the words: the same text of another kind names no setting.
+    EXPECT_EQ(WithTheSettingsAtFault(TMinebotsError(InvalidInputCountMessage), Fewer.Controller), InvalidInputCountMessage);
+    const std::optional<TSettingError> Named = SettingsAtFault(WrongInputs, Fewer.Controller);
+    ASSERT_TRUE(Named);
+    EXPECT_EQ(std::pair(Named->Key(), Named->Value()), std::pair(std::string("iNumInputs"), std::string("3")));
 }

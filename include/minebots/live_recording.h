@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "minebots/world.h"
 
 class TFilm;
+class TRunRecording;
 
 namespace minebots {
 
@@ -31,6 +33,28 @@ public:
 
 private:
     std::unique_ptr<TFilm> FFilm;
+};
+
+// The listed generations of a world's run, recorded as another call runs it (World::Run), frame by
+// frame: what minebots-headless --record writes. Side by side, each listed generation but the last is
+// copied at its start and run again beside the last.
+class RunRecording {
+public:
+    // Starts with the frame Shown stands at, encoded as File's name ends: FILE.gif, or FILE.webm where
+    // the library has ffmpeg's VP8. Raises Error when the options make no recording or a listed
+    // generation has begun already.
+    RunRecording(const World& Shown, const RecordOptions& Options, const std::filesystem::path& File);
+    ~RunRecording();
+    RunRecording(RunRecording&&) noexcept;
+    RunRecording& operator=(RunRecording&&) noexcept;
+
+    // After every frame the world steps.
+    void Frame(const World& Shown);
+    // The file's bytes.
+    std::string Finish();
+
+private:
+    std::unique_ptr<TRunRecording> FRecording;
 };
 
 }

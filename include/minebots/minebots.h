@@ -5,6 +5,7 @@
 #include "minebots/batch.h"
 #include "minebots/canvas.h"
 #include "minebots/errors.h"
+#include "minebots/keeping.h"
 #include "minebots/live_recording.h"
 #include "minebots/picture.h"
 #include "minebots/settings.h"

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "minebots/canvas.h"
@@ -89,6 +90,42 @@ struct WorldOptions {
     bool SameFields = false;
 };
 
+// A network to breed from or to watch, read from the text of a --save-best file or of a checkpoint:
+// its best, the network that earned the most in the last generation completed. Raises Error.
+class Network {
+public:
+    // Every error is one line that names the file; FileError when it cannot be read.
+    static Network Load(const std::filesystem::path& Path);
+    static Network FromText(std::string_view Text);
+
+    // Raises Error naming the first of the settings that shapes or runs the network otherwise.
+    void CheckFits(const Settings& Values) const;
+
+private:
+    friend class World;
+    struct Inner;
+    explicit Network(std::shared_ptr<const Inner> Read) : FInner(std::move(Read)) {}
+    std::shared_ptr<const Inner> FInner;
+};
+
+// What World::Run reports, generation by generation: the rows of the headless runner's files and
+// the calls it keeps the run by. Every member may be left empty.
+struct RunReport {
+    // CSV rows, each ending in a line break: generation,best_fitness,average_fitness, the header first.
+    std::function<void(std::string_view Rows)> Statistics = {};
+    // generation,sweeper,x,y,rotation,fitness of every sweeper at each generation's end, the header
+    // first; empty: no rows are made.
+    std::function<void(std::string_view Rows)> Agents = {};
+    // After a generation's row: its number and the best fitness of the whole run so far.
+    std::function<void(int32_t Generation, double BestSoFar)> Progress = {};
+    // After a generation has bred the next, with its number.
+    std::function<void(int32_t Generation)> AfterBreeding = {};
+    // Asked between frames; true ends the run, leaving the unfinished generation out of the rows.
+    std::function<bool()> StopRequested = {};
+    // After every frame, the generation's end with its breeding too.
+    std::function<void()> AfterFrame = {};
+};
+
 // One simulation: sweepers, mines, the genetic algorithm and the fitness history. Worlds share
 // nothing and may run side by side in threads. The storage of sweepers and mines is allocated
 // once, so the views below stay valid for the world's life.
@@ -108,6 +145,8 @@ public:
     // Network is the text of a --save-best file or of a checkpoint, whose network brings its shape
     // and response; Values give the rest of the field and Seed places it. Raises Error.
     static World Watching(std::string_view Network, const Settings& Values, uint64_t Seed, const WorldOptions& Options = {});
+    // The same of a network read already.
+    static World Watching(const minebots::Network& Watched, const Settings& Values, uint64_t Seed, const WorldOptions& Options = {});
     // Written whole or not at all.
     void SaveCheckpoint(const std::filesystem::path& Path) const;
     // The best network as an ONNX model, with the settings, seed and state hash in its metadata: the
@@ -131,6 +170,13 @@ public:
     // Runs Count generations; ShouldStop, asked between frames, may end it early. Returns the
     // generations completed.
     int32_t RunGenerations(int32_t Count, const std::function<bool()>& ShouldStop = {});
+    // Runs Generations whole generations, numbered on from those completed, as the headless runner
+    // does: the rows of each reach Report as it ends. Returns the generations completed.
+    int32_t Run(int32_t Generations, const RunReport& Report);
+    // Breeds the first generation from Champion, as --population-from does: genome 0 takes its
+    // weights as they are, every further one a mutated copy. Before the first frame only; raises Error
+    // when the network does not fit the settings.
+    void StartFrom(const minebots::Network& Champion);
 
     // The frame kernel that steps this world: a kernel's name, or "scalar" (one sweeper at a time), also
     // for networks of a shape that no kernel steps, whichever kernel was asked for.
@@ -167,6 +213,9 @@ public:
     // The picture that minebots-headless --png-field and --png-graph write, drawn by the library's own
     // rasterizer at the field's size: the same pixels on every machine and in every front-end.
     Picture Render(PixelFormat Format = PixelFormat::Rgb, const PictureOptions& Options = {}) const;
+    // That picture as a PNG file, written whole or not at all; not in the browser's build, which
+    // writes no picture files.
+    void SavePicture(const std::filesystem::path& Path, const PictureOptions& Options = {}) const;
     // The colours of an Indexed picture.
     static std::span<const Color> Palette();
     // Runs the world from its state through the last generation listed and returns the GIF of the
@@ -219,6 +268,8 @@ public:
 
 private:
     friend class LiveRecording;
+    friend class RunRecording;
+    friend class RunKeeper;
     explicit World(std::unique_ptr<TWorld> Inner);
     void RefuseWithinSteeredFrame() const;
     std::unique_ptr<TWorld> FWorld;

@@ -8,14 +8,16 @@
 
 namespace minebots {
 
-// Calls Work, turning the library's own exceptions into the interface's: a file error into
-// FileError, any other into Error, with the same text.
+// Calls Work, turning the library's own exceptions into the interface's by their type: a file error
+// into FileError, a setting's into SettingsError, any other into Error, with the same text.
 template <typename TWork> decltype(auto) Translated(TWork&& Work)
 {
     try {
         return std::forward<TWork>(Work)();
     } catch (const TFileError& Failure) {
         throw FileError(Failure.what(), Failure.Path(), Failure.Reason());
+    } catch (const TSettingError& Failure) {
+        throw SettingsError(Failure.what(), Failure.Key(), Failure.Value());
     } catch (const TMinebotsError& Failure) {
         throw Error(Failure.what());
     }

@@ -1,8 +1,11 @@
 #include "minebots/live_recording.h"
 
+#include "api/internal_errors.h"
 #include "api/picture_of.h"
 #include "core/raster/film.h"
 #include "core/simulation/world.h"
+#include "io/files/recording_file.h"
+#include "io/runs/recording.h"
 
 namespace minebots {
 
@@ -36,6 +39,29 @@ Picture LiveRecording::LastFrame(PixelFormat Format) const
 std::string LiveRecording::Finish()
 {
     return FFilm->Finish();
+}
+
+RunRecording::RunRecording(const World& Shown, const RecordOptions& Options, const std::filesystem::path& File)
+{
+    FRecording = Translated([&] {
+        const TEncoderMaker MakeEncoder = EncoderForFile(File);
+        return std::make_unique<TRunRecording>(*Shown.FWorld, ChoicesOf(Options), MakeEncoder);
+    });
+    Frame(Shown);
+}
+
+RunRecording::~RunRecording() = default;
+RunRecording::RunRecording(RunRecording&&) noexcept = default;
+RunRecording& RunRecording::operator=(RunRecording&&) noexcept = default;
+
+void RunRecording::Frame(const World& Shown)
+{
+    Translated([&] { FRecording->Frame(*Shown.FWorld); });
+}
+
+std::string RunRecording::Finish()
+{
+    return Translated([&] { return FRecording->Finish(); });
 }
 
 }

@@ -1,12 +1,10 @@
 #include "minebots/settings.h"
 
-#include <charconv>
 #include <sstream>
 #include <variant>
 
 #include "api/internal_errors.h"
 #include "api/settings_access.h"
-#include "api/settings_error.h"
 #include "api/shipped_settings.h"
 #include "core/foundation/number_text.h"
 #include "core/foundation/setting_keys.h"
@@ -18,31 +16,15 @@ namespace minebots {
 
 namespace {
 
-// "line 12: text" as the reader words a warning; "and 3 more warnings" has no line.
-Warning WarningOf(const std::string& File, const std::string& Line)
-{
-    Warning Result{File, 0, Line};
-    constexpr std::string_view Prefix = "line ";
-    if (Line.starts_with(Prefix)) {
-        const char* Digits = Line.data() + Prefix.size();
-        const auto [End, Failure] = std::from_chars(Digits, Line.data() + Line.size(), Result.Line);
-        if (Failure == std::errc() && std::string_view(End, 2) == ": ")
-            Result.Text = std::string(End + 2);
-    }
-    return Result;
-}
-
 LoadedSettings Read(std::string_view Text, const std::string& File, bool Strict)
 {
     TSettingsWarnings Found;
     LoadedSettings Result{Settings(), {}};
     SettingsAccess::Values(Result.Values) = TParams::FromText(Text, &Found, &Result.Given);
-    for (const std::string& Line : Found.Lines())
-        Result.Warnings.push_back(WarningOf(File, Line));
-    if (Strict && !Found.Empty()) {
-        const Warning& First = Result.Warnings.front();
-        throw SettingsError((File.empty() ? "" : File + ": ") + "line " + std::to_string(First.Line) + ": " + First.Text, "", "");
-    }
+    for (const TSettingsWarning& Each : Found.Found())
+        Result.Warnings.push_back({File, static_cast<int>(Each.Line), Each.Text});
+    if (Strict)
+        Translated([&] { Found.RefuseUnderStrict(File); });
     return Result;
 }
 
@@ -58,11 +40,7 @@ void WriteValue(std::ostream& Text, double Value)
 
 const TSettingKey& KeyNamed(std::string_view Key)
 {
-    const TSettingKey* Found = FindSettingKey(Key);
-    if (!Found)
-        throw SettingsError("unknown setting \"" + std::string(Key) + "\" (did you mean " + NearestSettingKey(Key).Name + "?)",
-            std::string(Key), "");
-    return *Found;
+    return Translated([&]() -> const TSettingKey& { return KnownKey(Key); });
 }
 
 }
@@ -110,11 +88,7 @@ Settings Settings::With(std::string_view Key, std::string_view Given) const
     const std::string_view Value = Trimmed(Given);
     const TSettingKey& Setting = KeyNamed(Key);
     Settings Changed(*this);
-    try {
-        CheckSettingValue(Setting, Value);
-    } catch (const TMinebotsError& Failure) {
-        throw SettingsError(Failure.what(), Setting.Name, std::string(Value));
-    }
+    Translated([&] { CheckSettingValue(Setting, Value); });
     ReadSetting(*Changed.FValues, Setting, Value);
     return Changed;
 }
@@ -157,11 +131,7 @@ std::string Settings::Text() const
 
 void Settings::Validate() const
 {
-    try {
-        CheckFirstGeneration(*FValues);
-    } catch (const TMinebotsError& Failure) {
-        RaiseAboutSettings(Failure.what(), *FValues);
-    }
+    Translated([&] { CheckFirstGeneration(*FValues); });
 }
 
 }

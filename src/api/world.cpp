@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "api/internal_errors.h"
 #include "api/picture_of.h"
 #include "api/settings_access.h"
-#include "api/settings_error.h"
 #include "core/foundation/number_text.h"
 #include "core/kernels/kernel_choice.h"
 #include "core/raster/picture.h"
@@ -25,6 +25,7 @@
 #include "io/files/recording_file.h"
 #include "io/files/whole_file.h"
 #include "io/runs/recording.h"
+#include "io/runs/run.h"
 
 namespace minebots {
 
@@ -64,11 +65,19 @@ private:
     Canvas& FSurface;
 };
 
-TRecordChoices ChoicesOf(const RecordOptions& Options)
-{
-    return {Options.Generations, Options.Layout == Layout::Side ? TLayout::Side : TLayout::Sequence, Options.Every, Options.Trails,
-        Options.Legend, Options.Caption};
-}
+// Rows handed on to a report's call, or dropped without one.
+class TRowCall final : public TRowSink {
+public:
+    explicit TRowCall(const std::function<void(std::string_view)>& Call) : FCall(Call) {}
+    void Write(std::string_view Rows) override
+    {
+        if (FCall)
+            FCall(Rows);
+    }
+
+private:
+    const std::function<void(std::string_view)>& FCall;
+};
 
 StridedView ViewOf(const double* First, const double* Second, size_t Count)
 {
@@ -77,14 +86,29 @@ StridedView ViewOf(const double* First, const double* Second, size_t Count)
 
 }
 
+struct Network::Inner {
+    TNetworkFile File;
+};
+
+Network Network::Load(const std::filesystem::path& Path)
+{
+    return Network(Translated([&] { return std::make_shared<const Inner>(Inner{ReadNetworkFile(Path)}); }));
+}
+
+Network Network::FromText(std::string_view Text)
+{
+    return Network(Translated([&] { return std::make_shared<const Inner>(Inner{NetworkOfText(Text)}); }));
+}
+
+void Network::CheckFits(const Settings& Values) const
+{
+    Translated([&] { CheckNetworkFits(FInner->File, SettingsAccess::Values(Values)); });
+}
+
 World::World(const Settings& Values, uint64_t Seed, const WorldOptions& Options) : FSettings(Values)
 {
     const TFrameOptions Frame = Translated([&] { return FrameOptionsOf(Options); });
-    try {
-        FWorld = std::make_unique<TWorld>(SettingsAccess::Values(Values), Seed, Frame);
-    } catch (const TMinebotsError& Failure) {
-        RaiseAboutSettings(Failure.what(), SettingsAccess::Values(Values));
-    }
+    FWorld = Translated([&] { return std::make_unique<TWorld>(SettingsAccess::Values(Values), Seed, Frame); });
 }
 
 World::World(std::unique_ptr<TWorld> Inner) : FWorld(std::move(Inner))
@@ -103,11 +127,15 @@ World World::FromCheckpoint(std::string_view Text, const WorldOptions& Options)
 
 World World::Watching(std::string_view Network, const Settings& Values, uint64_t Seed, const WorldOptions& Options)
 {
+    return Watching(Network::FromText(Network), Values, Seed, Options);
+}
+
+World World::Watching(const minebots::Network& Watched, const Settings& Values, uint64_t Seed, const WorldOptions& Options)
+{
     return World(Translated([&] {
-        const TNetworkFile Watched = NetworkOfText(Network);
-        auto Inner = std::make_unique<TWorld>(
-            WithNetworkShape(SettingsAccess::Values(Values), Watched), Seed, FrameOptionsOf(Options));
-        WatchNetwork(Inner->Controller, Watched.Weights);
+        const TNetworkFile& File = Watched.FInner->File;
+        auto Inner = std::make_unique<TWorld>(WithNetworkShape(SettingsAccess::Values(Values), File), Seed, FrameOptionsOf(Options));
+        WatchNetwork(Inner->Controller, File.Weights);
         return Inner;
     }));
 }
@@ -183,6 +211,28 @@ int32_t World::RunGenerations(int32_t Count, const std::function<bool()>& Should
         }
     });
     return Completed;
+}
+
+int32_t World::Run(int32_t Generations, const RunReport& Report)
+{
+    RefuseWithinSteeredFrame();
+    TRowCall Statistics(Report.Statistics);
+    TRowCall Agents(Report.Agents);
+    return Translated([&] {
+        return ::RunGenerations(FWorld->Controller, Generations,
+            {Statistics, Report.Agents ? &Agents : nullptr, Report.Progress, Report.AfterBreeding, Report.StopRequested,
+                Report.AfterFrame});
+    });
+}
+
+void World::StartFrom(const minebots::Network& Champion)
+{
+    const TController& Controller = FWorld->Controller;
+    if (Controller.Ticks != 0 || Controller.Generations != 0)
+        throw Error("a run starts from a network before its first frame, not at generation " + std::to_string(Controller.Generations)
+            + " frame " + std::to_string(Controller.Ticks));
+    Champion.CheckFits(FSettings);
+    Translated([&] { StartFromNetwork(FWorld->Controller, Champion.FInner->File.Weights); });
 }
 
 std::string World::Kernel() const
@@ -297,9 +347,7 @@ void World::Draw(Canvas& Surface, View Shown) const
 
 Picture World::Render(PixelFormat Format, const PictureOptions& Options) const
 {
-    return PictureOf(DrawPicture(FWorld->Controller,
-                         {Options.Shown == View::Graph ? TView::Graph : TView::Field, Options.Legend, Options.Caption}),
-        Format);
+    return PictureOf(DrawPicture(FWorld->Controller, PictureChoicesOf(Options)), Format);
 }
 
 std::span<const Color> World::Palette()
@@ -356,8 +404,7 @@ std::vector<double> World::Evaluate(std::span<const double> Weights, bool Alone)
     std::vector<double> Fitness;
     for (const TMinesweeper& Sweeper : Controller.Sweepers)
         Fitness.push_back(Sweeper.Fitness);
-    Controller.EndGenerationWithoutBreeding();
-    Controller.Evaluated = true;
+    Controller.EndEvaluation();
     return Fitness;
 }
 

@@ -77,7 +77,8 @@ void TMainWindow::GoTimerTimer()
     try {
         RunLoop();
     } catch (const std::exception& Error) {
-        FError = WithTheSettingsAtFault(Error.what(), World->Controller);
+        const auto* Simulation = dynamic_cast<const TMinebotsError*>(&Error);
+        FError = Simulation ? WithTheSettingsAtFault(*Simulation, World->Controller) : Error.what();
         update();
         FReporter.Report(FError);
     }

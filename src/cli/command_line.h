@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// The statuses that Parse and the programs return.
+#include "core/foundation/exit_status.h"
+
 // The options every program of the project shares.
 struct TRunOptions {
     std::string ParamsPath;       // empty: Params.ini beside the program

@@ -21,3 +21,12 @@ TFrameOptions FrameOptionsFromEnvironment()
     }
     return Options;
 }
+
+minebots::WorldOptions WorldOptionsFromEnvironment()
+{
+    // Refused here, in the variables' names, rather than by the world.
+    FrameOptionsFromEnvironment();
+    const char* Kernel = std::getenv("MINEBOTS_KERNEL");
+    const char* Search = std::getenv("MINEBOTS_MINE_SEARCH");
+    return {Kernel ? Kernel : "", Search ? Search : ""};
+}

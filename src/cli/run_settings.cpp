@@ -3,7 +3,7 @@
 #include <chrono>
 #include <iostream>
 
-#include "core/foundation/errors.h"
+#include "api/settings_access.h"
 #include "core/foundation/random.h"
 #include "io/files/settings_file.h"
 
@@ -24,10 +24,16 @@ TParams LoadRunSettings(const TRunOptions& Options, const std::string& Program)
     const TParams Loaded = ParamsFromFile(Path, &Warnings);
     for (const std::string& Line : Warnings.Lines())
         std::cerr << Program << ": " << Path << ": " << Line << '\n';
-    if (Options.Strict && !Warnings.Empty())
-        throw TMinebotsError(Path + ": " + std::to_string(Warnings.Count()) + (Warnings.Count() == 1 ? " warning" : " warnings")
-            + ", and --strict makes warnings an error");
+    if (Options.Strict)
+        Warnings.RefuseUnderStrict(Path);
     return Loaded;
+}
+
+minebots::Settings InterfaceSettings(const TParams& Settings)
+{
+    minebots::Settings Values;
+    minebots::SettingsAccess::Values(Values) = Settings;
+    return Values;
 }
 
 uint64_t RunSeed(const TRunOptions& Options, const std::string& Program)

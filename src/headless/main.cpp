@@ -17,27 +17,17 @@
 #include "cli/run_settings.h"
 #include "cli/stop_request.h"
 #include "cli/watch.h"
-#include "core/foundation/errors.h"
-#include "core/foundation/exit_status.h"
-#include "core/foundation/params.h"
-#include "core/raster/picture.h"
-#include "core/simulation/champion_start.h"
-#include "core/simulation/settings_at_fault.h"
-#include "core/simulation/world.h"
 #include "headless/batch_options.h"
 #include "headless/record_options.h"
 #include "headless/single_page.h"
-#include "io/checkpoint/checkpoint.h"
-#include "io/checkpoint/network_file.h"
 #include "io/files/output_paths.h"
-#include "io/files/png_file.h"
-#include "io/files/recording_file.h"
 #include "io/files/process_setup.h"
 #include "io/files/row_file.h"
 #include "io/files/whole_file.h"
-#include "io/runs/keeping.h"
-#include "io/runs/recording.h"
-#include "io/runs/run.h"
+#include "minebots/errors.h"
+#include "minebots/keeping.h"
+#include "minebots/live_recording.h"
+#include "minebots/world.h"
 
 namespace {
 
@@ -109,12 +99,17 @@ private:
     bool FShown = false;
 };
 
-void SavePictures(const TController& Controller, const TOptions& Options)
+void SavePictures(const minebots::World& World, const TOptions& Options)
 {
     if (!Options.FieldPicturePath.empty())
-        WritePngFile(DrawPicture(Controller, {TView::Field}), Options.FieldPicturePath);
+        World.SavePicture(Options.FieldPicturePath, {.Shown = minebots::View::Field});
     if (!Options.GraphPicturePath.empty())
-        WritePngFile(DrawPicture(Controller, {TView::Graph}), Options.GraphPicturePath);
+        World.SavePicture(Options.GraphPicturePath, {.Shown = minebots::View::Graph});
+}
+
+minebots::KeepOptions KeepOptionsOf(const TKeepOptions& Keep)
+{
+    return {Keep.CheckpointPath, Keep.CheckpointEvery, Keep.BestNetworkPath, Keep.OnnxPath, Keep.PagePath, Keep.Page};
 }
 
 // Where a stopped run got to, on stderr; the exit status that says why it stopped.
@@ -129,21 +124,19 @@ int ReportStop(int Signal, int32_t Completed, int32_t Generations)
 }
 
 // One run of the world, its files written as its generations end.
-int RunWorld(TWorld& World, const TOptions& Options)
+int RunWorld(minebots::World& World, const TOptions& Options)
 {
-    TController& Controller = World.Controller;
-    std::optional<TRunRecording> Recording;
+    std::optional<minebots::RunRecording> Recording;
     if (!Options.Record.Path.empty()) {
-        Recording.emplace(World, Options.Record.Choices, EncoderForFile(Options.Record.Path));
+        Recording.emplace(World, Options.Record.Choices, Options.Record.Path);
         const int32_t Last = Options.Record.Choices.Generations.back();
-        if (Controller.Generations + Options.Generations <= Last)
-            throw TMinebotsError("--record-generations " + std::to_string(Last) + " lies beyond the run, which ends after generation "
-                + std::to_string(Controller.Generations + Options.Generations));
-        Recording->Frame(World);
+        if (World.Generation() + Options.Generations <= Last)
+            throw minebots::Error("--record-generations " + std::to_string(Last) + " lies beyond the run, which ends after generation "
+                + std::to_string(World.Generation() + Options.Generations));
     }
     // The checkpoint is locked and every row file opens before the first is emptied, so one that cannot
     // be written changes none.
-    TRunKeeper Keeper(World, Options.Keep);
+    minebots::RunKeeper Keeper(World, KeepOptionsOf(Options.Keep));
     TRowFile Statistics = Options.CsvPath == "-" ? TRowFile() : TRowFile(Options.CsvPath);
     std::optional<TRowFile> Agents;
     if (Options.AgentsPath == "-")
@@ -156,15 +149,18 @@ int RunWorld(TWorld& World, const TOptions& Options)
 
     std::optional<TProgressLine> Progress;
     if (isatty(STDERR_FILENO))
-        Progress.emplace(Controller.Generations, Controller.Generations + Options.Generations);
-    TRunReport Report{Statistics, Agents ? &*Agents : nullptr};
+        Progress.emplace(World.Generation(), World.Generation() + Options.Generations);
+    minebots::RunReport Report;
+    Report.Statistics = [&](std::string_view Rows) { Statistics.Write(Rows); };
+    if (Agents)
+        Report.Agents = [&](std::string_view Rows) { Agents->Write(Rows); };
     if (Progress)
         Report.Progress = [&](int32_t Generation, double BestSoFar) { Progress->Show(Generation, BestSoFar); };
     Report.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); };
     Report.StopRequested = [] { return StopSignal() != 0; };
     if (Recording)
         Report.AfterFrame = [&] { Recording->Frame(World); };
-    const int32_t Completed = RunGenerations(Controller, Options.Generations, Report);
+    const int32_t Completed = World.Run(Options.Generations, Report);
     Progress.reset();
     Statistics.Close();
     if (Agents)
@@ -174,7 +170,7 @@ int RunWorld(TWorld& World, const TOptions& Options)
 
     // The pictures and the recording come of a whole run only.
     if (!StopSignal() && (!Options.FieldPicturePath.empty() || !Options.GraphPicturePath.empty()))
-        SavePictures(Controller, Options);
+        SavePictures(World, Options);
     if (!StopSignal() && Recording)
         WriteWholeFile(Options.Record.Path, Recording->Finish());
     if (const int Signal = StopSignal())
@@ -190,9 +186,9 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
         return RunListedCommand(Batch.RunOf, Batch.RunName);
     if (!Options.Keep.ResumePath.empty()) {
         // The checkpoint brings its settings and seed. Going on in place replaces it, which is allowed.
-        const std::unique_ptr<TWorld> World = LoadCheckpoint(Options.Keep.ResumePath, FrameOptionsFromEnvironment());
+        minebots::World World = minebots::World::LoadCheckpoint(Options.Keep.ResumePath, WorldOptionsFromEnvironment());
         CheckOutputPaths(RunOutputs(Options), {{"--resume", Options.Keep.ResumePath}});
-        return RunWorld(*World, Options);
+        return RunWorld(World, Options);
     }
     TParams Settings = LoadRunSettings(Options.Run, HeadlessProgramName);
     ApplySettingOverrides(Settings, Batch.Request.Overrides);
@@ -202,30 +198,34 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
         Request.SameFields = Options.SameFields;
         return RunBatchCommand(Request, Settings);
     }
+    const minebots::Settings Values = InterfaceSettings(Settings);
     if (!Options.WatchPath.empty()) {
-        const TWatchedWorld Watched = WatchedWorld(Options.WatchPath, Settings, Options.Run, HeadlessProgramName);
+        const minebots::Network Watched = minebots::Network::Load(Options.WatchPath);
+        const minebots::WorldOptions Stepping = WorldOptionsFromEnvironment();
+        // The seed last: it is printed only for a run that starts.
+        minebots::World World = minebots::World::Watching(Watched, Values, RunSeed(Options.Run, HeadlessProgramName), Stepping);
         CheckOutputPaths(RunOutputs(Options), {SettingsInput(Options.Run), {"--watch", Options.WatchPath}});
-        return RunWorld(*Watched.World, Options);
+        return RunWorld(World, Options);
     }
-    CheckFirstGeneration(Settings);
-    std::optional<TNetworkFile> Champion;
+    Values.Validate();
+    std::optional<minebots::Network> Champion;
     if (!Options.PopulationFrom.empty()) {
-        Champion = ReadNetworkFile(Options.PopulationFrom);
+        Champion = minebots::Network::Load(Options.PopulationFrom);
         try {
-            CheckNetworkFits(*Champion, Settings);
-        } catch (const TMinebotsError& Error) {
-            throw TMinebotsError("--population-from " + Options.PopulationFrom + ": " + Error.what());
+            Champion->CheckFits(Values);
+        } catch (const minebots::Error& Error) {
+            throw minebots::Error("--population-from " + Options.PopulationFrom + ": " + Error.what());
         }
     }
     std::vector<TNamedPath> Inputs = {SettingsInput(Options.Run)};
     if (Champion)
         Inputs.push_back({"--population-from", Options.PopulationFrom});
     CheckOutputPaths(RunOutputs(Options), Inputs);
-    TFrameOptions Frame = FrameOptionsFromEnvironment();
-    Frame.SameFields = Options.SameFields;
-    TWorld World(Settings, RunSeed(Options.Run, HeadlessProgramName), Frame);
+    minebots::WorldOptions Stepping = WorldOptionsFromEnvironment();
+    Stepping.SameFields = Options.SameFields;
+    minebots::World World(Values, RunSeed(Options.Run, HeadlessProgramName), Stepping);
     if (Champion)
-        StartFromNetwork(World.Controller, Champion->Weights);
+        World.StartFrom(*Champion);
     return RunWorld(World, Options);
 }
 

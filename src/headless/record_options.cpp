@@ -37,7 +37,7 @@ void AddRecordOptions(TCommandLine& CommandLine, TRecordOptions& Options)
             return Extension == ".gif" || Extension == ".webm" ? std::string() : "expects a file name ending in .gif or .webm";
         },
         "FILE.gif|FILE.webm");
-    TRecordChoices& Choices = Options.Choices;
+    minebots::RecordOptions& Choices = Options.Choices;
     App.add_option_function<std::string>(
            "--record-generations", [&Choices](const std::string& Text) { Choices.Generations = GenerationList(Text); },
            "The generations to record, each after this many completed generations, in order (default 0,40)")
@@ -45,7 +45,7 @@ void AddRecordOptions(TCommandLine& CommandLine, TRecordOptions& Options)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
         ->needs("--record");
     App.add_option("--record-layout", Choices.Layout, "The recorded generations one after the other, or side by side")
-        ->transform(CLI::CheckedTransformer(std::map<std::string, TLayout>{{"sequence", TLayout::Sequence}, {"side", TLayout::Side}}))
+        ->transform(CLI::CheckedTransformer(std::map<std::string, minebots::Layout>{{"sequence", minebots::Layout::Sequence}, {"side", minebots::Layout::Side}}))
         ->type_name("sequence|side")
         ->default_str("sequence")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)

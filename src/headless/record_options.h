@@ -3,12 +3,12 @@
 #include <string>
 
 #include "cli/command_line.h"
-#include "core/raster/film.h"
+#include "minebots/picture.h"
 
 // --record FILE.gif|FILE.webm and the choices of what it holds.
 struct TRecordOptions {
     std::string Path;
-    TRecordChoices Choices;
+    minebots::RecordOptions Choices;
 };
 
 void AddRecordOptions(TCommandLine& CommandLine, TRecordOptions& Options);

@@ -2,10 +2,12 @@
 
 void RaiseIndexError(int Index)
 {
-    throw TMinebotsError("List index out of bounds (" + std::to_string(Index) + ")");
+    throw TMinebotsError("List index out of bounds (" + std::to_string(Index) + ")", TFault::IndexOutOfBounds);
 }
 
 void RaiseDivisionError(double Numerator)
 {
-    throw TMinebotsError(Numerator == 0 ? InvalidOperationMessage : DivisionByZeroMessage);
+    if (Numerator == 0)
+        throw TMinebotsError(InvalidOperationMessage, TFault::InvalidOperation);
+    throw TMinebotsError(DivisionByZeroMessage, TFault::DivisionByZero);
 }

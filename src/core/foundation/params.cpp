@@ -143,7 +143,7 @@ private:
             Warn(ValueProblem(*Setting, Value));
     }
 
-    void Warn(const std::string& Text) { FWarnings.Add("line " + std::to_string(FLine) + ": " + Text); }
+    void Warn(std::string Text) { FWarnings.Add(FLine, std::move(Text)); }
 
     std::string_view FRest;
     TSettingsWarnings& FWarnings;

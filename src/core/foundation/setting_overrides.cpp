@@ -2,15 +2,12 @@
 
 #include "core/foundation/errors.h"
 
-namespace {
-
 const TSettingKey& KnownKey(std::string_view Name)
 {
     if (const TSettingKey* Key = FindSettingKey(Name))
         return *Key;
-    throw TMinebotsError("unknown setting \"" + std::string(Name) + "\" (did you mean " + NearestSettingKey(Name).Name + "?)");
-}
-
+    throw TSettingError("unknown setting \"" + std::string(Name) + "\" (did you mean " + NearestSettingKey(Name).Name + "?)",
+        std::string(Name), "");
 }
 
 void CheckSettingValue(const TSettingKey& Key, std::string_view Value)
@@ -27,7 +24,7 @@ void CheckSettingValue(const TSettingKey& Key, std::string_view Value)
     else
         Message.append("=\"").append(Value.substr(0, QuotedStart)).append("\u2026\" (").append(std::to_string(Value.size())).append(" characters)");
     Message.append(" is not ").append(std::holds_alternative<int32_t TParams::*>(Key.Field) ? "an integer" : "a real number");
-    throw TMinebotsError(Message + " by the settings file's rules");
+    throw TSettingError(Message + " by the settings file's rules", Key.Name, std::string(Value));
 }
 
 TSettingOverride ParseSettingOverride(std::string_view Text)

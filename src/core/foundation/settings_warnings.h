@@ -5,21 +5,32 @@
 #include <string>
 #include <vector>
 
+// One thing the loader could not use: the line it stands on (0 for the count of the rest) and why.
+struct TSettingsWarning {
+    int64_t Line = 0;
+    std::string Text;
+};
+
 // What the loader found in a settings file and could not use; the run goes on
 // without it. Only the first few are kept, so a file of garbage costs little.
 class TSettingsWarnings {
 public:
     static constexpr size_t Kept = 10;
 
-    void Add(std::string Text);
+    void Add(int64_t Line, std::string Text);
     // Whether the next warning is kept: the text of one that is only counted need not be made.
     bool KeepsNext() const { return FFirst.size() < Kept; }
     int64_t Count() const { return FCount; }
     bool Empty() const { return FCount == 0; }
-    // The first ten warnings, then one line that counts the rest.
+    // The first ten warnings, then one of line 0 that counts the rest.
+    std::vector<TSettingsWarning> Found() const;
+    // The same as text: "line 3: ...", then "and 2 more warnings".
     std::vector<std::string> Lines() const;
+    // Any warning is an error under --strict: raises TSettingError of no one setting, naming File
+    // (where not empty) and the first warning, when there is one.
+    void RefuseUnderStrict(const std::string& File) const;
 
 private:
-    std::vector<std::string> FFirst;
+    std::vector<TSettingsWarning> FFirst;
     int64_t FCount = 0;
 };

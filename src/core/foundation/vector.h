@@ -9,6 +9,8 @@
 // An ordered, growable sequence of doubles, handled by value.
 class TVector {
 public:
+    TVector() = default;
+    explicit TVector(std::span<const double> Values) : FValues(Values.begin(), Values.end()) {}
     void Add(double Value) { FValues.push_back(Value); }
     void Assign(const TVector& Source) { FValues = Source.FValues; }
     void Clear() { FValues.clear(); }

@@ -26,14 +26,15 @@ struct TLayerShape {
 void CheckCount(const char* Setting, int32_t Value)
 {
     if (Value < 0)
-        throw TMinebotsError(std::string(Setting) + " is " + std::to_string(Value) + ": a network count cannot be negative");
+        throw TSettingError(std::string(Setting) + " is " + std::to_string(Value) + ": a network count cannot be negative", Setting,
+            std::to_string(Value));
 }
 
 // Inline in the layers, where the neurons' exps overlap.
 [[gnu::always_inline]] inline double Activation(double NetInput, double Response)
 {
     if (std::isnan(NetInput))
-        throw TMinebotsError(InvalidOperationMessage);
+        throw TMinebotsError(InvalidOperationMessage, TFault::InvalidOperation);
     if (Response == 0)
         RaiseDivisionError(NetInput);
     // A large |NetInput| saturates to 0 or 1: exp overflows to infinity, which is harmless here.
@@ -152,7 +153,7 @@ void TNeuralNet::RunLayer(const TNeuronLayer& Layer, const double* LayerInputs, 
 void TNeuralNet::Update(const TVector& Inputs, TVector& Outputs)
 {
     if (Inputs.Count() != InputCount)
-        throw TMinebotsError(InvalidInputCountMessage);
+        throw TMinebotsError(InvalidInputCountMessage, TFault::InvalidInputCount);
 
     // Each layer reads the previous layer's outputs and writes the other scratch buffer.
     const double* LayerInputs = Inputs.Values().data();
@@ -170,7 +171,7 @@ void TNeuralNet::Update(const TVector& Inputs, TVector& Outputs)
 std::vector<std::vector<double>> TNeuralNet::LayerOutputs(const TVector& Inputs) const
 {
     if (Inputs.Count() != InputCount)
-        throw TMinebotsError(InvalidInputCountMessage);
+        throw TMinebotsError(InvalidInputCountMessage, TFault::InvalidInputCount);
     std::vector<std::vector<double>> Outputs;
     Outputs.reserve(Layers.size());
     const double* LayerInputs = Inputs.Values().data();

@@ -12,7 +12,7 @@ std::vector<TMinesweeper> CreateSweepers(const TParams& Settings, TRandom& Rando
     CheckWorldFitsInMemory(Settings);
     const int32_t Count = Settings.iNumSweepers;
     if (Count < 1)
-        throw TMinebotsError("iNumSweepers is " + std::to_string(Count) + ": at least one sweeper is needed");
+        throw TSettingError("iNumSweepers is " + std::to_string(Count) + ": at least one sweeper is needed", "iNumSweepers", std::to_string(Count));
     std::vector<TMinesweeper> Sweepers;
     Sweepers.reserve(static_cast<size_t>(Count));
     for (int32_t i = 0; i < Count; ++i)
@@ -24,7 +24,8 @@ int32_t CountWeights(const TMinesweeper& Sweeper, const TParams& Settings)
 {
     const int32_t Count = Sweeper.WeightCount();
     if (Count < 1)
-        throw TMinebotsError("The network has no weights: iNumOutputs is " + std::to_string(Settings.iNumOutputs));
+        throw TSettingError("The network has no weights: iNumOutputs is " + std::to_string(Settings.iNumOutputs), "iNumOutputs",
+            std::to_string(Settings.iNumOutputs));
     return Count;
 }
 
@@ -183,6 +184,12 @@ void TController::EndGenerationWithoutBreeding()
     StartField();
 }
 
+void TController::EndEvaluation()
+{
+    EndGenerationWithoutBreeding();
+    Evaluated = true;
+}
+
 void TController::TakeFitness()
 {
     // Every genome breeds with what its sweeper earned, elite copies included.
@@ -245,4 +252,36 @@ void TController::RunAlone(uint64_t Seed)
                 Touch(i, Hit);
         }
     }
+}
+
+void TController::Restore(const TControllerState& State)
+{
+    Ticks = State.Ticks;
+    Generations = State.Generations;
+    BestHistory = TVector(State.BestHistory);
+    AverageHistory = TVector(State.AverageHistory);
+    GA.BestFitness = State.LastBestFitness;
+    GA.TotalFitness = State.LastTotalFitness;
+    for (size_t i = 0; i < Sweepers.size(); ++i) {
+        TGenome& Genome = GA.Population.GetGenome(static_cast<int32_t>(i));
+        Genome.Fitness = State.Genomes[i].Fitness;
+        Genome.Weights = TVector(State.Genomes[i].Weights);
+        const TSweeperState& Saved = State.Sweepers[i];
+        TMinesweeper& Sweeper = Sweepers[i];
+        Sweeper.Position = Saved.Position;
+        Sweeper.Rotation = Saved.Rotation;
+        Sweeper.LookAt = Saved.LookAt;
+        Sweeper.LeftTrack = Saved.LeftTrack;
+        Sweeper.RightTrack = Saved.RightTrack;
+        Sweeper.Speed = Saved.Speed;
+        Sweeper.Fitness = Saved.Fitness;
+        Sweeper.ClosestMine = Saved.ClosestMine;
+        Sweeper.LoadWeights(Genome.Weights);
+    }
+    for (int32_t i = 0; i < MineCount; ++i)
+        Mines.Place(i, State.Mines[static_cast<size_t>(i)]);
+    LastBest = State.Best;
+    Evaluated = State.Evaluated;
+    FieldSeed = State.FieldSeed;
+    MineMoves = State.MineMoves;
 }

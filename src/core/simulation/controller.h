@@ -33,6 +33,41 @@ struct TGenerationBest {
     TVector Weights;
 };
 
+// What a sweeper's run has changed of it.
+struct TSweeperState {
+    TSVector2D Position;
+    double Rotation = 0;
+    TSVector2D LookAt;
+    double LeftTrack = 0;
+    double RightTrack = 0;
+    double Speed = 0;
+    double Fitness = 0;
+    int32_t ClosestMine = 0;
+};
+
+struct TGenomeState {
+    double Fitness = 0;
+    std::vector<double> Weights;
+};
+
+// Everything of a controller that its run changes, as a value: what a checkpoint keeps, and what
+// Restore puts back. Its counts are the controller's own.
+struct TControllerState {
+    int32_t Ticks = 0;
+    int32_t Generations = 0;
+    std::vector<double> BestHistory;
+    std::vector<double> AverageHistory;
+    double LastBestFitness = 0;
+    double LastTotalFitness = 0;
+    std::vector<TGenomeState> Genomes;
+    std::optional<TGenerationBest> Best;
+    bool Evaluated = false;
+    std::vector<TSweeperState> Sweepers;
+    std::vector<TSVector2D> Mines;
+    std::optional<uint64_t> FieldSeed; // with same fields: see TController::FieldSeed
+    int64_t MineMoves = 0;
+};
+
 // The whole simulated world: the sweepers, the mines, the genetic algorithm
 // that breeds the sweepers' weights, and the fitness of every generation.
 class TController {
@@ -51,6 +86,8 @@ public:
     void SetWeights(std::span<const double> Weights);
     // Ends the generation as Update does, keeping every network as it is: no breeding.
     void EndGenerationWithoutBreeding();
+    // The same at the end of a generation of weights given from outside, which Breed may follow.
+    void EndEvaluation();
     // Breeds the next generation from the genomes' fitness and gives it to the sweepers.
     void Breed();
     // From now on every generation's field comes from Seed, beginning with the running one's; only
@@ -60,6 +97,8 @@ public:
     // now, its mine moves drawn from (Seed, generation, sweeper); the world's mines do not change.
     // The kernels step the fields side by side, one lane each.
     void RunAlone(uint64_t Seed);
+    // Takes a state of a controller of the same settings whole, every sweeper's network its genome's weights.
+    void Restore(const TControllerState& State);
     // True when the next Update ends the generation instead of moving the sweepers.
     bool AtGenerationEnd() const;
     // The sweepers 0 to EliteSweepers() - 1 carry an elite copy of the last generation end; none before the first.

@@ -3,46 +3,58 @@
 #include <algorithm>
 
 #include "core/agent/minesweeper.h"
-#include "core/foundation/errors.h"
+#include "core/foundation/number_text.h"
 #include "core/neural/neural_net.h"
 #include "core/simulation/world.h"
 
 namespace {
 
-bool StartsWith(const std::string& Text, const std::string& Start)
-{
-    return Text.compare(0, Start.size(), Start) == 0;
-}
+// The setting first named in why it is at fault, and its value.
+struct TFaultySetting {
+    const char* Key;
+    std::string Value;
+    std::string Why;
+};
 
-// Empty when no setting is known to be at fault.
-std::string SettingsAtFault(const std::string& Message, const TController& Controller)
+std::optional<TFaultySetting> FaultySetting(TFault Fault, const TController& Controller)
 {
     const TParams& Settings = Controller.Settings;
     // What the tracks read: the left one first, then the right one.
     const int32_t TrackOutputs = 2;
-    if (Message == InvalidInputCountMessage && !Controller.Sweepers.empty())
-        return "iNumInputs is " + std::to_string(Settings.iNumInputs) + "; a sweeper gives "
-            + std::to_string(Controller.Sweepers.front().SensedInputs(Controller.Mines).Count());
-    const bool IndexError = StartsWith(Message, "List index out of bounds");
-    if ((IndexError || Message == InvalidOutputCountMessage) && Settings.iNumOutputs < TrackOutputs)
-        return "iNumOutputs is " + std::to_string(Settings.iNumOutputs) + "; a sweeper needs " + std::to_string(TrackOutputs)
-            + ", one for each track";
+    if (Fault == TFault::InvalidInputCount && !Controller.Sweepers.empty())
+        return TFaultySetting{"iNumInputs", std::to_string(Settings.iNumInputs),
+            "iNumInputs is " + std::to_string(Settings.iNumInputs) + "; a sweeper gives "
+                + std::to_string(Controller.Sweepers.front().SensedInputs(Controller.Mines).Count())};
+    const bool IndexError = Fault == TFault::IndexOutOfBounds;
+    if ((IndexError || Fault == TFault::InvalidOutputCount) && Settings.iNumOutputs < TrackOutputs)
+        return TFaultySetting{"iNumOutputs", std::to_string(Settings.iNumOutputs),
+            "iNumOutputs is " + std::to_string(Settings.iNumOutputs) + "; a sweeper needs " + std::to_string(TrackOutputs)
+                + ", one for each track"};
     if (IndexError && int64_t{Settings.iNumElite} * Settings.iNumCopiesElite > Settings.iNumSweepers)
-        return "iNumElite " + std::to_string(Settings.iNumElite) + " \u00d7 iNumCopiesElite "
-            + std::to_string(Settings.iNumCopiesElite) + " is more than iNumSweepers " + std::to_string(Settings.iNumSweepers);
-    if (Message == DivisionByZeroMessage && Settings.dActivationResponse == 0)
-        return "dActivationResponse is 0";
-    if (Message == InvalidOperationMessage && Settings.iNumMines == 0)
-        return "iNumMines is 0; a sweeper steers towards the closest mine";
-    return {};
+        return TFaultySetting{"iNumElite", std::to_string(Settings.iNumElite),
+            "iNumElite " + std::to_string(Settings.iNumElite) + " \u00d7 iNumCopiesElite " + std::to_string(Settings.iNumCopiesElite)
+                + " is more than iNumSweepers " + std::to_string(Settings.iNumSweepers)};
+    if (Fault == TFault::DivisionByZero && Settings.dActivationResponse == 0)
+        return TFaultySetting{"dActivationResponse", std::string(TNumberText(Settings.dActivationResponse).Text()), "dActivationResponse is 0"};
+    if (Fault == TFault::InvalidOperation && Settings.iNumMines == 0)
+        return TFaultySetting{"iNumMines", "0", "iNumMines is 0; a sweeper steers towards the closest mine"};
+    return std::nullopt;
 }
 
 }
 
-std::string WithTheSettingsAtFault(const std::string& Message, const TController& Controller)
+std::optional<TSettingError> SettingsAtFault(const TMinebotsError& Failure, const TController& Controller)
 {
-    const std::string Fault = SettingsAtFault(Message, Controller);
-    return Fault.empty() ? Message : Message + " (" + Fault + ")";
+    const std::optional<TFaultySetting> Faulty = FaultySetting(Failure.Fault(), Controller);
+    if (!Faulty)
+        return std::nullopt;
+    return TSettingError(std::string(Failure.what()) + " (" + Faulty->Why + ")", Faulty->Key, Faulty->Value);
+}
+
+std::string WithTheSettingsAtFault(const TMinebotsError& Failure, const TController& Controller)
+{
+    const std::optional<TSettingError> Named = SettingsAtFault(Failure, Controller);
+    return Named ? Named->what() : Failure.what();
 }
 
 void CheckFirstGeneration(const TParams& Settings)
@@ -55,6 +67,8 @@ void CheckFirstGeneration(const TParams& Settings)
         Controller.Ticks = std::max(Controller.Ticks, Settings.iNumTicks);
         Controller.Update();
     } catch (const TMinebotsError& Failure) {
-        throw TMinebotsError(WithTheSettingsAtFault(Failure.what(), Controller));
+        if (std::optional<TSettingError> Named = SettingsAtFault(Failure, Controller))
+            throw *Named;
+        throw;
     }
 }

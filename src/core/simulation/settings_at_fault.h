@@ -1,13 +1,20 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "core/foundation/errors.h"
 #include "core/simulation/controller.h"
 
-// The error's own text and, where settings that do not fit together caused it, which ones and why:
-// "Invalid number of inputs passed to TNeuralNet.Update!!! (iNumInputs is 5; a sweeper gives 4)".
-std::string WithTheSettingsAtFault(const std::string& Message, const TController& Controller);
+// Where settings that do not fit together caused Failure, the error that names them, of the first
+// setting it names: "Invalid number of inputs passed to TNeuralNet.Update!!! (iNumInputs is 5; a
+// sweeper gives 4)"; nothing where no setting is known to be at fault.
+std::optional<TSettingError> SettingsAtFault(const TMinebotsError& Failure, const TController& Controller);
+
+// The error's own text and, where settings caused it, which ones and why.
+std::string WithTheSettingsAtFault(const TMinebotsError& Failure, const TController& Controller);
 
 // Runs the first frame and the first generation's end of a world of Settings, so that settings that
-// would fail there fail before a run starts; raises TMinebotsError with the text the run would show.
+// would fail there fail before a run starts; raises TSettingError with the text the run would show,
+// or TMinebotsError where no setting is known to be at fault.
 void CheckFirstGeneration(const TParams& Settings);

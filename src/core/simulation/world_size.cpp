@@ -74,9 +74,11 @@ void CheckWorldFitsInMemory(const TParams& Settings)
             Blamed = i;
         }
     }
-    throw TMinebotsError(KeyOf(SizeSettings[Blamed]) + " is " + std::to_string(Settings.*SizeSettings[Blamed])
-        + ": the world does not fit in memory (it needs " + Gigabytes(Needed) + ", more than the " + Gigabytes(WorldMemoryLimit)
-        + " a world may take)");
+    const std::string Key = KeyOf(SizeSettings[Blamed]);
+    const std::string Value = std::to_string(Settings.*SizeSettings[Blamed]);
+    throw TSettingError(Key + " is " + Value + ": the world does not fit in memory (it needs " + Gigabytes(Needed) + ", more than the "
+            + Gigabytes(WorldMemoryLimit) + " a world may take)",
+        Key, Value);
 }
 
 void CheckWorldsFitInMemory(std::span<const TParams> AtOnce, const std::string& Why)

@@ -41,16 +41,17 @@ TSVector2D ReadPlace(const TJsonField& Field, const TParams& Settings)
     return Place;
 }
 
-TVector ReadValues(const TJsonField& Field, size_t Count, const char* What)
+std::vector<double> ReadValues(const TJsonField& Field, size_t Count, const char* What)
 {
     Field.ExpectSize(Count, What);
-    TVector Values;
+    std::vector<double> Values;
+    Values.reserve(Count);
     for (size_t i = 0; i < Count; ++i)
-        Values.Add(Field.At(i).Real());
+        Values.push_back(Field.At(i).Real());
     return Values;
 }
 
-TJson SweeperOf(const TSweeperSnapshot& Sweeper)
+TJson SweeperOf(const TSweeperState& Sweeper)
 {
     return {
         {"position", PointOf(Sweeper.Position)},
@@ -64,9 +65,10 @@ TJson SweeperOf(const TSweeperSnapshot& Sweeper)
     };
 }
 
-void ReadSweeper(const TJsonField& Field, const TParams& Settings, TMinesweeper& Sweeper)
+TSweeperState ReadSweeper(const TJsonField& Field, const TParams& Settings)
 {
     const int32_t MineCount = Settings.iNumMines;
+    TSweeperState Sweeper;
     Sweeper.Position = ReadPlace(Field["position"], Settings);
     Sweeper.Rotation = Field["rotation"].Real();
     Sweeper.LookAt = ReadPoint(Field["look_at"]);
@@ -75,6 +77,7 @@ void ReadSweeper(const TJsonField& Field, const TParams& Settings, TMinesweeper&
     Sweeper.Speed = Field["speed"].Real();
     Sweeper.Fitness = Field["fitness"].Real();
     Sweeper.ClosestMine = static_cast<int32_t>(Field["closest_mine"].Integer(0, std::max(MineCount - 1, 0)));
+    return Sweeper;
 }
 
 // Only a document of this kind, of a layout this program reads, computed as this program computes.
@@ -132,63 +135,60 @@ void RestoreEngine(const TJsonField& Field, std::mt19937_64& Engine)
     }
 }
 
-TGenerationBest ReadBest(const TJsonField& Field, const TController& Controller)
+TGenerationBest ReadBest(const TJsonField& Field, const TControllerState& State, const TParams& Settings)
 {
-    if (Controller.Generations == 0)
+    if (State.Generations == 0)
         Field.Fail("is there, but no generation has ended");
     TGenerationBest Best;
-    Best.Sweeper = static_cast<int32_t>(Field["sweeper"].Integer(0, std::max(Controller.SweeperCount - 1, 0)));
+    Best.Sweeper = static_cast<int32_t>(Field["sweeper"].Integer(0, std::max(Settings.iNumSweepers - 1, 0)));
     Best.Fitness = Field["fitness"].Real();
-    Best.Weights = ReadValues(Field["weights"], static_cast<size_t>(Controller.WeightsPerSweeper), "the network has");
+    Best.Weights = TVector(ReadValues(Field["weights"], static_cast<size_t>(NetworkWeightCount(Settings)), "the network has"));
     return Best;
 }
 
-bool ReadEvaluated(const TJsonField& Field, const TController& Controller)
+bool ReadEvaluated(const TJsonField& Field, const TControllerState& State)
 {
     if (!Field.Flag())
         Field.Fail("is false: a checkpoint leaves it out instead");
-    if (Controller.Generations == 0 || Controller.Ticks != 0)
+    if (State.Generations == 0 || State.Ticks != 0)
         Field.Fail("is there, but the checkpoint is not at a generation's end");
     return true;
 }
 
-void RestoreController(const TJsonField& Document, TController& Controller)
+// The state of the document's controller; CheckShape has matched its counts to the settings.
+TControllerState ReadState(const TJsonField& Document, const TParams& Settings)
 {
-    Controller.Ticks = static_cast<int32_t>(Document["ticks"].Integer(0, std::max(Controller.Settings.iNumTicks, 0)));
-    Controller.Generations = static_cast<int32_t>(Document["generations"].Integer(0, Int32Max));
-    const auto Generations = static_cast<size_t>(Controller.Generations);
-    Controller.BestHistory = ReadValues(Document["best_history"], Generations, "generations is");
-    Controller.AverageHistory = ReadValues(Document["average_history"], Generations, "generations is");
-    Controller.GA.BestFitness = Document["last_breeding"]["best_fitness"].Real();
-    Controller.GA.TotalFitness = Document["last_breeding"]["total_fitness"].Real();
+    TControllerState State;
+    State.Ticks = static_cast<int32_t>(Document["ticks"].Integer(0, std::max(Settings.iNumTicks, 0)));
+    State.Generations = static_cast<int32_t>(Document["generations"].Integer(0, Int32Max));
+    const auto Generations = static_cast<size_t>(State.Generations);
+    State.BestHistory = ReadValues(Document["best_history"], Generations, "generations is");
+    State.AverageHistory = ReadValues(Document["average_history"], Generations, "generations is");
+    State.LastBestFitness = Document["last_breeding"]["best_fitness"].Real();
+    State.LastTotalFitness = Document["last_breeding"]["total_fitness"].Real();
 
     const TJsonField Genomes = Document["genomes"];
     const TJsonField Sweepers = Document["sweepers"];
-    for (size_t i = 0; i < Controller.Sweepers.size(); ++i) {
-        TGenome& Genome = Controller.GA.Population.GetGenome(static_cast<int32_t>(i));
-        Genome.Fitness = Genomes.At(i)["fitness"].Real();
-        Genome.Weights
-            = ReadValues(Genomes.At(i)["weights"], static_cast<size_t>(Controller.WeightsPerSweeper), "the network has");
-        TMinesweeper& Sweeper = Controller.Sweepers[i];
-        ReadSweeper(Sweepers.At(i), Controller.Settings, Sweeper);
-        // A sweeper's network always holds its genome's weights.
-        Sweeper.LoadWeights(Genome.Weights);
+    const auto WeightCount = static_cast<size_t>(NetworkWeightCount(Settings));
+    for (size_t i = 0; i < static_cast<size_t>(Settings.iNumSweepers); ++i) {
+        const double Fitness = Genomes.At(i)["fitness"].Real();
+        State.Genomes.push_back({Fitness, ReadValues(Genomes.At(i)["weights"], WeightCount, "the network has")});
+        State.Sweepers.push_back(ReadSweeper(Sweepers.At(i), Settings));
     }
     const TJsonField Mines = Document["mines"];
-    for (int32_t i = 0; i < Controller.MineCount; ++i)
-        Controller.Mines.Place(i, ReadPlace(Mines.At(static_cast<size_t>(i)), Controller.Settings));
+    for (size_t i = 0; i < static_cast<size_t>(Settings.iNumMines); ++i)
+        State.Mines.push_back(ReadPlace(Mines.At(i), Settings));
     if (Document.Has("best"))
-        Controller.LastBest = ReadBest(Document["best"], Controller);
+        State.Best = ReadBest(Document["best"], State, Settings);
     if (Document.Has("evaluated"))
-        Controller.Evaluated = ReadEvaluated(Document["evaluated"], Controller);
-    Controller.FieldSeed.reset();
-    Controller.MineMoves = 0;
+        State.Evaluated = ReadEvaluated(Document["evaluated"], State);
     if (Document.Has("same_fields")) {
         if (!Document["same_fields"].Flag())
             Document["same_fields"].Fail("is false: a checkpoint leaves it out instead");
-        Controller.FieldSeed = Document["seed"].Word();
-        Controller.MineMoves = Document["mine_moves"].Integer(0, std::numeric_limits<int64_t>::max());
+        State.FieldSeed = Document["seed"].Word();
+        State.MineMoves = Document["mine_moves"].Integer(0, std::numeric_limits<int64_t>::max());
     }
+    return State;
 }
 
 }
@@ -215,38 +215,39 @@ uint64_t CheckpointBudget(const TJson& Root)
 
 TJson CheckpointJson(const TCheckpointSnapshot& Snapshot)
 {
+    const TControllerState& State = Snapshot.State;
     TJson Genomes = TJson::array();
-    for (const TGenomeSnapshot& Genome : Snapshot.Genomes)
+    for (const TGenomeState& Genome : State.Genomes)
         Genomes.push_back({{"fitness", Genome.Fitness}, {"weights", Genome.Weights}});
     TJson Sweepers = TJson::array();
-    for (const TSweeperSnapshot& Sweeper : Snapshot.Sweepers)
+    for (const TSweeperState& Sweeper : State.Sweepers)
         Sweepers.push_back(SweeperOf(Sweeper));
     TJson Mines = TJson::array();
-    for (const TSVector2D& Mine : Snapshot.Mines)
+    for (const TSVector2D& Mine : State.Mines)
         Mines.push_back(PointOf(Mine));
 
     TJson Document = {
         {"format", CheckpointFormat},
-        {"version", Snapshot.SameFields ? CheckpointVersion : Snapshot.Evaluated ? 3 : Snapshot.Best ? 2 : 1},
+        {"version", State.FieldSeed ? CheckpointVersion : State.Evaluated ? 3 : State.Best ? 2 : 1},
         {"program_version", MINEBOTS_VERSION},
         {"computation_version", ComputationVersion},
         {"seed", Snapshot.Seed},
         {"settings", SettingsJson(Snapshot.Settings)},
         {"random", TJson(EngineState(Snapshot.Engine))},
-        {"ticks", Snapshot.Ticks},
-        {"generations", Snapshot.Generations},
-        {"best_history", Snapshot.BestHistory},
-        {"average_history", Snapshot.AverageHistory},
-        {"last_breeding", {{"best_fitness", Snapshot.LastBestFitness}, {"total_fitness", Snapshot.LastTotalFitness}}},
+        {"ticks", State.Ticks},
+        {"generations", State.Generations},
+        {"best_history", State.BestHistory},
+        {"average_history", State.AverageHistory},
+        {"last_breeding", {{"best_fitness", State.LastBestFitness}, {"total_fitness", State.LastTotalFitness}}},
     };
-    if (Snapshot.Best)
+    if (State.Best)
         Document["best"] = {
-            {"sweeper", Snapshot.Best->Sweeper}, {"fitness", Snapshot.Best->Fitness}, {"weights", Snapshot.Best->Weights.Values()}};
-    if (Snapshot.Evaluated)
+            {"sweeper", State.Best->Sweeper}, {"fitness", State.Best->Fitness}, {"weights", State.Best->Weights.Values()}};
+    if (State.Evaluated)
         Document["evaluated"] = true;
-    if (Snapshot.SameFields) {
+    if (State.FieldSeed) {
         Document["same_fields"] = true;
-        Document["mine_moves"] = Snapshot.MineMoves;
+        Document["mine_moves"] = State.MineMoves;
     }
     Document["genomes"] = std::move(Genomes);
     Document["sweepers"] = std::move(Sweepers);
@@ -268,7 +269,7 @@ std::unique_ptr<TWorld> WorldOfCheckpoint(const TJson& Document, const TFrameOpt
     CheckRunnable(Root["settings"], Settings);
     auto World = std::make_unique<TWorld>(Settings, Root["seed"].Word(), Options);
     RestoreEngine(Root["random"], World->Random.Engine);
-    RestoreController(Root, World->Controller);
+    World->Controller.Restore(ReadState(Root, Settings));
     return World;
 }
 

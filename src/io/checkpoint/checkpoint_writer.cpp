@@ -100,8 +100,8 @@ void TCheckpointWriter::WriteLoop()
         const auto Start = std::chrono::steady_clock::now();
         try {
             // Copied on this thread, in the time that formatting them takes anyway.
-            Snapshot.BestHistory = FBestHistory;
-            Snapshot.AverageHistory = FAverageHistory;
+            Snapshot.State.BestHistory = FBestHistory;
+            Snapshot.State.AverageHistory = FAverageHistory;
             WriteJsonFile(FPath, CheckpointJson(Snapshot));
         } catch (...) {
             Failure = std::current_exception();

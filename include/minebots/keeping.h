@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "minebots/world.h"
+
+class TRunKeeper;
+
+namespace minebots {
+
+// What is kept of a run as its generations end; an empty path keeps nothing there.
+struct KeepOptions {
+    std::filesystem::path Checkpoint = {};  // rewritten at the generations that CheckpointEvery divides
+    int32_t CheckpointEvery = 1;            // in generations
+    std::filesystem::path BestNetwork = {}; // the best network, as the text of a --save-best file
+    std::filesystem::path Onnx = {};        // the best network as an ONNX model
+    std::filesystem::path Page = {};        // the best network in the single-file page that watches it
+    std::string_view PageTemplate = {};     // the single-file page that Page fills in
+};
+
+// Keeps a run of one world as the headless runner does: its checkpoints, in the background, and at
+// the end the last checkpoint and the best network. A resumed run that adds no generation keeps the
+// best network of its checkpoint.
+class RunKeeper {
+public:
+    // Locks the checkpoint's file for this run; raises FileError when another run holds it.
+    RunKeeper(const World& Kept, const KeepOptions& Options);
+    ~RunKeeper();
+    RunKeeper(RunKeeper&&) noexcept;
+    RunKeeper& operator=(RunKeeper&&) noexcept;
+
+    // After generation Generation has bred the next (RunReport::AfterBreeding).
+    void AfterBreeding(int32_t Generation);
+    // The last checkpoint, unless the last generation wrote it, and the best network of the last
+    // generation in each form asked for; returns once they are on the disk.
+    void Finish();
+
+private:
+    std::unique_ptr<TRunKeeper> FKeeper;
+};
+
+}

@@ -1,0 +1,14 @@
+#include "api/internal_errors.h"
+#include "api/picture_of.h"
+#include "core/simulation/world.h"
+#include "io/files/png_file.h"
+#include "minebots/world.h"
+
+namespace minebots {
+
+void World::SavePicture(const std::filesystem::path& Path, const PictureOptions& Options) const
+{
+    Translated([&] { WritePngFile(DrawPicture(FWorld->Controller, PictureChoicesOf(Options)), Path); });
+}
+
+}
