@@ -2,14 +2,12 @@
 // and the board that replays thirty students' claims, refuses the bad ones with their reason, and
 // comes out the same in any order. Run by scripts/test with MINEBOTS_SITE set.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
-import { newPage, openBrowser } from './browser.mjs';
+import { accessibilityFaults, newPage, openTestBrowser } from './browser.mjs';
 
 const site = resolve(process.env.MINEBOTS_SITE);
 // Short generations, so that thirty claims of sixty generations replay in seconds.
@@ -25,28 +23,10 @@ let close;
 const engine = await (await import(pathToFileURL(join(site, 'minebots.js')).href)).loadEngine();
 
 before(async () => {
-  folder = mkdtempSync(join(tmpdir(), 'minebots-class-'));
-  downloads = join(folder, 'downloads');
-  ({ browser, url, close } = await openBrowser(site, folder));
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  ({ folder, downloads, browser, url, close } = await openTestBrowser(site, 'class'));
 });
-after(async () => {
-  await close();
-  rmSync(folder, { recursive: true, force: true });
-});
+after(() => close());
 
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-
-// The serious and critical findings of axe-core on the page as it is now, as "rule: element".
-async function accessibilityFaults(page) {
-  await page.evaluate(axeSource);
-  return page.evaluate(async () => {
-    const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
-    return violations.filter((violation) => ['serious', 'critical'].includes(violation.impact))
-      .flatMap((violation) => violation.nodes.map((node) => `${violation.id}: ${node.target.join(' ')}`));
-  });
-}
 
 const pack = (value) => deflateRawSync(JSON.stringify(value)).toString('base64url');
 const packed = pack(challenge);

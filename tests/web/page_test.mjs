@@ -4,14 +4,12 @@
 // folder to keep the screenshots in.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { createRequire } from 'node:module';
+import { existsSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { deflateRawSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
-import { newPage, openBrowser } from './browser.mjs';
+import { accessibilityFaults, newPage, openTestBrowser } from './browser.mjs';
 
 const headless = process.env.MINEBOTS_HEADLESS;
 const site = resolve(process.env.MINEBOTS_SITE);
@@ -26,29 +24,10 @@ let url;
 let close;
 
 before(async () => {
-  folder = mkdtempSync(join(tmpdir(), 'minebots-page-'));
-  downloads = join(folder, 'downloads');
-  ({ browser, url, close } = await openBrowser(site, folder));
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  ({ folder, downloads, browser, url, close } = await openTestBrowser(site, 'page'));
 });
-after(async () => {
-  await close();
-  rmSync(folder, { recursive: true, force: true });
-});
+after(() => close());
 
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-
-// The serious and critical findings of axe-core on the page as it is now, as "rule: element".
-async function accessibilityFaults(page) {
-  if (!(await page.evaluate(() => 'axe' in window)))
-    await page.evaluate(axeSource);
-  return page.evaluate(async () => {
-    const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
-    return violations.filter((violation) => ['serious', 'critical'].includes(violation.impact))
-      .flatMap((violation) => violation.nodes.map((node) => `${violation.id}: ${node.target.join(' ')}`));
-  });
-}
 
 const queryOf = (values) => `?${new URLSearchParams(values)}`;
 // A network file in a link's fragment, as the page packs it.
