@@ -66,12 +66,24 @@ std::unique_ptr<TSharedWorld> FromCheckpoint(const std::string& Text)
     return std::make_unique<TSharedWorld>(Categorized("CheckpointError", [&] { return World::FromCheckpoint(Text); }));
 }
 
+// A tqdm bar of Count generations; without tqdm, the error says how to install it.
+py::object ProgressBar(int32_t Count)
+{
+    try {
+        return py::module_::import("tqdm").attr("tqdm")("total"_a = Count, "unit"_a = "generation");
+    } catch (py::error_already_set& Missing) {
+        if (!Missing.matches(PyExc_ImportError))
+            throw;
+        py::raise_from(Missing, PyExc_ModuleNotFoundError, "progress=True draws its bar with tqdm: pip install \"minebots[progress]\"");
+        throw py::error_already_set();
+    }
+}
+
 void RunGenerations(TSharedWorld& Shared, const TArgument<int32_t>& Generations, const TArgument<bool>& ShowProgress)
 {
     const int32_t Count = CountOf(Generations, "the number of generations");
     const bool Progress = ShowProgress.Read("progress", "True or False");
-    const py::object Bar
-        = Progress ? py::module_::import("tqdm").attr("tqdm")("total"_a = Count, "unit"_a = "generation") : py::none();
+    const py::object Bar = Progress ? ProgressBar(Count) : py::none();
     const auto Close = [&] {
         if (Progress)
             Bar.attr("close")();

@@ -126,6 +126,14 @@ def test_weights_and_elite_are_copies(quick):
     assert not np.array_equal(world.weights, weights)
 
 
+def test_a_progress_bar_without_tqdm_names_its_package(quick, monkeypatch):
+    monkeypatch.setitem(sys.modules, "tqdm", None)
+    world = minebots.World(quick, 9)
+    with pytest.raises(ModuleNotFoundError, match=r'^progress=True draws its bar with tqdm: pip install "minebots\[progress\]"$'):
+        world.run_generations(1, progress=True)
+    assert world.generation == 0
+
+
 def test_a_run_is_the_same_in_any_steps_kernel_and_mine_search(quick, capsys):
     ticks = quick["iNumTicks"]
     whole = minebots.World(quick, 9)
