@@ -104,6 +104,22 @@ bool TBatchedFrame::ChangesClosest(const TLanes& Block, int32_t Lane, int32_t In
     return Distance < Best || (Found && Distance == Best && Index < Block.ClosestMine[Lane]);
 }
 
+template <typename TSense>
+int32_t TBatchedFrame::GatherGroup(
+    const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, size_t First, size_t Count, TSense&& Sense)
+{
+    const auto Lanes = static_cast<size_t>(Kernel.Lanes);
+    const auto Blocks = static_cast<int32_t>((Count + Lanes - 1) / Lanes);
+    for (int32_t b = 0; b < Blocks; ++b) {
+        TLanes& Block = FGroup[static_cast<size_t>(b)];
+        const size_t BlockFirst = First + static_cast<size_t>(b) * Lanes;
+        Gather(Sweepers, BlockFirst, Kernel.Lanes, Block);
+        Block.Weights = Pack(Sweepers, BlockFirst, Kernel.Lanes, Block);
+        Sense(Block, BlockFirst);
+    }
+    return Blocks;
+}
+
 void TBatchedFrame::Run(
     const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, const TMineField& Mines, const TTouched& Touched)
 {
@@ -117,18 +133,13 @@ void TBatchedFrame::Run(
     size_t Touches = 0;
     for (size_t First = 0; First < Sweepers.size(); First += GroupSize) {
         const size_t Count = std::min(GroupSize, Sweepers.size() - First);
-        const auto Blocks = static_cast<int32_t>((Count + Lanes - 1) / Lanes);
-        for (int32_t b = 0; b < Blocks; ++b) {
-            TLanes& Block = FGroup[static_cast<size_t>(b)];
-            const size_t BlockFirst = First + static_cast<size_t>(b) * Lanes;
+        const int32_t Blocks = GatherGroup(Kernel, Sweepers, First, Count, [&](TLanes& Block, size_t BlockFirst) {
             Prefetch(Sweepers, BlockFirst + GroupSize, Lanes);
-            Gather(Sweepers, BlockFirst, Kernel.Lanes, Block);
-            Block.Weights = Pack(Sweepers, BlockFirst, Kernel.Lanes, Block);
             if (Mines.Search == TMineSearch::Grid)
                 Kernel.FindClosestMinesInGrid(Mines.Grid(), MineData, Block);
             else
                 Kernel.FindClosestMines(MineData, Mines.Count(), Block);
-        }
+        });
         Kernel.Step(FKernelSettings, FGroup.data(), Blocks);
 
         bool Stale[MaxBlocks * MaxLanes] = {};
@@ -173,12 +184,7 @@ void TBatchedFrame::RunApart(
     const size_t GroupSize = Lanes * MaxBlocks;
     for (size_t First = 0; First < Sweepers.size(); First += GroupSize) {
         const size_t Count = std::min(GroupSize, Sweepers.size() - First);
-        const auto Blocks = static_cast<int32_t>((Count + Lanes - 1) / Lanes);
-        for (int32_t b = 0; b < Blocks; ++b) {
-            TLanes& Block = FGroup[static_cast<size_t>(b)];
-            const size_t BlockFirst = First + static_cast<size_t>(b) * Lanes;
-            Gather(Sweepers, BlockFirst, Kernel.Lanes, Block);
-            Block.Weights = Pack(Sweepers, BlockFirst, Kernel.Lanes, Block);
+        const int32_t Blocks = GatherGroup(Kernel, Sweepers, First, Count, [&](TLanes& Block, size_t BlockFirst) {
             for (int32_t i = 0; i < Kernel.Lanes; ++i) {
                 // Lanes past the last sweeper repeat it, as Gather has them.
                 const size_t Sweeper = BlockFirst + static_cast<size_t>(std::min(i, Block.Count - 1));
@@ -194,7 +200,7 @@ void TBatchedFrame::RunApart(
                     Block.ToSweeperY[i] = Block.PositionY[i] - Mine.Y;
                 }
             }
-        }
+        });
         Kernel.Step(FKernelSettings, FGroup.data(), Blocks);
         for (size_t i = 0; i < Count; ++i) {
             const TLanes& Block = FGroup[i / Lanes];

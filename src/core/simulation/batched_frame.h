@@ -38,6 +38,10 @@ private:
     // Copies the weights of the block's sweepers side by side, where they changed since the last copy.
     const double* Pack(std::span<TMinesweeper> Sweepers, size_t First, int32_t Lanes, const TLanes& Block);
     static void Commit(const TLanes& Block, int32_t Lane, TMinesweeper& Sweeper);
+    // Gathers the Count sweepers from First into the group's blocks with their weights, Sense(Block,
+    // BlockFirst) finding each block's closest mines; returns the number of blocks.
+    template <typename TSense>
+    int32_t GatherGroup(const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, size_t First, size_t Count, TSense&& Sense);
     // Whether a mine moved to Mine changes the closest mine of the block's lane.
     static bool ChangesClosest(const TLanes& Block, int32_t Lane, int32_t Index, const TSVector2D& Mine);
 
