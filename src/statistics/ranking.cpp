@@ -1,7 +1,6 @@
 #include "statistics/ranking.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/foundation/number_text.h"
 
@@ -10,9 +9,7 @@ namespace {
 // Four significant digits: as far as a test on a few runs can tell.
 std::string Significant(double Value)
 {
-    char Text[32];
-    const auto End = std::to_chars(Text, Text + sizeof(Text), Value, std::chars_format::general, 4).ptr;
-    return {Text, End};
+    return GeneralNumberText(Value, 4);
 }
 
 std::string PValueText(const std::optional<double>& PValue)
@@ -26,7 +23,8 @@ std::optional<double> PairedBySeed(const TSeedValues& A, const TSeedValues& B)
     std::vector<double> First;
     std::vector<double> Second;
     for (const auto& [Seed, Value] : A)
-        if (const auto Found = std::ranges::find(B, Seed, &std::pair<uint64_t, double>::first); Found != B.end()) {
+        if (const auto Found = std::find_if(B.begin(), B.end(), [Key = Seed](const auto& Entry) { return Entry.first == Key; });
+            Found != B.end()) {
             First.push_back(Value);
             Second.push_back(Found->second);
         }
@@ -50,7 +48,7 @@ std::vector<TRank> RankConfigurations(const std::vector<TConfigurationSummary>& 
         const TSample Best{Last.Mean, Last.Sd, Summary[c].Runs};
         Ranking.push_back({c, Best, ConfidenceInterval95(Best), std::nullopt, std::nullopt});
     }
-    std::ranges::stable_sort(Ranking, [](const TRank& A, const TRank& B) { return A.Best.Mean > B.Best.Mean; });
+    std::stable_sort(Ranking.begin(), Ranking.end(), [](const TRank& A, const TRank& B) { return A.Best.Mean > B.Best.Mean; });
     for (size_t r = 1; r < Ranking.size(); ++r) {
         Ranking[r].PValue = WelchPValue(Ranking.front().Best, Ranking[r].Best);
         if (!BySeed.empty())

@@ -2,15 +2,13 @@
 
 #include <emscripten/bind.h>
 
-#include <algorithm>
 #include <exception>
-#include <optional>
 #include <span>
 #include <vector>
 
 #include "io/experiments/summary.h"
 #include "minebots/world.h"
-#include "statistics/student_t.h"
+#include "statistics/ranking.h"
 #include "web/page_inputs.h"
 
 using emscripten::val;
@@ -47,32 +45,24 @@ val ReplayRun(const val& Changes, const std::string& Seed, int32_t Generations)
 
 val RankGroups(const val& Groups)
 {
-    struct TGroup {
-        unsigned Index;
-        TSample Scores;
-    };
-    std::vector<TGroup> Ranked;
+    // Each group is a configuration whose runs have one generation: their scores.
+    std::vector<TConfigurationSummary> Summary;
     const auto Count = Groups["length"].as<unsigned>();
     for (unsigned g = 0; g < Count; ++g) {
         const std::vector<double> Scores = emscripten::vecFromJSArray<double>(Groups[g]);
-        const TSpread Spread = SpreadOf(Scores);
-        Ranked.push_back({g, {Spread.Mean, Spread.Sd, Scores.size()}});
+        Summary.push_back({Scores.size(), {SpreadOf(Scores)}, {}});
     }
-    // As a batch ranks its configurations.
-    std::stable_sort(Ranked.begin(), Ranked.end(), [](const TGroup& A, const TGroup& B) { return A.Scores.Mean > B.Scores.Mean; });
     val Rows = val::array();
-    for (const TGroup& Group : Ranked) {
-        const TInterval Interval = ConfidenceInterval95(Group.Scores);
+    for (const TRank& Rank : RankConfigurations(Summary)) {
         val Row = val::object();
-        Row.set("group", Group.Index);
-        Row.set("count", Group.Scores.Count);
-        Row.set("mean", Group.Scores.Mean);
-        Row.set("sd", Group.Scores.Sd);
-        Row.set("low", Interval.Low);
-        Row.set("high", Interval.High);
-        if (&Group != &Ranked.front())
-            if (const std::optional<double> P = WelchPValue(Ranked.front().Scores, Group.Scores))
-                Row.set("p", *P);
+        Row.set("group", Rank.Configuration);
+        Row.set("count", Rank.Best.Count);
+        Row.set("mean", Rank.Best.Mean);
+        Row.set("sd", Rank.Best.Sd);
+        Row.set("low", Rank.Interval.Low);
+        Row.set("high", Rank.Interval.High);
+        if (Rank.PValue)
+            Row.set("p", *Rank.PValue);
         Rows.call<void>("push", Row);
     }
     return Rows;
