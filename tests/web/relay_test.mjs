@@ -45,15 +45,21 @@ after(async () => {
   rmSync(folder, { recursive: true, force: true });
 });
 
+// A socket whose messages queue from its first: the relay may send in the packet that opens it,
+// before a listener added once it is open would hear.
 function connect(path, headers = { Origin: origin }) {
   const socket = new WebSocket(`${origin.replace('http', 'ws')}${path}`, { headers });
+  const queue = [];
+  const waiting = [];
+  socket.on('message', (data) => (waiting.length > 0 ? waiting.shift()(String(data)) : queue.push(String(data))));
+  const next = () => (queue.length > 0 ? Promise.resolve(queue.shift()) : new Promise((done) => waiting.push(done)));
   return new Promise((done) => {
-    socket.on('open', () => done({ socket, opened: true }));
-    socket.on('error', () => done({ socket, opened: false }));
+    socket.on('open', () => done({ socket, opened: true, next, queue }));
+    socket.on('error', () => done({ socket, opened: false, next, queue }));
   });
 }
 
-const answer = (socket) => new Promise((done) => socket.once('message', (data) => done(JSON.parse(data))));
+const answer = async (connection) => JSON.parse(await connection.next());
 
 test('it serves the pages and their scripts and nothing else', async () => {
   const start = await fetch(`${origin}/`, { redirect: 'manual' });
@@ -69,30 +75,29 @@ test('it serves the pages and their scripts and nothing else', async () => {
 test('it passes on claims of the open challenge only, capped in size, from its own origin', async () => {
   const board = await connect('/board');
   assert.equal(board.opened, true);
-  const received = [];
-  board.socket.on('message', (data) => received.push(String(data)));
   const student = await connect('/claims');
   const claim = JSON.stringify({ format: 'minebots-claim', version: 1, challenge: packed, name: 'Ada' });
   student.socket.send(claim);
-  assert.deepEqual(await answer(student.socket), { received: true });
+  assert.deepEqual(await answer(student), { received: true });
+  assert.equal(await board.next(), claim);
   for (const [sent, refused] of [
     [JSON.stringify({ format: 'minebots-claim', challenge: pack({ ...challenge, budget: 4 }) }), 'a claim of another challenge than the open one'],
     ['<script>', 'not a claim: it is not JSON'],
     [JSON.stringify({ challenge: packed }), 'not a claim'],
   ]) {
     student.socket.send(sent);
-    assert.deepEqual(await answer(student.socket), { refused });
+    assert.deepEqual(await answer(student), { refused });
   }
   student.socket.send(Buffer.from([1, 2, 3]), { binary: true });
-  assert.deepEqual(await answer(student.socket), { refused: 'not a claim: binary' });
+  assert.deepEqual(await answer(student), { refused: 'not a claim: binary' });
   const closed = new Promise((done) => student.socket.on('close', (code) => done(code)));
   student.socket.send('x'.repeat(65 * 1024));
   assert.equal(await closed, 1009);
-  assert.deepEqual(received, [claim]);
+  assert.deepEqual(board.queue, [], 'the refused claims are not passed on');
 
   // A board that comes later gets what came before.
   const later = await connect('/board');
-  assert.equal(String(await new Promise((done) => later.socket.once('message', done))), claim);
+  assert.equal(await later.next(), claim);
   for (const [path, headers] of [['/claims', { Origin: 'http://elsewhere.example' }], ['/claims', {}], ['/other', { Origin: origin }]])
     assert.equal((await connect(path, headers)).opened, false, `${path} ${JSON.stringify(headers)}`);
   board.socket.close();
