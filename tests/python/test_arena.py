@@ -16,7 +16,7 @@ import pytest
 
 import minebots
 from minebots import optimizers
-from conftest import QUICK, headless_error, run_headless, set_options
+from conftest import QUICK, headless_error, run_headless, set_options, statistics_csv
 
 SEEDS = [1, 2]
 
@@ -66,8 +66,32 @@ class StoppingForgetful(StoppingDrift, Forgetful):
     pass
 
 
+def still_weights(shape):
+    return np.random.default_rng(7).normal(size=shape)
+
+
+class Still:
+    """Asks the same weights every generation, whatever it is told."""
+
+    def start(self, sweepers, weights, generations, seed):
+        self.weights = still_weights((sweepers, weights))
+
+    def ask(self):
+        return self.weights
+
+    def tell(self, fitness):
+        pass
+
+
 def files(folder):
     return {name: (folder / name).read_bytes() for name in ("manifest.json", "summary.csv", "ranking.csv")}
+
+
+def validate_manifest(folder):
+    schemas = pathlib.Path(__file__).parents[1] / "schemas"
+    if subprocess.run(["/usr/bin/python3", "-c", "import jsonschema"], capture_output=True).returncode == 0:
+        subprocess.run(["/usr/bin/python3", schemas / "validate.py", schemas.parents[1] / "schemas", "manifest.schema.json",
+                        folder / "manifest.json"], check=True)
 
 
 def test_the_ga_is_the_headless_run_and_every_contender_evaluates_as_often(quick, tmp_path):
@@ -79,11 +103,9 @@ def test_the_ga_is_the_headless_run_and_every_contender_evaluates_as_often(quick
     assert list(summary.columns[:3]) == ["contender", "generation", "runs"]
     assert list(summary["contender"].unique()) == ["ga", "drift"]
     manifest = json.loads((tmp_path / "out" / "manifest.json").read_text())
-    schemas = pathlib.Path(__file__).parents[1] / "schemas"
-    if subprocess.run(["/usr/bin/python3", "-c", "import jsonschema"], capture_output=True).returncode == 0:
-        subprocess.run(["/usr/bin/python3", schemas / "validate.py", schemas.parents[1] / "schemas", tmp_path / "out" / "manifest.json"],
-                       check=True)
+    validate_manifest(tmp_path / "out")
     assert manifest["program"] == "minebots.arena"
+    assert "same_fields" not in manifest and "alone" not in manifest
     assert [(one["name"], one["library"], one["version"], one["evaluations_per_generation"])
             for one in manifest["contenders"]] == [("ga", "minebots", minebots.__version__, 12), ("drift", "test_arena", "", 12)]
     assert [run["name"] for run in manifest["runs"]] == ["contender=ga,seed=1", "contender=ga,seed=2",
@@ -111,6 +133,29 @@ def test_the_files_are_the_same_with_one_job_two_an_executor_and_after_summarize
                                                                          tmp_path / "one")
     assert "is an arena's: python -m minebots.arena runs it" in headless_error(
         "--run-of", tmp_path / "one" / "manifest.json", "--run", "contender=drift,seed=1")
+
+
+def test_a_same_fields_arena_ranks_by_seed_as_summarize_does_and_evaluates_alone(quick, tmp_path):
+    out = tmp_path / "out"
+    seeds = [1, 2, 3]
+    minebots.batch(quick, seeds, optimizers={"ga": optimizers.GeneticAlgorithm(), "drift": Drift(), "still": Still()},
+                   generations=2, same_fields=True, alone=True, out=out)
+    for seed in seeds:
+        headless = run_headless("--seed", seed, "--generations", 2, "--same-fields", *set_options(QUICK))
+        assert (out / "runs" / f"contender=ga,seed={seed}.csv").read_bytes() == headless
+        world = minebots.World(quick, seed, same_fields=True)
+        for _ in range(2):
+            world.evaluate(still_weights(world.weights.shape), alone=True)
+        assert (out / "runs" / f"contender=still,seed={seed}.csv").read_bytes() == statistics_csv(world)
+    manifest = json.loads((out / "manifest.json").read_text())
+    assert (manifest["same_fields"], manifest["alone"]) == (True, True)
+    validate_manifest(out)
+    made = files(out)
+    ranking = made["ranking.csv"].decode().splitlines()
+    assert ranking[0].endswith(",p_value,paired_p_value")
+    assert ranking[1].endswith(",") and all(line.split(",")[-1] for line in ranking[2:])
+    run_headless("summarize", out)
+    assert files(out) == made
 
 
 def test_a_stopped_arena_goes_on_to_the_same_files(quick, tmp_path):
