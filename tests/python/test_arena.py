@@ -15,7 +15,7 @@ import numpy as np
 import pytest
 
 import minebots
-from minebots import optimizers
+from minebots import _arena, optimizers
 from conftest import QUICK, headless_error, run_headless, set_options, statistics_csv
 
 SEEDS = [1, 2]
@@ -156,6 +156,31 @@ def test_a_same_fields_arena_ranks_by_seed_as_summarize_does_and_evaluates_alone
     assert ranking[1].endswith(",") and all(line.split(",")[-1] for line in ranking[2:])
     run_headless("summarize", out)
     assert files(out) == made
+
+
+@pytest.mark.parametrize("made, going_on, message", [
+    ({"same_fields": True}, [], "its runs meet the same fields; this batch's would not"),
+    ({}, ["--same-fields"], "its runs draw their own fields; this batch's would meet the same"),
+    ({"alone": True}, [], "its optimisers' candidates are evaluated alone; this batch's would share a field"),
+    ({}, ["--alone"], "its optimisers' candidates share a field; this batch's would be evaluated alone"),
+])
+def test_going_on_with_other_fields_or_evaluations_is_refused(quick, tmp_path, made, going_on, message):
+    minebots.batch(quick, [1], optimizers={"ga": optimizers.GeneticAlgorithm()}, generations=1, out=tmp_path, **made)
+    done = subprocess.run([sys.executable, "-m", "minebots.arena", "--seeds", "1", "--optimizers", "ga", "--generations", "1",
+                           *going_on, *set_options(QUICK), "--out", tmp_path], capture_output=True)
+    assert done.returncode == 1 and message in done.stderr.decode()
+
+
+def test_the_paired_test_takes_the_seeds_that_both_ran_and_needs_a_spread():
+    first = [(1, 10.0), (2, 12.0), (3, 9.0), (4, 11.0)]
+    assert _arena._paired_p_value(first, [(4, 10.0), (9, 0.0), (2, 10.0), (3, 8.5), (1, 9.0)]) == pytest.approx(0.03739, abs=1e-5)
+    assert _arena._paired_p_value(first, [(seed, value - 1) for seed, value in first]) is None
+    assert _arena._paired_p_value(first, [(1, 3.0), (5, 4.0)]) is None
+
+
+def test_alone_is_refused_without_optimizers(quick):
+    with pytest.raises(ValueError, match="alone is for optimizers' candidates"):
+        minebots.batch(quick, [1], generations=1, alone=True)
 
 
 def test_a_stopped_arena_goes_on_to_the_same_files(quick, tmp_path):
