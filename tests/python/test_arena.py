@@ -114,18 +114,21 @@ def test_the_ga_is_the_headless_run_and_every_contender_evaluates_as_often(quick
     assert pickle.loads(state)[2] == 12 * 3
 
 
-def test_the_files_are_the_same_with_one_job_two_an_executor_and_after_summarize(quick, tmp_path):
+@pytest.mark.parametrize("fair", [{}, {"same_fields": True, "alone": True}], ids=["own fields", "same fields alone"])
+def test_the_files_are_the_same_with_one_job_two_an_executor_and_after_summarize(quick, tmp_path, fair):
     contenders = {"ga": optimizers.GeneticAlgorithm(dMutationRate=0.2), "drift": Drift()}
     made = []
     processes = concurrent.futures.ProcessPoolExecutor(2, mp_context=multiprocessing.get_context("spawn"))
     for name, jobs, executor in (("one", 1, None), ("two", 2, None), ("threads", None, concurrent.futures.ThreadPoolExecutor(2)),
                                  ("processes", None, processes)):
-        minebots.batch(quick, SEEDS, optimizers=contenders, generations=2, jobs=jobs, executor=executor, out=tmp_path / name)
+        minebots.batch(quick, SEEDS, optimizers=contenders, generations=2, jobs=jobs, executor=executor, out=tmp_path / name,
+                       **fair)
         made.append(files(tmp_path / name))
     processes.shutdown()
     assert all(folder == made[0] for folder in made)
     ranking = made[0]["ranking.csv"].decode()
-    assert ranking.startswith("rank,contender,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value\n")
+    assert ranking.startswith("rank,contender,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value"
+                              + (",paired_p_value\n" if fair else "\n"))
     run_headless("summarize", tmp_path / "one")
     assert files(tmp_path / "one") == made[0]
     # The headless program summarizes an arena's batch, but runs none of it.
@@ -135,7 +138,7 @@ def test_the_files_are_the_same_with_one_job_two_an_executor_and_after_summarize
         "--run-of", tmp_path / "one" / "manifest.json", "--run", "contender=drift,seed=1")
 
 
-def test_a_same_fields_arena_ranks_by_seed_as_summarize_does_and_evaluates_alone(quick, tmp_path):
+def test_a_same_fields_arena_meets_the_headless_fields_evaluates_alone_and_ranks_by_seed(quick, tmp_path):
     out = tmp_path / "out"
     seeds = [1, 2, 3]
     minebots.batch(quick, seeds, optimizers={"ga": optimizers.GeneticAlgorithm(), "drift": Drift(), "still": Still()},
@@ -150,12 +153,8 @@ def test_a_same_fields_arena_ranks_by_seed_as_summarize_does_and_evaluates_alone
     manifest = json.loads((out / "manifest.json").read_text())
     assert (manifest["same_fields"], manifest["alone"]) == (True, True)
     validate_manifest(out)
-    made = files(out)
-    ranking = made["ranking.csv"].decode().splitlines()
-    assert ranking[0].endswith(",p_value,paired_p_value")
-    assert ranking[1].endswith(",") and all(line.split(",")[-1] for line in ranking[2:])
-    run_headless("summarize", out)
-    assert files(out) == made
+    ranking = (out / "ranking.csv").read_text().splitlines()
+    assert ranking[1].endswith(",,") and all(line.split(",")[-1] for line in ranking[2:])
 
 
 @pytest.mark.parametrize("made, going_on, message", [
