@@ -15,8 +15,8 @@ import numpy as np
 import pytest
 
 import minebots
-from minebots import optimizers
-from conftest import QUICK, headless_error, run_headless, set_options
+from minebots import _arena, optimizers
+from conftest import QUICK, headless_error, run_headless, set_options, statistics_csv
 
 SEEDS = [1, 2]
 
@@ -66,8 +66,32 @@ class StoppingForgetful(StoppingDrift, Forgetful):
     pass
 
 
+def still_weights(shape):
+    return np.random.default_rng(7).normal(size=shape)
+
+
+class Still:
+    """Asks the same weights every generation, whatever it is told."""
+
+    def start(self, sweepers, weights, generations, seed):
+        self.weights = still_weights((sweepers, weights))
+
+    def ask(self):
+        return self.weights
+
+    def tell(self, fitness):
+        pass
+
+
 def files(folder):
     return {name: (folder / name).read_bytes() for name in ("manifest.json", "summary.csv", "ranking.csv")}
+
+
+def validate_manifest(folder):
+    schemas = pathlib.Path(__file__).parents[1] / "schemas"
+    if subprocess.run(["/usr/bin/python3", "-c", "import jsonschema"], capture_output=True).returncode == 0:
+        subprocess.run(["/usr/bin/python3", schemas / "validate.py", schemas.parents[1] / "schemas", "manifest.schema.json",
+                        folder / "manifest.json"], check=True)
 
 
 def test_the_ga_is_the_headless_run_and_every_contender_evaluates_as_often(quick, tmp_path):
@@ -79,11 +103,9 @@ def test_the_ga_is_the_headless_run_and_every_contender_evaluates_as_often(quick
     assert list(summary.columns[:3]) == ["contender", "generation", "runs"]
     assert list(summary["contender"].unique()) == ["ga", "drift"]
     manifest = json.loads((tmp_path / "out" / "manifest.json").read_text())
-    schemas = pathlib.Path(__file__).parents[1] / "schemas"
-    if subprocess.run(["/usr/bin/python3", "-c", "import jsonschema"], capture_output=True).returncode == 0:
-        subprocess.run(["/usr/bin/python3", schemas / "validate.py", schemas.parents[1] / "schemas", tmp_path / "out" / "manifest.json"],
-                       check=True)
+    validate_manifest(tmp_path / "out")
     assert manifest["program"] == "minebots.arena"
+    assert "same_fields" not in manifest and "alone" not in manifest
     assert [(one["name"], one["library"], one["version"], one["evaluations_per_generation"])
             for one in manifest["contenders"]] == [("ga", "minebots", minebots.__version__, 12), ("drift", "test_arena", "", 12)]
     assert [run["name"] for run in manifest["runs"]] == ["contender=ga,seed=1", "contender=ga,seed=2",
@@ -92,18 +114,21 @@ def test_the_ga_is_the_headless_run_and_every_contender_evaluates_as_often(quick
     assert pickle.loads(state)[2] == 12 * 3
 
 
-def test_the_files_are_the_same_with_one_job_two_an_executor_and_after_summarize(quick, tmp_path):
+@pytest.mark.parametrize("fair", [{}, {"same_fields": True, "alone": True}], ids=["own fields", "same fields alone"])
+def test_the_files_are_the_same_with_one_job_two_an_executor_and_after_summarize(quick, tmp_path, fair):
     contenders = {"ga": optimizers.GeneticAlgorithm(dMutationRate=0.2), "drift": Drift()}
     made = []
     processes = concurrent.futures.ProcessPoolExecutor(2, mp_context=multiprocessing.get_context("spawn"))
     for name, jobs, executor in (("one", 1, None), ("two", 2, None), ("threads", None, concurrent.futures.ThreadPoolExecutor(2)),
                                  ("processes", None, processes)):
-        minebots.batch(quick, SEEDS, optimizers=contenders, generations=2, jobs=jobs, executor=executor, out=tmp_path / name)
+        minebots.batch(quick, SEEDS, optimizers=contenders, generations=2, jobs=jobs, executor=executor, out=tmp_path / name,
+                       **fair)
         made.append(files(tmp_path / name))
     processes.shutdown()
     assert all(folder == made[0] for folder in made)
     ranking = made[0]["ranking.csv"].decode()
-    assert ranking.startswith("rank,contender,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value\n")
+    assert ranking.startswith("rank,contender,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value"
+                              + (",paired_p_value\n" if fair else "\n"))
     run_headless("summarize", tmp_path / "one")
     assert files(tmp_path / "one") == made[0]
     # The headless program summarizes an arena's batch, but runs none of it.
@@ -111,6 +136,50 @@ def test_the_files_are_the_same_with_one_job_two_an_executor_and_after_summarize
                                                                          tmp_path / "one")
     assert "is an arena's: python -m minebots.arena runs it" in headless_error(
         "--run-of", tmp_path / "one" / "manifest.json", "--run", "contender=drift,seed=1")
+
+
+def test_a_same_fields_arena_meets_the_headless_fields_evaluates_alone_and_ranks_by_seed(quick, tmp_path):
+    out = tmp_path / "out"
+    seeds = [1, 2, 3]
+    minebots.batch(quick, seeds, optimizers={"ga": optimizers.GeneticAlgorithm(), "drift": Drift(), "still": Still()},
+                   generations=2, same_fields=True, alone=True, out=out)
+    for seed in seeds:
+        headless = run_headless("--seed", seed, "--generations", 2, "--same-fields", *set_options(QUICK))
+        assert (out / "runs" / f"contender=ga,seed={seed}.csv").read_bytes() == headless
+        world = minebots.World(quick, seed, same_fields=True)
+        for _ in range(2):
+            world.evaluate(still_weights(world.weights.shape), alone=True)
+        assert (out / "runs" / f"contender=still,seed={seed}.csv").read_bytes() == statistics_csv(world)
+    manifest = json.loads((out / "manifest.json").read_text())
+    assert (manifest["same_fields"], manifest["alone"]) == (True, True)
+    validate_manifest(out)
+    ranking = (out / "ranking.csv").read_text().splitlines()
+    assert ranking[1].endswith(",,") and all(line.split(",")[-1] for line in ranking[2:])
+
+
+@pytest.mark.parametrize("made, going_on, message", [
+    ({"same_fields": True}, [], "its runs meet the same fields; this batch's would not"),
+    ({}, ["--same-fields"], "its runs draw their own fields; this batch's would meet the same"),
+    ({"alone": True}, [], "its optimisers' candidates are evaluated alone; this batch's would share a field"),
+    ({}, ["--alone"], "its optimisers' candidates share a field; this batch's would be evaluated alone"),
+])
+def test_going_on_with_other_fields_or_evaluations_is_refused(quick, tmp_path, made, going_on, message):
+    minebots.batch(quick, [1], optimizers={"ga": optimizers.GeneticAlgorithm()}, generations=1, out=tmp_path, **made)
+    done = subprocess.run([sys.executable, "-m", "minebots.arena", "--seeds", "1", "--optimizers", "ga", "--generations", "1",
+                           *going_on, *set_options(QUICK), "--out", tmp_path], capture_output=True)
+    assert done.returncode == 1 and message in done.stderr.decode()
+
+
+def test_the_paired_test_takes_the_seeds_that_both_ran_and_needs_a_spread():
+    first = [(1, 10.0), (2, 12.0), (3, 9.0), (4, 11.0)]
+    assert _arena._paired_p_value(first, [(4, 10.0), (9, 0.0), (2, 10.0), (3, 8.5), (1, 9.0)]) == pytest.approx(0.03739, abs=1e-5)
+    assert _arena._paired_p_value(first, [(seed, value - 1) for seed, value in first]) is None
+    assert _arena._paired_p_value(first, [(1, 3.0), (5, 4.0)]) is None
+
+
+def test_alone_is_refused_without_optimizers(quick):
+    with pytest.raises(ValueError, match="alone is for optimizers' candidates"):
+        minebots.batch(quick, [1], generations=1, alone=True)
 
 
 def test_a_stopped_arena_goes_on_to_the_same_files(quick, tmp_path):

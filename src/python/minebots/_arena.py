@@ -98,9 +98,11 @@ class _Run:
     and its optimiser's state where the folder holds them and its record vouches for them."""
 
     def __init__(self, settings: _core.Settings, contender: Contender, seed: int, generations: int,
-                 folder: Optional[pathlib.Path], stop: Optional[threading.Event]) -> None:
+                 folder: Optional[pathlib.Path], stop: Optional[threading.Event], same_fields: bool = False,
+                 alone: bool = False) -> None:
         self.settings = contender.settings(settings)
         self.contender, self.seed, self.generations = contender, seed, generations
+        self.same_fields, self.alone = same_fields, alone
         self.name = f"contender={contender.name},seed={seed}"
         self.folder, self.stop = folder, stop
 
@@ -120,6 +122,7 @@ class _Run:
         except (OSError, ValueError, Error):
             return None, None
         if (not isinstance(record, dict) or world.seed != self.seed or world.settings != self.settings
+                or world.same_fields != self.same_fields
                 or rows != rows_text(*world.history).encode()
                 or text != run_record(self, world.generation, rows, record.get("state_digest"))):
             return None, None
@@ -135,11 +138,11 @@ class _Run:
     def __call__(self) -> Tuple[str, int, Any, Any, int]:
         world, state = self._went_on()
         if world is None:
-            world = _core.World(self.settings, self.seed)
+            world = self._new_world()
         elif state is None and not self.contender.builtin and world.generation < self.generations:
             warnings.warn(f"{self.name}: {type(self.contender.optimizer).__name__} has no state() and restore(), so it "
                           f"cannot go on after a stop: the run starts again", RuntimeWarning, stacklevel=1)
-            world = _core.World(self.settings, self.seed)
+            world = self._new_world()
         sweepers, weights = world.weights.shape
         optimizer = None
         if not self.contender.builtin:
@@ -159,7 +162,7 @@ class _Run:
                     evaluations += sweepers
                 else:
                     asked = optimizer.ask()
-                    optimizer.tell(world.evaluate(asked))
+                    optimizer.tell(world.evaluate(asked, alone=self.alone))
                     evaluations += len(asked)
             except KeyboardInterrupt:
                 # Raised within a run (by an optimiser's own code), it stops the others too, at once.
@@ -170,6 +173,9 @@ class _Run:
                 self._keep(world, optimizer)
         best, average = world.history
         return self.name, self.seed, best, average, evaluations
+
+    def _new_world(self) -> _core.World:
+        return _core.World(self.settings, self.seed, same_fields=self.same_fields)
 
     def _keep(self, world: _core.World, optimizer: Any) -> None:
         """Its rows, its checkpoint and its optimiser's state, and last the record that vouches for them."""
@@ -271,11 +277,33 @@ class Rank:
     ci95_low: float
     ci95_high: float
     p_value: Optional[float] = None  # Welch's t-test against the first; none for it, and where no test is made
+    paired_p_value: Optional[float] = None  # the paired t-test against the first by seed, as p_value
 
 
-def ranking(summary: Any) -> List[Rank]:
+SeedValues = List[Tuple[int, float]]
+
+
+def _paired_p_value(first: SeedValues, other: SeedValues) -> Optional[float]:
+    """The paired t-test of other against first over the seeds that both ran, in first's order;
+    none for fewer than two pairs or differences without spread, as minebots-headless decides it."""
+    from scipy import stats
+
+    values = dict(other)
+    pairs = [(value, values[seed]) for seed, value in first if seed in values]
+    differences = [a - b for a, b in pairs]
+    total = 0.0
+    for difference in differences:  # summed in turn, as the headless program sums: sum() compensates
+        total += difference
+    if len(pairs) < 2 or all(difference == total / len(pairs) for difference in differences):
+        return None
+    return float(stats.ttest_rel([a for a, _ in pairs], [b for _, b in pairs]).pvalue)
+
+
+def ranking(summary: Any, by_seed: Optional[Mapping[str, SeedValues]] = None) -> List[Rank]:
     """The contenders by the mean best fitness of the last generation, highest first (equal means
-    keep their order), with the 95 % confidence interval by Student's t and Welch's p against the first."""
+    keep their order), with the 95 % confidence interval by Student's t and Welch's p against the
+    first; with by_seed, each contender's (seed, best fitness of the last generation) of runs that
+    met the same fields, also the paired test's p against the first."""
     from scipy import stats
 
     last = summary[summary["generation"] == summary["generation"].max()]
@@ -290,30 +318,37 @@ def ranking(summary: Any) -> List[Rank]:
         if min(first.runs, rank.runs) > 1 and (first.best_sd > 0 or rank.best_sd > 0):
             rank.p_value = float(stats.ttest_ind_from_stats(first.best_mean, first.best_sd, first.runs, rank.best_mean,
                                                             rank.best_sd, rank.runs, equal_var=False).pvalue)
+        if by_seed is not None:
+            rank.paired_p_value = _paired_p_value(by_seed[first.contender], by_seed[rank.contender])
     return ranks
 
 
-def _p_text(rank: Rank) -> str:
-    return "" if rank.p_value is None else _significant(rank.p_value)
+def _p_text(p_value: Optional[float]) -> str:
+    return "" if p_value is None else _significant(p_value)
 
 
-def ranking_csv(ranks: List[Rank]) -> str:
-    lines = ["rank,contender,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value\n"]
+def ranking_csv(ranks: List[Rank], paired: bool = False) -> str:
+    """ranking.csv, with paired a last column paired_p_value."""
+    lines = ["rank,contender,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value"
+             + (",paired_p_value\n" if paired else "\n")]
     for place, rank in enumerate(ranks, 1):
         lines.append(f"{place},{rank.contender},{rank.generation},{rank.runs},{_number(rank.best_mean)},"
-                     f"{_number(rank.best_sd)},{_significant(rank.ci95_low)},{_significant(rank.ci95_high)},{_p_text(rank)}\n")
+                     f"{_number(rank.best_sd)},{_significant(rank.ci95_low)},{_significant(rank.ci95_high)},"
+                     f"{_p_text(rank.p_value)}" + (f",{_p_text(rank.paired_p_value)}\n" if paired else "\n"))
     return "".join(lines)
 
 
-def ranking_table(ranks: List[Rank]) -> str:
+def ranking_table(ranks: List[Rank], paired: bool = False) -> str:
     """The ranking as minebots-headless prints it at a batch's end."""
-    rows = [["rank", "contender", "runs", "mean", "sd", "95 % interval", "p"]]
+    rows = [["rank", "contender", "runs", "mean", "sd", "95 % interval", "p"] + (["paired p"] if paired else [])]
     for place, rank in enumerate(ranks, 1):
         rows.append([str(place), rank.contender, str(rank.runs), _significant(rank.best_mean), _significant(rank.best_sd),
-                     f"{_significant(rank.ci95_low)} to {_significant(rank.ci95_high)}", _p_text(rank)])
+                     f"{_significant(rank.ci95_low)} to {_significant(rank.ci95_high)}", _p_text(rank.p_value)]
+                    + ([_p_text(rank.paired_p_value)] if paired else []))
     widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
     generation = ranks[0].generation if ranks else 0
-    lines = [f"Ranking by the mean best fitness of generation {generation}; p: Welch's t-test against rank 1\n"]
+    lines = [f"Ranking by the mean best fitness of generation {generation}; p: Welch's t-test against rank 1"
+             + ("; paired p: the paired t-test against rank 1 by seed, on the same fields" if paired else "") + "\n"]
     for row in rows:
         lines.append("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip() + "\n")
     return "".join(lines)
@@ -357,22 +392,40 @@ def _computation_version() -> int:
 
 
 def manifest_json(settings: _core.Settings, seeds: List[int], contenders: List[Contender], generations: int,
-                  evaluations: int, command_line: List[str]) -> str:
+                  evaluations: int, command_line: List[str], same_fields: bool = False, alone: bool = False) -> str:
     """The batch's manifest: what made every file, so that its summary can be made again from the files alone."""
     from minebots import __version__
 
     runs = [f"contender={contender.name},seed={seed}" for contender in contenders for seed in seeds]
-    manifest = {
+    manifest: Dict[str, Any] = {
         "program": "minebots.arena", "version": __version__, "computation_version": _computation_version(),
-        "command_line": command_line, "generations": generations, "grid": [], "seeds": seeds,
+        "command_line": command_line, "generations": generations}
+    # Each written only when on, so that every other arena's manifest stays as it was.
+    if same_fields:
+        manifest["same_fields"] = True
+    if alone:
+        manifest["alone"] = True
+    manifest.update({
+        "grid": [], "seeds": seeds,
         "contenders": [contender.record(evaluations) for contender in contenders],
         "configurations": [{"name": f"contender={contender.name}", "grid_values": [contender.name],
                             "contender": contender.name, "settings": contender.settings(settings).as_dict()}
                            for contender in contenders],
         "runs": [{"name": name, "configuration": r // len(seeds), "seed": seeds[r % len(seeds)],
                   "file": f"runs/{name}.csv", "checkpoint": f"checkpoints/{name}.json"} for r, name in enumerate(runs)],
-    }
+    })
     return json.dumps(manifest, indent=2, ensure_ascii=False) + "\n"
+
+
+def _choice_difference(held: Mapping[str, Any], wanted: Mapping[str, Any]) -> str:
+    """How a batch's fields or evaluations differ from those of the batch that made its folder; empty if they do not."""
+    if held.get("same_fields", False) != wanted.get("same_fields", False):
+        return ("its runs meet the same fields; this batch's would not (--same-fields)" if held.get("same_fields") else
+                "its runs draw their own fields; this batch's would meet the same (--same-fields)")
+    if held.get("alone", False) != wanted.get("alone", False):
+        return ("its optimisers' candidates are evaluated alone; this batch's would share a field (--alone)"
+                if held.get("alone") else "its optimisers' candidates share a field; this batch's would be evaluated alone (--alone)")
+    return ""
 
 
 class _Folder:
@@ -400,10 +453,11 @@ class _Folder:
             old, new = json.loads(written.read_text()), json.loads(manifest)
             old.pop("command_line", None)
             new.pop("command_line", None)
-            if old != new:
+            difference = _choice_difference(old, new)
+            if difference or old != new:
                 self.lock.close()
-                raise Error(f"{path}: holds another batch: its manifest names other contenders, seeds, generations or "
-                            f"settings")
+                raise Error(f"{path}: " + (difference or "holds another batch: its manifest names other contenders, seeds, "
+                                                         "generations or settings"))
         else:
             _write(written, manifest.encode())
 
@@ -413,9 +467,12 @@ class _Folder:
 
 def arena(settings: _core.Settings, seeds: List[int], optimizers: Union[Mapping[str, Any], Iterable[Any]], generations: int,
           jobs: Optional[int] = None, executor: Optional[concurrent.futures.Executor] = None, out: Optional[Path] = None,
-          command_line: Optional[List[str]] = None, printed: bool = False) -> Any:
+          command_line: Optional[List[str]] = None, printed: bool = False, same_fields: bool = False,
+          alone: bool = False) -> Any:
     """Every contender on every seed (innermost); the summary as a DataFrame, and with `out` the
-    batch's folder with its summary.csv, summary.png and ranking.csv."""
+    batch's folder with its summary.csv, summary.png and ranking.csv. With same_fields every world
+    meets its seed's fields, and the ranking pairs the runs by seed; with alone the outside
+    optimisers' candidates are evaluated each alone (World.evaluate's alone)."""
     from minebots._batch import read_summary
 
     contenders = contenders_of(optimizers)
@@ -431,12 +488,14 @@ def arena(settings: _core.Settings, seeds: List[int], optimizers: Union[Mapping[
             raise ArgumentValueError(f"the contender {contender.name} changes iNumSweepers: the budgets would differ")
     folder = None if out is None else pathlib.Path(out)
     held = None if folder is None else _Folder(folder, manifest_json(settings, seeds, contenders, generations, sweepers,
-                                                                     command_line or [sys.argv[0], *sys.argv[1:]]))
+                                                                     command_line or [sys.argv[0], *sys.argv[1:]],
+                                                                     same_fields, alone))
     try:
         # Runs in threads of this process hear a stop between two generations; elsewhere they run on.
         here = executor is None or isinstance(executor, concurrent.futures.ThreadPoolExecutor)
         stop = threading.Event() if here else None
-        runs = [_Run(settings, contender, seed, generations, folder, stop) for contender in contenders for seed in seeds]
+        runs = [_Run(settings, contender, seed, generations, folder, stop, same_fields, alone)
+                for contender in contenders for seed in seeds]
         running = _own_executor(jobs) if executor is None else executor
         # numpy's linear algebra would start threads of its own in every run at once, which then wait
         # for one another: CMA-ES's generation took ten times as long.
@@ -454,12 +513,14 @@ def arena(settings: _core.Settings, seeds: List[int], optimizers: Union[Mapping[
         text = summary_csv(settings, seeds, contenders, [(best, average) for best, average, _ in results])
         summary = read_summary(io.StringIO(text))
         if folder is not None:
-            ranks = ranking(summary)
+            by_seed = {contender.name: [(run.seed, float(best[-1])) for run, (best, _, _) in zip(runs, results)
+                                        if run.contender is contender] for contender in contenders} if same_fields else None
+            ranks = ranking(summary, by_seed)
             _write(folder / "summary.csv", text.encode())
-            _write(folder / "ranking.csv", ranking_csv(ranks).encode())
+            _write(folder / "ranking.csv", ranking_csv(ranks, same_fields).encode())
             summary_png(summary, folder / "summary.png")
             if printed:
-                print(ranking_table(ranks), end="")
+                print(ranking_table(ranks, same_fields), end="")
         return summary
     finally:
         if held is not None:

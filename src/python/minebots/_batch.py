@@ -84,7 +84,7 @@ def _gather(futures: List["concurrent.futures.Future[Tuple[str, int, Any, Any]]"
 def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, generations: int = 100,
           jobs: Optional[int] = None, executor: Optional[concurrent.futures.Executor] = None,
           same_fields: bool = False, optimizers: Union[Mapping[str, Any], Iterable[Any], None] = None,
-          out: Any = None) -> pandas.DataFrame:
+          out: Any = None, alone: bool = False) -> pandas.DataFrame:
     """Runs every combination of grid values (a dict of key: values, keys and values in order)
     and seeds (innermost), and returns summary.csv of minebots-headless as a pandas DataFrame.
 
@@ -102,7 +102,9 @@ def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, gen
 
     With same_fields, every run draws its fields from its seed and generation (World's
     same_fields), so the runs of one seed meet the same fields whatever their grid values: their
-    differences pair up by seed.
+    differences pair up by seed; with optimizers too, and the ranking adds the paired test by seed.
+    With alone, the outside optimisers' candidates are evaluated each alone (World.evaluate's
+    alone) rather than together on one field; the built-in genetic algorithm's loop is unchanged.
     """
     try:
         seeds = list(seeds)
@@ -115,9 +117,11 @@ def batch(settings: _core.Settings, seeds: Iterable[int], grid: Grid = None, gen
         from minebots._arena import arena
 
         seeds = [_count(seed, "a seed") for seed in seeds]
-        return arena(settings, seeds, optimizers, generations, jobs, executor, out)
+        return arena(settings, seeds, optimizers, generations, jobs, executor, out, same_fields=same_fields, alone=alone)
     if out is not None:
         raise ArgumentValueError("out keeps the files of optimizers' batches; minebots-headless --out keeps a grid's")
+    if alone:
+        raise ArgumentValueError("alone is for optimizers' candidates: the built-in genetic algorithm breeds in its own loop")
     axes = _axes(grid)
     plan = _core.BatchPlan(settings, seeds, axes, same_fields)
     if executor is None:

@@ -52,6 +52,10 @@ def main(arguments: Optional[List[str]] = None) -> int:
     parser.add_argument("--jobs", type=int, help="runs at once (default: the cores this process may use)")
     parser.add_argument("--params", help="settings file (default: the shipped settings)")
     parser.add_argument("--set", action="append", default=[], metavar="KEY=VALUE", help="change a setting (repeatable)")
+    parser.add_argument("--same-fields", action="store_true",
+                        help="every contender meets the same fields on a seed; the ranking pairs the runs by seed")
+    parser.add_argument("--alone", action="store_true",
+                        help="evaluate each candidate of an outside optimiser alone, not together on one field")
     given = parser.parse_args(arguments)
     from minebots._arena import arena
 
@@ -64,7 +68,8 @@ def main(arguments: Optional[List[str]] = None) -> int:
             key, _, value = change.partition("=")
             settings = settings.replace(**{key: value})
         arena(settings, given.seeds, given.optimizers, given.generations, given.jobs, None, given.out,
-              ["python", "-m", "minebots.arena", *(sys.argv[1:] if arguments is None else arguments)], printed=True)
+              ["python", "-m", "minebots.arena", *(sys.argv[1:] if arguments is None else arguments)], printed=True,
+              same_fields=given.same_fields, alone=given.alone)
     except KeyboardInterrupt:
         print(f"{parser.prog}: stopped; the same command goes on from where the runs were", file=sys.stderr)
         return 130
