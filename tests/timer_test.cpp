@@ -1,5 +1,6 @@
 #include "app/timer.h"
 
+#include "minebots/errors.h"
 #include "support.h"
 
 namespace {
@@ -69,7 +70,8 @@ TEST(TimerTest, NoRateRaisesAndChangesNothing)
     Clock.Now = 70;
     TMSTimer Timer(0, Clock);
     Timer.Start();
-    EXPECT_ERROR(Timer.FrameDue(), "No FPS set in timer, \"Doh!\"");
+    EXPECT_THAT(
+        [&] { Timer.FrameDue(); }, ::testing::ThrowsMessage<minebots::Error>(::testing::StrEq("No FPS set in timer, \"Doh!\"")));
     EXPECT_EQ(Timer.CurrentTime, 0);
     EXPECT_EQ(Timer.NextTime, 70);
     EXPECT_EQ(std::string(NoFpsMessage).size(), 27u);

@@ -12,6 +12,12 @@ struct Color {
     uint8_t Blue;  // 0 to 255
 };
 
+// A point of a figure in its own coordinates.
+struct Point {
+    double X; // to the right
+    double Y; // forward
+};
+
 // A surface that a world draws itself on, in whole pixels of a 400 x 400 picture.
 class Canvas {
 public:

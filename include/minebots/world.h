@@ -218,6 +218,9 @@ public:
     void SavePicture(const std::filesystem::path& Path, const PictureOptions& Options = {}) const;
     // The colours of an Indexed picture.
     static std::span<const Color> Palette();
+    // The points of the field's figure of a sweeper, +Y forward, 1 half its width: the left track
+    // (0 to 3), the right track (4 to 7), the rear crossbar (8, 9), and the front crossbar with its nose (10 to 15).
+    static std::span<const Point> SweeperShape();
     // Runs the world from its state through the last generation listed and returns the GIF of the
     // listed generations' frames, as minebots-headless --record writes it; ShouldStop, asked between
     // frames, may end it early, with an empty result. Raises Error when a listed generation has begun.

@@ -14,6 +14,7 @@
 #include "core/raster/picture.h"
 #include "core/simulation/champion_start.h"
 #include "core/simulation/drawing.h"
+#include "core/simulation/shapes.h"
 #include "core/simulation/state_hash.h"
 #include "core/simulation/world.h"
 #include "io/checkpoint/best_network.h"
@@ -359,6 +360,17 @@ std::span<const Color> World::Palette()
         return Entries;
     }();
     return Colors;
+}
+
+std::span<const Point> World::SweeperShape()
+{
+    static const std::array<Point, ::SweeperShape.size()> Points = [] {
+        std::array<Point, ::SweeperShape.size()> Entries{};
+        for (size_t i = 0; i < Entries.size(); ++i)
+            Entries[i] = {::SweeperShape[i].X, ::SweeperShape[i].Y};
+        return Entries;
+    }();
+    return Points;
 }
 
 std::string World::RecordGif(const RecordOptions& Options, const std::function<bool()>& ShouldStop)

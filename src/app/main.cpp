@@ -20,8 +20,6 @@
 #include "cli/run_settings.h"
 #include "cli/stop_request.h"
 #include "cli/watch.h"
-#include "core/foundation/exit_status.h"
-#include "core/simulation/settings_at_fault.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/files/output_paths.h"
 
@@ -76,7 +74,7 @@ int main(int argc, char** argv)
         } else if (Keep.ResumePath.empty()) {
             // The settings first: the seed is printed only for a run that starts.
             const TParams Settings = LoadRunSettings(Options, ProgramName);
-            CheckFirstGeneration(Settings);
+            InterfaceSettings(Settings).Validate();
             World = std::make_unique<TWorld>(Settings, RunSeed(Options, ProgramName), FrameOptionsFromEnvironment());
         } else {
             World = LoadCheckpoint(Keep.ResumePath, FrameOptionsFromEnvironment());

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QSizePolicy>
 
-#include "inspector/network_picture.h"
 #include "pictures/qt_canvas.h"
 
 TNetworkView::TNetworkView(QWidget* Parent) : QWidget(Parent)

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/neural/neural_net.h"
+#include "inspector/network_picture.h"
 
 // The picture of one network with the activations of its nodes.
 class TNetworkView : public QWidget {

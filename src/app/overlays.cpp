@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/key_help.h"
-#include "core/simulation/shapes.h"
+#include "minebots/world.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ void PaintSwatch(QPainter& Painter, const TLegendEntry& Entry, QRect Cell)
         // The field's figure of a sweeper, heading up: its tracks, rear crossbar, front crossbar and nose.
         static const std::vector<std::vector<size_t>> Figures
             = {{0, 1, 2, 3, 0}, {4, 5, 6, 7, 4}, {8, 9}, {10, 11, 12, 13, 14, 15}};
-        const auto At = [&](size_t Index) { return Centre + QPointF(SweeperShape[Index].X, -SweeperShape[Index].Y) * 4; };
+        const std::span<const minebots::Point> Shape = minebots::World::SweeperShape();
+        const auto At = [&](size_t Index) { return Centre + QPointF(Shape[Index].X, -Shape[Index].Y) * 4; };
         for (const std::vector<size_t>& Figure : Figures)
             for (size_t i = 1; i < Figure.size(); ++i)
                 Painter.drawLine(At(Figure[i - 1]), At(Figure[i]));

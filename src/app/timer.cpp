@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "core/foundation/errors.h"
+#include "minebots/errors.h"
 
 int64_t TSteadyClock::Frequency() const
 {
@@ -39,7 +39,7 @@ void TMSTimer::Start()
 bool TMSTimer::FrameDue()
 {
     if (FramesPerSecond == 0.0)
-        throw TMinebotsError(NoFpsMessage);
+        throw minebots::Error(NoFpsMessage);
     CurrentTime = FClock.Counter();
     if (CurrentTime > NextTime) {
         NextTime = CurrentTime + FrameTime;
