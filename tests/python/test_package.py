@@ -2,7 +2,9 @@
 
 import ast
 import inspect
+import os
 import pathlib
+import subprocess
 import sys
 from importlib import metadata
 
@@ -71,6 +73,20 @@ def test_the_stubs_name_what_the_module_has():
         cls = getattr(minebots._core, name)
         assert {member for member in members if not member.startswith("_")} == public_names(cls), name
     assert set(stubbed) == {name for name, value in vars(minebots._core).items() if isinstance(value, type)}
+
+
+@pytest.mark.skipif(tuple(int(part) for part in (os.environ.get("MINEBOTS_PYBIND11") or "99").split(".")[:2]) >= (2, 12),
+                    reason="a module built with pybind11 2.12 or later reads numpy 2 as well")
+def test_a_module_that_cannot_read_numpy_2_refuses_to_load_beside_it(tmp_path):
+    (tmp_path / "numpy").mkdir()
+    (tmp_path / "numpy" / "__init__.py").write_text('__version__ = "2.1.0"\n')
+    path = os.pathsep.join([str(tmp_path), *sys.path])
+    loading = subprocess.run([sys.executable, "-c", "import minebots"], env={**os.environ, "PYTHONPATH": path},
+                             capture_output=True, text=True)
+    assert loading.returncode != 0
+    built_with = ".".join(os.environ["MINEBOTS_PYBIND11"].split(".")[:2])
+    assert (f"ImportError: minebots: this build of its module (pybind11 {built_with}) reads numpy 1's arrays only, and "
+            "numpy 2.1.0 is installed: install numpy<2, or build the module with pybind11 2.12 or later") in loading.stderr
 
 
 def test_the_version_is_the_programs(tmp_path):
