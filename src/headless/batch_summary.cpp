@@ -5,11 +5,11 @@
 #include <sstream>
 
 #include "charts/summary_chart.h"
-#include "core/foundation/errors.h"
-#include "core/foundation/exit_status.h"
+#include "cli/command_line.h"
 #include "headless/batch.h"
 #include "io/experiments/run_record.h"
 #include "io/experiments/summary.h"
+#include "io/files/file_error.h"
 #include "io/files/input_file.h"
 #include "io/files/whole_file.h"
 #include "pictures/offscreen_application.h"
