@@ -130,9 +130,9 @@ int32_t RunOne(const TBatchManifest& Manifest, size_t Run, const fs::path& Folde
 TGridAxis ParseSettingGridAxis(std::string_view Text)
 {
     TGridAxis Axis = ParseGridAxis(Text);
-    const std::string Given = Axis.Key;
+    const std::string Given = Axis.Key + "=";
     for (const std::string& Value : Axis.Values)
-        Axis.Key = minebots::SettingChange::Parse(Given + "=" + Value).Key;
+        Axis.Key = minebots::SettingChange::Parse(Given + Value).Key;
     return Axis;
 }
 
