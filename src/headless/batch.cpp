@@ -11,6 +11,7 @@
 #include <stop_token>
 #include <thread>
 
+#include "api/internal_errors.h"
 #include "api/settings_access.h"
 #include "cli/command_line.h"
 #include "cli/frame_environment.h"
@@ -24,7 +25,6 @@
 #include "io/experiments/manifest.h"
 #include "io/experiments/run_record.h"
 #include "io/experiments/shell_quote.h"
-#include "io/files/file_error.h"
 #include "io/files/input_file.h"
 #include "io/files/output_paths.h"
 #include "io/files/whole_file.h"
@@ -40,11 +40,11 @@ const char* const ManifestName = "manifest.json";
 TBatchManifest ReadManifest(const fs::path& Path)
 {
     try {
-        return ReadManifestJson(ReadInputFile(Path, ManifestFileLimit));
-    } catch (const TFileError&) {
+        return minebots::Translated([&] { return ReadManifestJson(ReadInputFile(Path, ManifestFileLimit)); });
+    } catch (const minebots::FileError&) {
         throw; // it names the file already
-    } catch (const TMinebotsError& Error) {
-        throw TMinebotsError(Path.string() + ": " + Error.what());
+    } catch (const minebots::Error& Error) {
+        throw minebots::Error(Path.string() + ": " + Error.what());
     }
 }
 
@@ -95,11 +95,11 @@ TContinuation ClaimedManifest(const TBatchFolder& Folder, const TBatchManifest& 
     if (!Folder.HoldsABatch())
         return {Wanted, true};
     try {
-        return ContinueBatch(ReadManifest(Folder.Path() / ManifestName), Wanted);
-    } catch (const TFileError&) {
+        return minebots::Translated([&] { return ContinueBatch(ReadManifest(Folder.Path() / ManifestName), Wanted); });
+    } catch (const minebots::FileError&) {
         throw;
-    } catch (const TMinebotsError& Error) {
-        throw TMinebotsError("--out " + Folder.Path().string() + " holds another batch: " + Error.what());
+    } catch (const minebots::Error& Error) {
+        throw minebots::Error("--out " + Folder.Path().string() + " holds another batch: " + Error.what());
     }
 }
 
@@ -197,7 +197,7 @@ int RunListedCommand(const fs::path& ManifestPath, const std::string& Name)
     const auto& Runs = Manifest.Plan.Runs;
     const auto Found = std::ranges::find(Runs, Name, &TBatchRun::Name);
     if (Found == Runs.end())
-        throw TMinebotsError(ManifestPath.string() + ": no run is named " + ShellQuote(Printable(Name))
+        throw minebots::Error(ManifestPath.string() + ": no run is named " + ShellQuote(Printable(Name))
             + (HasControlCharacter(Name) ? " (a control character shown as ?)" : ""));
     const fs::path Folder = ManifestPath.parent_path();
     CheckOutputPaths({{{"--run " + Name, Folder / RunFileName(*Found)}, TOutputKind::Rows},

@@ -25,8 +25,7 @@ struct TBatchRequest {
     std::vector<std::string> CommandLine; // as typed, for the manifest
 };
 
-// --grid KEY=V1,V2,...: a known setting (spelt as in the file) and values it can read. Raises minebots::Error
-// for a setting or value it cannot read, and TMinebotsError for text that is no grid axis.
+// --grid KEY=V1,V2,...: a known setting (spelt as in the file) and values it can read. Raises minebots::Error.
 TGridAxis ParseSettingGridAxis(std::string_view Text);
 
 // Writes the manifest, then runs the batch in threads and writes its summary, or with ListRuns

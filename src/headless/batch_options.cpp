@@ -1,23 +1,20 @@
 #include "headless/batch_options.h"
 
+#include "api/internal_errors.h"
 #include "cli/command_line.h"
 #include "cli/decimal.h"
 #include "io/experiments/batch_runner.h"
 #include "io/experiments/shell_quote.h"
-#include "io/files/file_error.h"
 #include "minebots/errors.h"
 
 namespace {
 
-// The option's value read by Read, whose error (the interface's, or that of io's readers) becomes a
-// usage error naming the option.
+// The option's value read by Read, whose error becomes a usage error naming the option.
 template <typename TRead> auto Checked(const std::string& Option, const std::string& Text, TRead Read)
 {
     try {
-        return Read(Text);
+        return minebots::Translated([&] { return Read(Text); });
     } catch (const minebots::Error& Error) {
-        throw CLI::ValidationError(Option, Error.what());
-    } catch (const TMinebotsError& Error) {
         throw CLI::ValidationError(Option, Error.what());
     }
 }
