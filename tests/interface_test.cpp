@@ -133,6 +133,33 @@ TEST(InterfaceSettingsTest, ErrorsNameTheSettingOrTheFile)
     }
 }
 
+TEST(InterfaceSettingsTest, AChangeIsReadAsTheCommandLineGivesIt)
+{
+    const minebots::SettingChange Change = minebots::SettingChange::Parse("inumsweepers=12");
+    EXPECT_EQ(Change.Key, "iNumSweepers");
+    EXPECT_EQ(Change.Value, "12");
+    EXPECT_EQ(minebots::Settings().With(Change.Key, Change.Value).GetInteger("iNumSweepers"), 12);
+    for (const auto& [Text, Key, Message] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"iNumMine=3", "iNumMine", "unknown setting \"iNumMine\" (did you mean iNumMines?)"},
+             {"dMutationRate=fast", "dMutationRate", "dMutationRate=fast: \"fast\" is not a real number by the settings file's rules"}}) {
+        try {
+            (void)minebots::SettingChange::Parse(Text);
+            ADD_FAILURE() << Text << " was accepted";
+        } catch (const minebots::SettingsError& Failure) {
+            EXPECT_EQ(Failure.Key(), Key);
+            EXPECT_EQ(Failure.what(), Message);
+        }
+    }
+    try {
+        (void)minebots::SettingChange::Parse("iNumSweepers");
+        ADD_FAILURE() << "a change without a value was accepted";
+    } catch (const minebots::SettingsError& Failure) {
+        ADD_FAILURE() << "text without = names the setting " << Failure.Key();
+    } catch (const minebots::Error& Failure) {
+        EXPECT_STREQ(Failure.what(), "\"iNumSweepers\" is not KEY=VALUE");
+    }
+}
+
 TEST(InterfaceWorldTest, IsTheSimulationBeneathIt)
 {
     minebots::World World(Small(), 7);
@@ -501,4 +528,16 @@ TEST(InterfaceBatchTest, RunsInAnyNumberOfThreadsAsOneByOne)
     const minebots::BatchPlan BothFailing(Small(), {1, 2}, {{"iNumSweepers", {"0"}}});
     EXPECT_THAT([&] { minebots::RunBatch(BothFailing, 1, 2); },
         ::testing::ThrowsMessage<minebots::Error>(StartsWith("iNumSweepers=0,seed=1: ")));
+}
+
+TEST(InterfaceBatchTest, WorldsThatRunAtOnceCountTogetherForMemory)
+{
+    const minebots::Settings Large = minebots::Settings().With("iNumSweepers", "500000");
+    EXPECT_GT(minebots::WorldBytes(Large), 1000 * minebots::WorldBytes(minebots::Settings()));
+    const auto Fitting = static_cast<size_t>(minebots::WorldMemoryLimit() / minebots::WorldBytes(Large));
+    ASSERT_GE(Fitting, 2u);
+    EXPECT_NO_THROW(minebots::CheckWorldsFitInMemory(std::vector(Fitting, Large), "--jobs 8"));
+    EXPECT_THAT([&] { minebots::CheckWorldsFitInMemory(std::vector(Fitting + 1, Large), "--jobs 8"); },
+        ::testing::ThrowsMessage<minebots::Error>(StartsWith(
+            "--jobs 8: the " + std::to_string(Fitting + 1) + " worlds that run at once do not fit in memory (they need ")));
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,15 @@ private:
     std::vector<BatchRun> FRuns;
     bool FSameFields = false;
 };
+
+// The most memory one world may take, and several that run at once together; settings that need
+// more are refused before anything is allocated.
+double WorldMemoryLimit();
+// The bytes a world of these settings needs at its largest, during breeding.
+double WorldBytes(const Settings& Of);
+// Raises Error when worlds that each fit, run at once, would together take more than WorldMemoryLimit.
+// Why names what runs them at once, such as "--jobs 8".
+void CheckWorldsFitInMemory(std::span<const Settings> AtOnce, const std::string& Why);
 
 // One run of a plan, as `minebots-headless --seed S --set ...` would run it.
 // ShouldStop, asked between frames, may end it early, with the generations completed.

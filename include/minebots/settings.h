@@ -63,6 +63,15 @@ private:
     friend struct SettingsAccess;
 };
 
+// A change of one setting after the file is read, as the command line's --set KEY=VALUE gives it.
+struct SettingChange {
+    std::string Key;   // as Params.ini spells it
+    std::string Value; // as written; Settings::With reads it
+    // Reads "KEY=VALUE", the key in any case. Raises SettingsError for an unknown key (naming the
+    // nearest one) or a value that the file's rules cannot read, and Error for text without "=".
+    static SettingChange Parse(std::string_view Text);
+};
+
 // What Settings::FromText and Settings::Load read.
 struct LoadedSettings {
     Settings Values; // the settings, without what could not be used

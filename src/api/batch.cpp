@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "api/internal_errors.h"
+#include "api/settings_access.h"
 #include "core/foundation/setting_keys.h"
+#include "core/simulation/world_size.h"
 #include "io/experiments/batch_plan.h"
 #include "io/experiments/batch_runner.h"
 #include "io/experiments/summary.h"
@@ -79,6 +81,25 @@ BatchPlan::BatchPlan(const Settings& Base, std::vector<uint64_t> Seeds, std::vec
     }
     for (const TBatchRun& Run : Plan.Runs)
         FRuns.push_back({Run.Name, Run.Configuration, Run.Seed});
+}
+
+double WorldMemoryLimit()
+{
+    return ::WorldMemoryLimit;
+}
+
+double WorldBytes(const Settings& Of)
+{
+    return ::WorldBytes(SettingsAccess::Values(Of));
+}
+
+void CheckWorldsFitInMemory(std::span<const Settings> AtOnce, const std::string& Why)
+{
+    std::vector<TParams> Values;
+    Values.reserve(AtOnce.size());
+    for (const Settings& Each : AtOnce)
+        Values.push_back(SettingsAccess::Values(Each));
+    Translated([&] { ::CheckWorldsFitInMemory(Values, Why); });
 }
 
 RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations, const std::function<bool()>& ShouldStop)

@@ -134,4 +134,10 @@ void Settings::Validate() const
     Translated([&] { CheckFirstGeneration(*FValues); });
 }
 
+SettingChange SettingChange::Parse(std::string_view Text)
+{
+    const TSettingOverride Change = Translated([&] { return ParseSettingOverride(Text); });
+    return {Change.Key->Name, Change.Value};
+}
+
 }

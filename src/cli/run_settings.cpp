@@ -36,6 +36,11 @@ minebots::Settings InterfaceSettings(const TParams& Settings)
     return Values;
 }
 
+minebots::Settings LoadInterfaceSettings(const TRunOptions& Options, const std::string& Program)
+{
+    return InterfaceSettings(LoadRunSettings(Options, Program));
+}
+
 uint64_t RunSeed(const TRunOptions& Options, const std::string& Program)
 {
     if (Options.Seed)

@@ -21,5 +21,8 @@ TParams LoadRunSettings(const TRunOptions& Options, const std::string& Program);
 // The settings as the interface holds them, for a world of the interface.
 minebots::Settings InterfaceSettings(const TParams& Settings);
 
+// LoadRunSettings, as the interface holds them.
+minebots::Settings LoadInterfaceSettings(const TRunOptions& Options, const std::string& Program);
+
 // The given seed, or one from the clock, printed on stderr so that the run can be repeated.
 uint64_t RunSeed(const TRunOptions& Options, const std::string& Program);

@@ -11,11 +11,11 @@
 #include <stop_token>
 #include <thread>
 
+#include "api/internal_errors.h"
+#include "api/settings_access.h"
+#include "cli/command_line.h"
 #include "cli/frame_environment.h"
 #include "cli/stop_request.h"
-#include "core/foundation/errors.h"
-#include "core/foundation/exit_status.h"
-#include "core/simulation/world_size.h"
 #include "headless/batch_summary.h"
 #include "io/experiments/batch_continuation.h"
 #include "io/experiments/batch_folder.h"
@@ -25,10 +25,11 @@
 #include "io/experiments/manifest.h"
 #include "io/experiments/run_record.h"
 #include "io/experiments/shell_quote.h"
-#include "io/files/file_error.h"
 #include "io/files/input_file.h"
 #include "io/files/output_paths.h"
 #include "io/files/whole_file.h"
+#include "minebots/batch.h"
+#include "minebots/errors.h"
 
 namespace fs = std::filesystem;
 
@@ -39,11 +40,11 @@ const char* const ManifestName = "manifest.json";
 TBatchManifest ReadManifest(const fs::path& Path)
 {
     try {
-        return ReadManifestJson(ReadInputFile(Path, ManifestFileLimit));
-    } catch (const TFileError&) {
+        return minebots::Translated([&] { return ReadManifestJson(ReadInputFile(Path, ManifestFileLimit)); });
+    } catch (const minebots::FileError&) {
         throw; // it names the file already
-    } catch (const TMinebotsError& Error) {
-        throw TMinebotsError(Path.string() + ": " + Error.what());
+    } catch (const minebots::Error& Error) {
+        throw minebots::Error(Path.string() + ": " + Error.what());
     }
 }
 
@@ -52,39 +53,37 @@ fs::path ProgramPath()
     return fs::read_symlink("/proc/self/exe");
 }
 
-TBatchManifest ManifestOf(const TBatchRequest& Request, const TParams& Loaded)
+// The plan's configurations, each with its settings, as the manifest records them.
+TBatchManifest ManifestOf(const TBatchRequest& Request, const minebots::BatchPlan& Plan)
 {
     TBatchManifest Manifest{
         MINEBOTS_PROGRAM_VERSION, Request.CommandLine, Request.Generations, TBatchPlan(Request.Grid, Request.Seeds), {}};
     Manifest.SameFields = Request.SameFields;
-    for (const std::vector<std::string>& Values : Manifest.Plan.ConfigurationValues) {
-        TParams Settings = Loaded;
-        for (size_t a = 0; a < Values.size(); ++a)
-            ReadSetting(Settings, *FindSettingKey(Request.Grid[a].Key), Values[a]);
-        Manifest.Settings.push_back(Settings);
-    }
+    for (size_t c = 0; c < Plan.ConfigurationCount(); ++c)
+        Manifest.Settings.push_back(minebots::SettingsAccess::Values(Plan.SettingsOf(c)));
     return Manifest;
 }
 
 // Every world that may run at once counts: the largest Jobs of the batch. A world too large on its own
 // fails its run, named, as other bad settings do.
-void CheckBatchFitsInMemory(const TBatchManifest& Manifest, size_t Jobs)
+void CheckBatchFitsInMemory(const minebots::BatchPlan& Plan, size_t Jobs)
 {
-    std::vector<TParams> Fitting;
-    for (const TBatchRun& Run : Manifest.Plan.Runs)
-        if (WorldBytes(Manifest.Settings[Run.Configuration]) <= WorldMemoryLimit)
-            Fitting.push_back(Manifest.Settings[Run.Configuration]);
+    const double Limit = minebots::WorldMemoryLimit();
+    std::vector<minebots::Settings> Fitting;
+    for (const minebots::BatchRun& Run : Plan.Runs())
+        if (minebots::WorldBytes(Plan.SettingsOf(Run.Configuration)) <= Limit)
+            Fitting.push_back(Plan.SettingsOf(Run.Configuration));
     const size_t AtOnce = std::min(Jobs, Fitting.size());
     std::partial_sort(Fitting.begin(), Fitting.begin() + static_cast<std::ptrdiff_t>(AtOnce), Fitting.end(),
-        [](const TParams& A, const TParams& B) { return WorldBytes(A) > WorldBytes(B); });
+        [](const minebots::Settings& A, const minebots::Settings& B) { return minebots::WorldBytes(A) > minebots::WorldBytes(B); });
     try {
-        CheckWorldsFitInMemory(std::span(Fitting).first(AtOnce), "--jobs " + std::to_string(Jobs));
-    } catch (const TMinebotsError& Error) {
+        minebots::CheckWorldsFitInMemory(std::span(Fitting).first(AtOnce), "--jobs " + std::to_string(Jobs));
+    } catch (const minebots::Error& Error) {
         // The largest worlds first: the most of them that fit together is the largest --jobs that fits.
         size_t Fit = 0;
-        for (double Needed = 0; Fit < AtOnce && (Needed += WorldBytes(Fitting[Fit])) <= WorldMemoryLimit;)
+        for (double Needed = 0; Fit < AtOnce && (Needed += minebots::WorldBytes(Fitting[Fit])) <= Limit;)
             ++Fit;
-        throw TMinebotsError(std::string(Error.what()) + "; --jobs " + std::to_string(std::max<size_t>(Fit, 1)) + " fits");
+        throw minebots::Error(std::string(Error.what()) + "; --jobs " + std::to_string(std::max<size_t>(Fit, 1)) + " fits");
     }
 }
 
@@ -96,11 +95,11 @@ TContinuation ClaimedManifest(const TBatchFolder& Folder, const TBatchManifest& 
     if (!Folder.HoldsABatch())
         return {Wanted, true};
     try {
-        return ContinueBatch(ReadManifest(Folder.Path() / ManifestName), Wanted);
-    } catch (const TFileError&) {
+        return minebots::Translated([&] { return ContinueBatch(ReadManifest(Folder.Path() / ManifestName), Wanted); });
+    } catch (const minebots::FileError&) {
         throw;
-    } catch (const TMinebotsError& Error) {
-        throw TMinebotsError("--out " + Folder.Path().string() + " holds another batch: " + Error.what());
+    } catch (const minebots::Error& Error) {
+        throw minebots::Error("--out " + Folder.Path().string() + " holds another batch: " + Error.what());
     }
 }
 
@@ -131,18 +130,21 @@ int32_t RunOne(const TBatchManifest& Manifest, size_t Run, const fs::path& Folde
 TGridAxis ParseSettingGridAxis(std::string_view Text)
 {
     TGridAxis Axis = ParseGridAxis(Text);
-    const TSettingKey& Key = *ParseSettingOverride(Axis.Key + "=" + Axis.Values.front()).Key;
+    const std::string Given = Axis.Key + "=";
     for (const std::string& Value : Axis.Values)
-        CheckSettingValue(Key, Value);
-    Axis.Key = Key.Name;
+        Axis.Key = minebots::SettingChange::Parse(Given + Value).Key;
     return Axis;
 }
 
-int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded)
+int RunBatchCommand(const TBatchRequest& Request, const minebots::Settings& Loaded)
 {
-    const TBatchManifest Wanted = ManifestOf(Request, Loaded);
+    std::vector<minebots::GridAxis> Grid;
+    for (const TGridAxis& Axis : Request.Grid)
+        Grid.push_back({Axis.Key, Axis.Values});
+    const minebots::BatchPlan Plan(Loaded, Request.Seeds, std::move(Grid), Request.SameFields);
     if (!Request.ListRuns)
-        CheckBatchFitsInMemory(Wanted, Request.Jobs);
+        CheckBatchFitsInMemory(Plan, Request.Jobs);
+    const TBatchManifest Wanted = ManifestOf(Request, Plan);
     const TBatchFolder Folder(Request.OutDir);
     const TContinuation Claimed = ClaimedManifest(Folder, Wanted);
     const TBatchManifest& Manifest = Claimed.Manifest;
@@ -195,7 +197,7 @@ int RunListedCommand(const fs::path& ManifestPath, const std::string& Name)
     const auto& Runs = Manifest.Plan.Runs;
     const auto Found = std::ranges::find(Runs, Name, &TBatchRun::Name);
     if (Found == Runs.end())
-        throw TMinebotsError(ManifestPath.string() + ": no run is named " + ShellQuote(Printable(Name))
+        throw minebots::Error(ManifestPath.string() + ": no run is named " + ShellQuote(Printable(Name))
             + (HasControlCharacter(Name) ? " (a control character shown as ?)" : ""));
     const fs::path Folder = ManifestPath.parent_path();
     CheckOutputPaths({{{"--run " + Name, Folder / RunFileName(*Found)}, TOutputKind::Rows},

@@ -6,15 +6,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/foundation/setting_overrides.h"
 #include "io/experiments/batch_plan.h"
+#include "minebots/settings.h"
 
 // What the program's messages begin with.
 inline constexpr const char* HeadlessProgramName = "minebots-headless";
 
 // A batch as the command line asks for it.
 struct TBatchRequest {
-    std::vector<TSettingOverride> Overrides; // --set, in order, before the grid's values
+    std::vector<minebots::SettingChange> Overrides; // --set, in order, before the grid's values
     int32_t Generations = 100;
     std::vector<TGridAxis> Grid;
     std::vector<uint64_t> Seeds;
@@ -25,13 +25,13 @@ struct TBatchRequest {
     std::vector<std::string> CommandLine; // as typed, for the manifest
 };
 
-// --grid KEY=V1,V2,...: a known setting (spelt as in the file) and values it can read. Raises TMinebotsError.
+// --grid KEY=V1,V2,...: a known setting (spelt as in the file) and values it can read. Raises minebots::Error.
 TGridAxis ParseSettingGridAxis(std::string_view Text);
 
 // Writes the manifest, then runs the batch in threads and writes its summary, or with ListRuns
 // prints the batch as shell command lines. Loaded holds the settings file with --set applied.
 // Returns the exit status.
-int RunBatchCommand(const TBatchRequest& Request, const TParams& Loaded);
+int RunBatchCommand(const TBatchRequest& Request, const minebots::Settings& Loaded);
 
 // Builds the summary of a batch's folder from its manifest and run files (see WriteBatchSummary).
 // Returns the exit status.

@@ -1,19 +1,20 @@
 #include "headless/batch_options.h"
 
+#include "api/internal_errors.h"
 #include "cli/command_line.h"
 #include "cli/decimal.h"
-#include "core/foundation/errors.h"
 #include "io/experiments/batch_runner.h"
 #include "io/experiments/shell_quote.h"
+#include "minebots/errors.h"
 
 namespace {
 
-// The option's value read by Read, whose TMinebotsError becomes a usage error naming the option.
+// The option's value read by Read, whose error becomes a usage error naming the option.
 template <typename TRead> auto Checked(const std::string& Option, const std::string& Text, TRead Read)
 {
     try {
-        return Read(Text);
-    } catch (const TMinebotsError& Error) {
+        return minebots::Translated([&] { return Read(Text); });
+    } catch (const minebots::Error& Error) {
         throw CLI::ValidationError(Option, Error.what());
     }
 }
@@ -26,7 +27,7 @@ size_t ParseJobs(const std::string& Text)
     constexpr size_t MostJobs = 4096;
     const auto Jobs = ParseDecimal(Text, MostJobs);
     if (!Jobs || *Jobs < 1)
-        throw TMinebotsError(
+        throw minebots::Error(
             "expects a whole number from 1 to " + std::to_string(MostJobs) + " in decimal digits, not \"" + Text + "\"");
     return static_cast<size_t>(*Jobs);
 }
@@ -38,7 +39,7 @@ void AddBatchOptions(CLI::App& App, TBatchOptions& Options)
            "--set",
            [&Request](const std::vector<std::string>& Texts) {
                for (const std::string& Text : Texts)
-                   Request.Overrides.push_back(Checked("--set", Text, ParseSettingOverride));
+                   Request.Overrides.push_back(Checked("--set", Text, minebots::SettingChange::Parse));
            },
            "Change a setting after the file is read; the value follows the file's rules (repeatable)")
         ->type_name("KEY=VALUE")

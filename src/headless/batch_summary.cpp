@@ -4,14 +4,15 @@
 #include <iostream>
 #include <sstream>
 
+#include "api/internal_errors.h"
 #include "charts/summary_chart.h"
-#include "core/foundation/errors.h"
-#include "core/foundation/exit_status.h"
+#include "cli/command_line.h"
 #include "headless/batch.h"
 #include "io/experiments/run_record.h"
 #include "io/experiments/summary.h"
 #include "io/files/input_file.h"
 #include "io/files/whole_file.h"
+#include "minebots/errors.h"
 #include "pictures/offscreen_application.h"
 #include "pictures/png_file.h"
 #include "statistics/ranking.h"
@@ -31,7 +32,7 @@ std::string NameList(const std::vector<std::string>& Names)
 // The run file's statistics, when its record vouches for them: all of its rows, or with Partial the
 // rows that the record vouches for. None while the run has none to give: no file or no record yet (it
 // has not started, runs, or was killed before its first record), or with Partial a record of no
-// generation. Raises TMinebotsError for a file that its record does not vouch for.
+// generation. Raises an error for a file that cannot be read or that its record does not vouch for.
 std::optional<TRunStatistics> ReadRun(const TBatchManifest& Manifest, const TBatchRun& Run, const fs::path& Folder, bool Partial)
 {
     const std::optional<std::string> Text = ReadInputFileIfPresent(Folder / RunFileName(Run), RunFileLimit);
@@ -42,10 +43,10 @@ std::optional<TRunStatistics> ReadRun(const TBatchManifest& Manifest, const TBat
     std::istringstream Csv(Partial && Vouched ? Text->substr(0, *Vouched) : *Text);
     TRunStatistics Statistics = ReadRunStatistics(Csv, Manifest.Generations, Partial ? TRowsWanted::AtMost : TRowsWanted::All);
     if (!Vouched)
-        throw TMinebotsError("not made from the manifest's settings, or changed since: its record " + RunRecordName(Run)
+        throw minebots::Error("not made from the manifest's settings, or changed since: its record " + RunRecordName(Run)
             + " does not match it");
     if (!Partial && *Vouched != Text->size())
-        throw TMinebotsError("it holds rows after those that its record " + RunRecordName(Run)
+        throw minebots::Error("it holds rows after those that its record " + RunRecordName(Run)
             + " vouches for: the run is running, or was killed since");
     if (Statistics.Best.empty())
         return std::nullopt;
@@ -68,13 +69,13 @@ std::optional<TSummarizedRuns> ReadRuns(const TBatchManifest& Manifest, const fs
     for (size_t r = 0; r < Manifest.Plan.Runs.size(); ++r) {
         const TBatchRun& Run = Manifest.Plan.Runs[r];
         try {
-            std::optional<TRunStatistics> Statistics = ReadRun(Manifest, Run, Folder, Partial);
+            std::optional<TRunStatistics> Statistics = minebots::Translated([&] { return ReadRun(Manifest, Run, Folder, Partial); });
             if (Statistics) {
                 Taken.push_back(r);
                 Runs.Statistics.push_back(std::move(*Statistics));
             } else
                 (Partial ? Runs.LeftOut : Missing).push_back(Run.Name);
-        } catch (const TMinebotsError& Error) {
+        } catch (const minebots::Error& Error) {
             std::cerr << HeadlessProgramName << ": run " << Run.Name << ": " << (Folder / RunFileName(Run)).string() << ": " << Error.what()
                       << '\n';
             Missing.push_back(Run.Name);

@@ -190,15 +190,15 @@ int Run(const TOptions& Options, const TBatchOptions& Batch)
         CheckOutputPaths(RunOutputs(Options), {{"--resume", Options.Keep.ResumePath}});
         return RunWorld(World, Options);
     }
-    TParams Settings = LoadRunSettings(Options.Run, HeadlessProgramName);
-    ApplySettingOverrides(Settings, Batch.Request.Overrides);
+    minebots::Settings Values = LoadInterfaceSettings(Options.Run, HeadlessProgramName);
+    for (const minebots::SettingChange& Change : Batch.Request.Overrides)
+        Values = Values.With(Change.Key, Change.Value);
     if (Batch.Seeds->count() > 0) {
         TBatchRequest Request = Batch.Request;
         Request.Generations = Options.Generations;
         Request.SameFields = Options.SameFields;
-        return RunBatchCommand(Request, Settings);
+        return RunBatchCommand(Request, Values);
     }
-    const minebots::Settings Values = InterfaceSettings(Settings);
     if (!Options.WatchPath.empty()) {
         const minebots::Network Watched = minebots::Network::Load(Options.WatchPath);
         const minebots::WorldOptions Stepping = WorldOptionsFromEnvironment();

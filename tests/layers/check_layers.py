@@ -1,4 +1,5 @@
-"""Fails on an include that points up a layer or sideways into another front-end.
+"""Fails on an include that points up a layer or sideways into another front-end, and on a header of
+the core included by a program that stands on the interface.
 
 check_layers.py ROOT: reads the layer table of ROOT/docs/architecture.md and every #include "..."
 under ROOT/src and ROOT/include.
@@ -10,14 +11,19 @@ import sys
 root = pathlib.Path(sys.argv[1])
 table = re.compile(r"^\| (\w+) \| (`.+`) \| (ordered|apart) \|$")
 rooms = {}  # room: (layer index, position in layer, ordered)
+layers = []  # their names, bottom up
 for line in (root / "docs" / "architecture.md").read_text().splitlines():
     match = table.match(line)
     if match:
-        layer = len({index for index, _, _ in rooms.values()})
+        layer = len(layers)
+        layers.append(match.group(1))
         for position, room in enumerate(re.findall(r"`([^`]+)`", match.group(2))):
             rooms[room] = (layer, position, match.group(3) == "ordered")
-if not rooms:
-    sys.exit("no layer table in docs/architecture.md")
+if not rooms or "core" not in layers:
+    sys.exit("no layer table with a core in docs/architecture.md")
+
+# The programs that stand on the interface and the parts: none of their files includes a header of the core.
+on_the_interface = {"headless"}
 
 
 def room_of(path):
@@ -58,6 +64,8 @@ for base in ("src", "include"):
                 faults.append(f"{base}/{relative}:{number}: includes {include.group(1)}, which is in no room")
             elif not allowed(source, target):
                 faults.append(f"{base}/{relative}:{number}: {source} includes {include.group(1)} of {target}, above or beside it")
+            elif source in on_the_interface and layers[rooms[target][0]] == "core":
+                faults.append(f"{base}/{relative}:{number}: {source} includes {include.group(1)} of the core, beneath the interface it stands on")
 for fault in faults:
     print(fault)
 if faults:
