@@ -41,7 +41,9 @@ void BindBatch(py::module_& Module)
                 "ArgumentValueError", [&] { return minebots::BatchPlan(Read, Planted, std::move(Grid), Same); });
         }),
             "settings"_a, "seeds"_a, "grid"_a, "same_fields"_a = false,
-            "The runs of a batch, in order; with same_fields the runs of one seed meet the same fields.")
+            "The runs of a batch, in order: every combination of the grid's values, a sequence of (key, values), each "
+            "with every seed; with same_fields the runs of one seed meet the same fields. Raises ArgumentValueError for "
+            "a seed, a key or one of a key's values given twice and for a key without values.")
         .def_property_readonly("names",
             [](const minebots::BatchPlan& Plan) {
                 std::vector<std::string> Names;
@@ -60,7 +62,9 @@ void BindBatch(py::module_& Module)
                     Runs.push_back({Best, Average});
                 return minebots::SummaryCsv(Plan, Runs);
             },
-            "histories"_a, "The text of summary.csv from every run's (best, average), in run order.");
+            "histories"_a,
+            "The text of summary.csv from every run's (best, average), in run order; raises Error unless there is one for "
+            "each run.");
     Module.def(
         "run_one",
         [](const minebots::BatchPlan& Plan, size_t Run, int32_t Generations) {
@@ -70,7 +74,9 @@ void BindBatch(py::module_& Module)
             }();
             return Arrays(History);
         },
-        "plan"_a, "run"_a, "generations"_a, "One run of a plan: its (best, average) fitness of every generation.");
+        "plan"_a, "run"_a, "generations"_a,
+        "One run of a plan, by its number in run order: its (best, average) fitness of every generation, as "
+        "World.history gives it. Raises IndexError for a run past the last.");
     Module.def(
         "run_batch",
         [](const minebots::BatchPlan& Plan, int32_t Generations, size_t Jobs) {
@@ -98,5 +104,7 @@ void BindBatch(py::module_& Module)
                 Result.append(Arrays(History));
             return Result;
         },
-        "plan"_a, "generations"_a, "jobs"_a, "Every run of a plan on jobs threads (0: one per core), in run order.");
+        "plan"_a, "generations"_a, "jobs"_a,
+        "Every run of a plan on jobs threads (0: one per core), in run order, as run_one gives each. Raises Error naming "
+        "the first run that failed; Ctrl+C stops the runs between two frames.");
 }

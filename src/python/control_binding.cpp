@@ -98,15 +98,18 @@ void BindSteeredWorlds(py::module_& Module)
             Values.Validate();
             return SteeredWorlds(Values, Seeds, {Kernel, MineSearch});
         }),
-            "settings"_a, "seeds"_a, py::kw_only(), "kernel"_a = "", "mine_search"_a = "")
+            "settings"_a, "seeds"_a, py::kw_only(), "kernel"_a = "", "mine_search"_a = "",
+            "One world for each seed, world i as World(settings, seeds[i], kernel=kernel, mine_search=mine_search). "
+            "Raises SettingsError for settings that cannot make a world.")
         .def_property_readonly("count", &SteeredWorlds::Count, "The number of worlds (int).")
         .def_property_readonly("sweepers", &SteeredWorlds::SweeperCount, "The sweepers of each world (int).")
-        .def("reset", &SteeredWorlds::Reset, "Starts world index again as World(settings, seed).", "index"_a, "seed"_a)
+        .def("reset", &SteeredWorlds::Reset, "Starts world index again as World(settings, seed); raises IndexError for an index past the last world.", "index"_a, "seed"_a)
         .def(
             "observe", [](const SteeredWorlds& Worlds, py::array_t<double, py::array::c_style>& Observations) {
                 Worlds.ObserveAll(Writable(Observations));
             },
-            "Writes every sweeper's observation, world after world, into a float64 array of (count * sweepers, 4).",
+            "Writes every sweeper's observation, world after world, into a float64 array of (count * sweepers, 4). Raises "
+            "Error for an array of another size, TypeError for one that is not a C-contiguous float64 array.",
             "observations"_a.noconvert())
         .def(
             "steer",
@@ -115,7 +118,9 @@ void BindSteeredWorlds(py::module_& Module)
                 Worlds.Steer(Flat(Tracks), Writable(Rewards), Writable(Observations));
             },
             "A frame of every world: tracks (count * sweepers, 2) in; every sweeper's reward and observation after the "
-            "frame written into float64 arrays of (count * sweepers,) and (count * sweepers, 4).",
+            "frame written into float64 arrays of (count * sweepers,) and (count * sweepers, 4). Raises Error for arrays "
+            "of other sizes or track values that are not finite, and steers no world then; TypeError for an output "
+            "that is not a C-contiguous float64 array.",
             "tracks"_a, "rewards"_a.noconvert(), "observations"_a.noconvert());
 }
 
@@ -128,8 +133,9 @@ void BindControl(py::module_& Module, py::class_<TSharedWorld>& Class)
         "vector from its closest mine to it, then its heading. Raises Error where a sweeper sits on its closest mine.",
         &Observations);
     DefineMethod(Class, "observe_one",
-        "What sweeper i's network would be given now, a float64 array of shape (4,), after the sweepers before it moved "
-        "in a frame steered one sweeper at a time.",
+        "What this sweeper's network would be given now, a float64 array of shape (4,), after the sweepers before it "
+        "moved in a frame steered one sweeper at a time. Raises ArgumentValueError for a sweeper that the world does not "
+        "have.",
         [](TSharedWorld& Shared, const TArgument<size_t>& Sweeper) {
             const size_t Index = Sweeper.Read("the sweeper", "a whole number from 0");
             if (Index >= Shared.Simulation.SweeperCount())
@@ -153,8 +159,9 @@ void BindControl(py::module_& Module, py::class_<TSharedWorld>& Class)
         &SteerNext, "left"_a, "right"_a);
     DefineMethod(Class, "network_outputs",
         "The built-in networks' outputs for rows of observations, in the library's own arithmetic: a float64 array of "
-        "shape (n, iNumOutputs). Row i goes through sweeper i's network (n is then the number of sweepers), or every row "
-        "through sweeper's.",
+        "shape (n, iNumOutputs). Row i goes through sweeper i's network (n is then the number of sweepers), or, with a "
+        "sweeper given, every row through that sweeper's. Raises ArgumentValueError for rows of another shape or a "
+        "sweeper that the world does not have.",
         &NetworkOutputs, "observations"_a, "sweeper"_a = py::none());
     Class
         .def_property_readonly(

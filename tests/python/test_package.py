@@ -75,6 +75,44 @@ def test_the_stubs_name_what_the_module_has():
     assert set(stubbed) == {name for name, value in vars(minebots._core).items() if isinstance(value, type)}
 
 
+def compiled_docstring(obj, name):
+    """What the compiled module says of obj, in one line, without the signature that pybind11 puts first."""
+    doc = inspect.getdoc(obj) or ""
+    if doc.startswith(f"{name}("):
+        doc = doc.partition("\n\n")[2]
+    return " ".join(doc.split()) or None
+
+
+def stub_docstrings():
+    """(name, the stub's docstring, the module's) for the module, each class, function and member that the stubs define."""
+    stubs = ast.parse((pathlib.Path(minebots.__file__).parent / "_core.pyi").read_text())
+
+    def stubbed(node):
+        doc = ast.get_docstring(node)
+        return " ".join(doc.split()) if doc else None
+
+    yield "_core", stubbed(stubs), compiled_docstring(minebots._core, "_core")
+    for node in stubs.body:
+        if isinstance(node, (ast.ClassDef, ast.FunctionDef)):
+            value = getattr(minebots._core, node.name)
+            yield node.name, stubbed(node), compiled_docstring(value, node.name)
+        if isinstance(node, ast.ClassDef):
+            for item in node.body:
+                if isinstance(item, ast.FunctionDef):
+                    member = getattr(value, item.name)
+                    yield f"{node.name}.{item.name}", stubbed(item), compiled_docstring(member, item.name)
+
+
+def test_the_stubs_say_what_the_module_says():
+    # The reference is made from the stubs: a docstring of the module that they lack, or one that
+    # has changed since, would not reach it.
+    for name, stubbed, compiled in stub_docstrings():
+        assert stubbed == compiled, name
+        member = name.rpartition(".")[2]
+        if not member.startswith("_") or member == "__init__":
+            assert compiled, f"{name} has no docstring"
+
+
 @pytest.mark.skipif(tuple(int(part) for part in (os.environ.get("MINEBOTS_PYBIND11") or "99").split(".")[:2]) >= (2, 12),
                     reason="a module built with pybind11 2.12 or later reads numpy 2 as well")
 def test_a_module_that_cannot_read_numpy_2_refuses_to_load_beside_it(tmp_path):
