@@ -106,11 +106,10 @@ void TController::RunFrame()
     if (const TKernelChoice Stepping = SteppingKernel()) {
         FBatch.Run(*Stepping, Sweepers, Mines, [this](int32_t Sweeper, int32_t Mine) { Touched(Sweeper, Mine); });
     } else {
-        const TTouchReach Reach(Settings.dMineScale);
         for (int32_t i = 0; i < SweeperCount; ++i) {
             TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
             Sweeper.Update(Mines);
-            const int32_t Hit = Sweeper.TouchedMine(Mines, Reach);
+            const int32_t Hit = Sweeper.TouchedMine(Mines, FReach);
             if (Hit >= 0)
                 Touched(i, Hit);
         }
@@ -239,7 +238,6 @@ void TController::RunAlone(uint64_t Seed)
         Fields[k].Place(Mine, RandomMinePlace(Moves[k]));
     };
     const TKernelChoice Stepping = SteppingKernel();
-    const TTouchReach Reach(Settings.dMineScale);
     for (; Ticks < Settings.iNumTicks; ++Ticks) {
         if (Stepping) {
             FBatch.RunApart(*Stepping, Sweepers, Fields, Touch);
@@ -248,7 +246,7 @@ void TController::RunAlone(uint64_t Seed)
         for (int32_t i = 0; i < SweeperCount; ++i) {
             TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];
             Sweeper.Update(Fields[static_cast<size_t>(i)]);
-            if (const int32_t Hit = Sweeper.TouchedMine(Fields[static_cast<size_t>(i)], Reach); Hit >= 0)
+            if (const int32_t Hit = Sweeper.TouchedMine(Fields[static_cast<size_t>(i)], FReach); Hit >= 0)
                 Touch(i, Hit);
         }
     }
