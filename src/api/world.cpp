@@ -506,11 +506,8 @@ std::vector<double> World::NetworkOutputs(std::span<const double> Inputs, std::o
         throw Error("there is no sweeper " + std::to_string(*Sweeper) + " of " + std::to_string(Sweepers.size()));
     std::vector<double> Outputs;
     Translated([&] {
-        TVector Row;
         for (size_t i = 0; i < Rows; ++i) {
-            Row.Clear();
-            for (double Input : Inputs.subspan(i * Width, Width))
-                Row.Add(Input);
+            const TVector Row(Inputs.subspan(i * Width, Width));
             const std::vector<double> Tracks = Sweepers[Sweeper.value_or(i)].Brain.LayerOutputs(Row).back();
             Outputs.insert(Outputs.end(), Tracks.begin(), Tracks.end());
         }
