@@ -83,7 +83,7 @@ class SweepAEC(_Sweepers, AECEnv[str, _Floats, _Floats]):  # type: ignore[misc] 
         self.rewards[agent] = world.steer_next(*tracks_of(action)[0])
         if world.next_steered == 0 and world.at_generation_end:
             self.truncations = {name: True for name in self.agents}
-        self.agent_selection = self.agents[(self.agents.index(agent) + 1) % len(self.agents)]
+        self.agent_selection = self.agents[(self.index[agent] + 1) % len(self.agents)]
         self._accumulate_rewards()
 
 
