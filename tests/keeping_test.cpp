@@ -9,13 +9,13 @@
 #include <sstream>
 #include <thread>
 
-#include "core/foundation/number_text.h"
 #include "core/foundation/params.h"
 #include "core/simulation/state_hash.h"
 #include "io/checkpoint/champion_page.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
 #include "io/checkpoint/network_file.h"
+#include "io/experiments/run_record.h"
 #include "io/files/input_file.h"
 #include "io/files/settings_file.h"
 #include "io/runs/keeping.h"
@@ -549,20 +549,6 @@ TEST_F(KeepingTest, ACheckpointWithoutAnEliteHoldsItsGenerationsBest)
     EXPECT_THAT(Refused.Errors, HasSubstr("older.json: the checkpoint holds no copy of its generation's best"));
 }
 
-// The statistics CSV of the first Generations generations that a controller has recorded.
-std::string HistoryCsv(const TController& Controller, int32_t Generations)
-{
-    std::string Csv = "generation,best_fitness,average_fitness\n";
-    for (int32_t k = 0; k < Generations; ++k)
-        Csv.append(std::to_string(k + 1))
-            .append(",")
-            .append(TNumberText(Controller.BestHistory.GetValue(k)).Text())
-            .append(",")
-            .append(TNumberText(Controller.AverageHistory.GetValue(k)).Text())
-            .append("\n");
-    return Csv;
-}
-
 // The champion in either program: every sweeper plays its network, round after round, without
 // breeding, and the headless runner writes the rounds that the window records.
 TEST_F(KeepingTest, BothProgramsWatchAChampionWithoutBreeding)
@@ -600,7 +586,10 @@ TEST_F(KeepingTest, BothProgramsWatchAChampionWithoutBreeding)
     ASSERT_TRUE(Watched);
     ASSERT_GE(Watched->Controller.Generations, 3);
     ExpectChampionEverywhere(Watched->Controller);
-    EXPECT_EQ(Rounds.Output, HistoryCsv(Watched->Controller, 3));
+    const std::string Csv = StatisticsText(Watched->Controller);
+    const std::optional<size_t> ThreeRows = RowsEnd(Csv, 3);
+    ASSERT_TRUE(ThreeRows);
+    EXPECT_EQ(Rounds.Output, Csv.substr(0, *ThreeRows));
 
     for (const auto& Other : {std::vector<std::string>{"--population-from", Path("best.json")},
              std::vector<std::string>{"--resume", Path("headless.json")},
