@@ -73,7 +73,8 @@ py::array_t<double> NetworkOutputs(
     if (Network && *Network >= Simulation.SweeperCount())
         throw TArgumentError(TArgumentError::TKind::Value,
             "there is no sweeper " + std::to_string(*Network) + " of " + std::to_string(Simulation.SweeperCount()));
-    const size_t Inputs = Simulation.Activations(0).front().size();
+    const auto Inputs = static_cast<size_t>(
+        Held(Shared, [](const World& Locked) { return Locked.GetSettings().GetInteger("iNumInputs"); }));
     const TValues Rows = RowsOf(Given, "the observations", Network ? std::nullopt : std::optional(Simulation.SweeperCount()), Inputs);
     const std::vector<double> Outputs = Freely(Shared, [&](const World& Locked) { return Locked.NetworkOutputs(Flat(Rows), Network); });
     const auto Count = static_cast<size_t>(Rows.shape(0));
