@@ -1,7 +1,6 @@
 // A batch of real worlds on threads: each run's statistics are those of the run alone.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "core/simulation/world.h"
@@ -15,6 +14,8 @@
 #include "io/files/settings_file.h"
 #include "io/files/whole_file.h"
 #include "io/runs/run.h"
+
+#include "process.h"
 
 namespace {
 
@@ -64,9 +65,7 @@ TEST(BatchRunTest, GoesOnFromWhereItStoppedCuttingTheRowsBeyondItsCheckpoint)
     Settings.iNumTicks = 60;
     const TBatchManifest Manifest{"test", {}, 5, TBatchPlan({}, {7}), {Settings}};
     const TBatchRun& Run = Manifest.Plan.Runs[0];
-    std::string Template = (fs::temp_directory_path() / "minebots-batch-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(Template.data()), nullptr);
-    const fs::path Folder = Template;
+    const TTemporaryDirectory Folder;
     const auto Prepared = [&](const char* Name) {
         fs::create_directories(Folder / Name / "runs");
         fs::create_directories(Folder / Name / "checkpoints");
@@ -88,7 +87,6 @@ TEST(BatchRunTest, GoesOnFromWhereItStoppedCuttingTheRowsBeyondItsCheckpoint)
     WriteWholeFile(Stopped / RunFileName(Run), Rows.substr(0, *RowsEnd(Rows, 4)));
     EXPECT_EQ(RunBatchRun(Manifest, 0, Stopped, {}, Never), 5);
     EXPECT_EQ(ReadInputFile(Stopped / RunFileName(Run), RunFileLimit), Rows);
-    fs::remove_all(Folder);
 }
 
 }
