@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -32,6 +30,7 @@
 #include "io/runs/run.h"
 
 #include "interface_support.h"
+#include "process.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -296,21 +295,18 @@ TEST(InterfaceWorldTest, SavesThePictureThatItRenders)
     World.RunGenerations(1);
     TWorld Inner(TParams::FromText(Small().Text()), 6);
     RunGenerations(Inner.Controller, 1, {*std::make_unique<TRowText>()});
-    const auto Folder = std::filesystem::temp_directory_path() / ("minebots-interface-" + std::to_string(getpid()));
-    std::filesystem::create_directories(Folder);
+    const TTemporaryDirectory Folder;
     for (const minebots::View Shown : {minebots::View::Field, minebots::View::Graph}) {
         World.SavePicture(Folder / "world.png", {.Shown = Shown});
         WritePngFile(DrawPicture(Inner.Controller, {Shown == minebots::View::Graph ? TView::Graph : TView::Field}), Folder / "core.png");
         EXPECT_EQ(ReadInputFile(Folder / "world.png", 1 << 20), ReadInputFile(Folder / "core.png", 1 << 20));
     }
     EXPECT_THROW(World.SavePicture(Folder / "missing" / "world.png"), minebots::FileError);
-    std::filesystem::remove_all(Folder);
 }
 
 TEST(InterfaceWorldTest, ARunKeeperKeepsTheCheckpointAndTheBestNetworkOfTheRun)
 {
-    const auto Folder = std::filesystem::temp_directory_path() / ("minebots-keeper-" + std::to_string(getpid()));
-    std::filesystem::create_directories(Folder);
+    const TTemporaryDirectory Folder;
     minebots::World World(Small(), 8);
     {
         minebots::RunKeeper Keeper(World, {.Checkpoint = Folder / "run.json", .CheckpointEvery = 2, .BestNetwork = Folder / "best.json"});
@@ -321,7 +317,6 @@ TEST(InterfaceWorldTest, ARunKeeperKeepsTheCheckpointAndTheBestNetworkOfTheRun)
     }
     EXPECT_EQ(ReadInputFile(Folder / "run.json", 1 << 20), World.CheckpointText()) << "where the run stood at its end";
     EXPECT_EQ(ReadInputFile(Folder / "best.json", 1 << 20), World.BestNetworkText());
-    std::filesystem::remove_all(Folder);
 }
 
 TEST(InterfaceWorldTest, SaysWhichKernelStepsIt)
