@@ -7,16 +7,12 @@
 
 #include "web/command_canvas.h"
 #include "web/page_inputs.h"
+#include "web/page_values.h"
 #include "web/run_files.h"
 
 using emscripten::val;
 
 namespace {
-
-template <typename TValues> val DoublesOf(const TValues& Values)
-{
-    return val::global("Float64Array").new_(emscripten::typed_memory_view(Values.size(), Values.data()));
-}
 
 // Gathered first: a call into JavaScript for every value would take seconds at 100,000 sweepers.
 val Doubles(const minebots::StridedView& View)
