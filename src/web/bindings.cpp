@@ -3,31 +3,19 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <exception>
 #include <string>
 
 #include "io/files/input_file.h"
 #include "minebots/minebots.h"
 #include "web/class_board.h"
 #include "web/page_inputs.h"
+#include "web/page_values.h"
 #include "web/page_world.h"
 #include "web/run_files.h"
 
 namespace {
 
 using emscripten::val;
-
-// Errors reach the page as values: {error} with the programs' text.
-template <typename TWork> val Guarded(TWork&& Work)
-{
-    try {
-        return Work();
-    } catch (const std::exception& Failure) {
-        val Result = val::object();
-        Result.set("error", std::string(Failure.what()));
-        return Result;
-    }
-}
 
 // Kernel: as WorldOptions::Kernel; empty, the widest.
 val Run(val Settings, std::string Seed, int32_t Generations, std::string Kernel)

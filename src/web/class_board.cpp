@@ -2,7 +2,6 @@
 
 #include <emscripten/bind.h>
 
-#include <exception>
 #include <span>
 #include <vector>
 
@@ -10,37 +9,24 @@
 #include "minebots/world.h"
 #include "statistics/ranking.h"
 #include "web/page_inputs.h"
+#include "web/page_values.h"
 
 using emscripten::val;
 
-namespace {
-
-val Doubles(std::span<const double> Values)
-{
-    return val::global("Float64Array").new_(emscripten::typed_memory_view(Values.size(), Values.data()));
-}
-
-}
-
 val ReplayRun(const val& Changes, const std::string& Seed, int32_t Generations)
 {
-    val Result = val::object();
-    try {
+    return Guarded([&] {
         const minebots::Settings Values = SettingsWith(Changes);
         Values.Validate();
         minebots::World World(Values, SeedOf(Seed));
         World.RunGenerations(Generations);
         const std::span<const double> Best = World.BestHistory();
+        val Result = val::object();
         Result.set("score", Best.empty() ? 0.0 : Best.back());
         Result.set("network", World.BestNetworkText());
-        // Copies: the views would point into memory the world frees when it goes.
-        Result.set("best", Doubles(Best).call<val>("slice"));
-        Result.set("average", Doubles(World.AverageHistory()).call<val>("slice"));
-    } catch (const std::exception& Failure) {
-        Result = val::object();
-        Result.set("error", std::string(Failure.what()));
-    }
-    return Result;
+        Result.set("best", DoublesOf(Best));
+        return Result;
+    });
 }
 
 val RankGroups(const val& Groups)

@@ -9,7 +9,7 @@
 // claims ranked as a batch ranks its configurations. Errors come back as {error}.
 
 // The run of Changes (over the shipped settings) and Seed for Generations generations:
-// {score, network, best, average}, score being the best fitness of the last generation and network
+// {score, network, best}, score being the best fitness of the last generation and network
 // the text of the --save-best file of its champion.
 emscripten::val ReplayRun(const emscripten::val& Changes, const std::string& Seed, int32_t Generations);
 

@@ -7,16 +7,12 @@
 
 #include "web/command_canvas.h"
 #include "web/page_inputs.h"
+#include "web/page_values.h"
 #include "web/run_files.h"
 
 using emscripten::val;
 
 namespace {
-
-template <typename TValues> val DoublesOf(const TValues& Values)
-{
-    return val::global("Float64Array").new_(emscripten::typed_memory_view(Values.size(), Values.data()));
-}
 
 // Gathered first: a call into JavaScript for every value would take seconds at 100,000 sweepers.
 val Doubles(const minebots::StridedView& View)
@@ -112,7 +108,7 @@ val TPageWorld::RecordedFrame() const
     val Result = val::object();
     Result.set("width", Frame.Width);
     Result.set("height", Frame.Height);
-    Result.set("rgb", val::global("Uint8Array").new_(emscripten::typed_memory_view(Frame.Pixels.size(), Frame.Pixels.data())));
+    Result.set("rgb", BytesOf(Frame.Pixels.data(), Frame.Pixels.size()));
     return Result;
 }
 
@@ -120,7 +116,7 @@ val TPageWorld::StopRecording()
 {
     const std::string Gif = FRecording->Finish();
     FRecording.reset();
-    return val::global("Uint8Array").new_(emscripten::typed_memory_view(Gif.size(), reinterpret_cast<const uint8_t*>(Gif.data())));
+    return BytesOf(Gif.data(), Gif.size());
 }
 
 std::string TPageWorld::TakeAgentRows()
@@ -198,22 +194,20 @@ std::string TPageWorld::Checkpoint() const
 
 val TPageWorld::BestNetwork() const
 {
-    val Result = val::object();
-    const std::string Error = ErrorOf([&] { Result.set("text", FWorld->BestNetworkText()); });
-    if (!Error.empty())
-        Result.set("error", Error);
-    return Result;
+    return Guarded([&] {
+        val Result = val::object();
+        Result.set("text", FWorld->BestNetworkText());
+        return Result;
+    });
 }
 
 val TPageWorld::Onnx() const
 {
-    val Result = val::object();
-    const std::string Error = ErrorOf([&] {
+    return Guarded([&] {
         const std::string Model = FWorld->OnnxModel();
-        Result.set("bytes", val::global("Uint8Array").new_(emscripten::typed_memory_view(Model.size(), Model.data())));
+        val Result = val::object();
+        Result.set("bytes", BytesOf(Model.data(), Model.size()));
+        return Result;
     });
-    if (!Error.empty())
-        Result.set("error", Error);
-    return Result;
 }
 

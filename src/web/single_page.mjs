@@ -23,30 +23,29 @@ function bundle(entry, format) {
   return text;
 }
 
-function replaced(text, from, to) {
+function replaced(text, from, to, file) {
   if (!text.includes(from))
-    throw new Error(`index.html has no ${from}`);
+    throw new Error(`${file} has no ${from}`);
   return text.replace(from, () => to);
 }
 
 const style = (file) => `<style>\n${readFileSync(join(site, file), 'utf8')}</style>`;
-let page = readFileSync(join(site, 'index.html'), 'utf8');
-page = replaced(page, '<link rel="stylesheet" href="vendor/uPlot.min.css">', style('vendor/uPlot.min.css'));
-page = replaced(page, '<link rel="stylesheet" href="page.css">', style('page.css'));
-page = replaced(page, '<script type="module" src="page.js"></script>', [
-  // Where --export-page writes the champion, as JSON.
-  '<script type="application/json" id="champion"></script>',
-  `<script type="text/plain" id="worker-script">${bundle('worker.js', 'iife')}</script>`,
-  `<script type="module">${bundle('page.js', 'esm')}</script>`,
-].join('\n'));
-writeFileSync(join(site, 'minebots-page.html'), page);
 
+// SITE/TARGET: SITE/SOURCE with its styles inline and its module SCRIPT bundled, after the scripts
+// of before and WORKER's bundle as the text that the page starts its worker from.
+function onePage(source, script, worker, target, before = []) {
+  let page = readFileSync(join(site, source), 'utf8');
+  page = replaced(page, '<link rel="stylesheet" href="vendor/uPlot.min.css">', style('vendor/uPlot.min.css'), source);
+  page = replaced(page, '<link rel="stylesheet" href="page.css">', style('page.css'), source);
+  page = replaced(page, `<script type="module" src="${script}"></script>`, [
+    ...before,
+    `<script type="text/plain" id="worker-script">${bundle(worker, 'iife')}</script>`,
+    `<script type="module">${bundle(script, 'esm')}</script>`,
+  ].join('\n'), source);
+  writeFileSync(join(site, target), page);
+}
+
+// Where --export-page writes the champion, as JSON.
+onePage('index.html', 'page.js', 'worker.js', 'minebots-page.html', ['<script type="application/json" id="champion"></script>']);
 // The class's board the same way, with the worker that replays claims.
-let board = readFileSync(join(site, 'class.html'), 'utf8');
-board = replaced(board, '<link rel="stylesheet" href="vendor/uPlot.min.css">', style('vendor/uPlot.min.css'));
-board = replaced(board, '<link rel="stylesheet" href="page.css">', style('page.css'));
-board = replaced(board, '<script type="module" src="class.js"></script>', [
-  `<script type="text/plain" id="worker-script">${bundle('claim_worker.js', 'iife')}</script>`,
-  `<script type="module">${bundle('class.js', 'esm')}</script>`,
-].join('\n'));
-writeFileSync(join(site, 'minebots-class.html'), board);
+onePage('class.html', 'class.js', 'claim_worker.js', 'minebots-class.html');

@@ -23,6 +23,7 @@ let world;
 let agents;
 let watched; // the text of the network file the world watches, if it watches one
 let budget = Infinity; // the generations a challenge's run may complete
+let ticks; // the world's iNumTicks, read once when it is made
 let control = new RunControl();
 let error = '';
 let timer;
@@ -81,6 +82,7 @@ function make(description) {
   }
   world?.delete();
   world = made;
+  ticks = Number(made.values().iNumTicks);
   watched = description.network;
   budget = description.budget ?? Infinity;
   webm = null; // a recording ends with its world
@@ -124,7 +126,6 @@ function framesLeft() {
   const left = budget - world.generation();
   if (left === Infinity)
     return Infinity;
-  const ticks = Number(world.values().iNumTicks);
   return left <= 0 ? 0 : ticks - world.frame() + 1 + (left - 1) * (ticks + 1);
 }
 

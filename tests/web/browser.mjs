@@ -1,5 +1,5 @@
 // Debian's chromium through puppeteer-core, on a static server of the site, with a profile of its own.
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -49,6 +49,16 @@ export async function openTestBrowser(site, name) {
       rmSync(folder, { recursive: true, force: true });
     },
   };
+}
+
+// A download's text, or with encoding null its bytes, once it is there; removed then.
+export async function waitForFile(path, encoding = 'utf8') {
+  while (!existsSync(path))
+    await new Promise((done) => setTimeout(done, 20));
+  // Chromium writes the download beside it and renames it when whole.
+  const content = readFileSync(path, encoding);
+  rmSync(path);
+  return content;
 }
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');

@@ -2,12 +2,12 @@
 // and the board that replays thirty students' claims, refuses the bad ones with their reason, and
 // comes out the same in any order. Run by scripts/test with MINEBOTS_SITE set.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
-import { accessibilityFaults, newPage, openTestBrowser } from './browser.mjs';
+import { accessibilityFaults, newPage, openTestBrowser, waitForFile } from './browser.mjs';
 
 const site = resolve(process.env.MINEBOTS_SITE);
 // Short generations, so that thirty claims of sixty generations replay in seconds.
@@ -38,14 +38,6 @@ async function open(path) {
 }
 
 const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
-
-async function waitForFile(path) {
-  while (!existsSync(path))
-    await new Promise((done) => setTimeout(done, 20));
-  const content = readFileSync(path, 'utf8');
-  rmSync(path);
-  return content;
-}
 
 // The claim of a student's run, as the student's page makes it: the replay of the same run.
 function claimOf({ name, changes, seed, generation }) {

@@ -4,12 +4,12 @@
 // folder to keep the screenshots in.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
+import { readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { deflateRawSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
-import { accessibilityFaults, newPage, openTestBrowser } from './browser.mjs';
+import { accessibilityFaults, newPage, openTestBrowser, waitForFile } from './browser.mjs';
 
 const headless = process.env.MINEBOTS_HEADLESS;
 const site = resolve(process.env.MINEBOTS_SITE);
@@ -73,24 +73,6 @@ async function runGenerations(page, count) {
   await page.click('[data-action="pause"]');
   await page.click('[data-action="fast"]');
   return numbersOf(await waitForStatus(page, /^Paused · speed/));
-}
-
-// Its text, or with encoding null its bytes.
-async function waitForFile(path, encoding = 'utf8') {
-  while (!existsSync(path))
-    await new Promise((done) => setTimeout(done, 20));
-  const text = readFileSync(path, encoding);
-  rmSync(path);
-  return text;
-}
-
-async function waitForBytes(path) {
-  while (!existsSync(path))
-    await new Promise((done) => setTimeout(done, 20));
-  // Chromium writes the download beside it and renames it when whole.
-  const bytes = readFileSync(path);
-  rmSync(path);
-  return bytes;
 }
 
 async function downloadText(page, kind) {
@@ -201,7 +183,7 @@ test('Record makes the GIF that minebots-headless --record makes of the same fra
     await waitForStatus(page, new RegExp(`frame ${frame} / 100 · recording, ${frame + 1} frames$`));
   }
   await page.keyboard.press('v');
-  const gif = await waitForBytes(join(downloads, `minebots-${small.seed}-0.gif`));
+  const gif = await waitForFile(join(downloads, `minebots-${small.seed}-0.gif`), null);
   assert.match(await statusOf(page), /frame 5 \/ 100$/);
   // The first 6 frames of generation 0 are a whole generation of 5 frames.
   const expected = join(folder, 'headless.gif');
@@ -219,7 +201,7 @@ test('Record makes the GIF that minebots-headless --record makes of the same fra
   }
   await page.click('[data-action="record"]');
   const webm = join(folder, 'page.webm');
-  writeFileSync(webm, await waitForBytes(join(downloads, `minebots-${small.seed}-0.webm`)));
+  writeFileSync(webm, await waitForFile(join(downloads, `minebots-${small.seed}-0.webm`), null));
   const probed = JSON.parse(execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-show_entries',
     'stream=nb_read_frames,width,height', '-of', 'json', webm], { encoding: 'utf8' })).streams[0];
   assert.deepEqual([Number(probed.nb_read_frames), probed.width, probed.height], [5, 400, 400]);

@@ -3,13 +3,11 @@
 // MINEBOTS_SITE and MINEBOTS_NPM (the site's npm folder) set.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { deflateRawSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
-import { newPage, openBrowser } from './browser.mjs';
+import { newPage, openTestBrowser } from './browser.mjs';
 
 const site = resolve(process.env.MINEBOTS_SITE);
 const npm = resolve(process.env.MINEBOTS_NPM);
@@ -20,7 +18,6 @@ const packed = pack(challenge);
 
 let relay;
 let origin;
-let folder;
 let browser;
 let close;
 
@@ -36,13 +33,11 @@ before(async () => {
       break;
     }
   }
-  folder = mkdtempSync(join(tmpdir(), 'minebots-relay-'));
-  ({ browser, close } = await openBrowser(site, folder));
+  ({ browser, close } = await openTestBrowser(site, 'relay'));
 });
 after(async () => {
   relay.kill();
   await close();
-  rmSync(folder, { recursive: true, force: true });
 });
 
 // A socket whose messages queue from its first: the relay may send in the packet that opens it,
