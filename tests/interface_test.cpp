@@ -516,6 +516,8 @@ TEST(InterfaceBatchTest, RunsInAnyNumberOfThreadsAsOneByOne)
         EXPECT_THAT([&] { minebots::BatchPlan(Small(), Seeds, Grid); }, ::testing::ThrowsMessage<minebots::Error>(Message));
     EXPECT_THAT([&] { minebots::RunBatch(Plan, 1000000, 2, [] { return true; }); },
         ::testing::ThrowsMessage<minebots::Error>(HasSubstr("stopped")));
+    EXPECT_THAT([&] { minebots::RunOne(Plan, 4, 1); },
+        ::testing::ThrowsMessage<std::out_of_range>("run 4 does not exist: there are 4 (0 to 3)"));
     // The error names the failed run; of two failed runs, the first in the plan, whichever failed first.
     const minebots::BatchPlan Failing(Small(), {1, 2}, {{"iNumSweepers", {"5", "0"}}});
     EXPECT_THAT([&] { minebots::RunBatch(Failing, 1, 1); },

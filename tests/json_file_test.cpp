@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/foundation/errors.h"
 #include "io/checkpoint/json_file.h"
 #include "process.h"
 
+using ::testing::StartsWith;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
@@ -34,4 +36,18 @@ TEST(JsonFileTest, EachBadFileGivesOneLineNamingIt)
     EXPECT_THAT([&] { ReadJsonFile(Folder / "missing.json", 1000); },
         ThrowsMessage<TMinebotsError>(
             StrEq("cannot read " + (Folder / "missing.json").string() + ": No such file or directory")));
+}
+
+TEST(JsonFileTest, AFileIsWrittenOnlyIfItCanBeReadAgain)
+{
+    const TTemporaryDirectory Folder;
+    const std::filesystem::path Path = Folder / "kept.json";
+    const nlohmann::ordered_json Document = {{"weights", std::vector<double>(10, 0.25)}};
+    WriteJsonFile(Path, Document, 1000);
+    EXPECT_EQ(ReadJsonFile(Path, 1000), Document);
+    // The reader would refuse a larger one: the file stays as it was.
+    const nlohmann::ordered_json Larger = {{"weights", std::vector<double>(1000, 0.25)}};
+    EXPECT_THAT([&] { WriteJsonFile(Path, Larger, 1000); },
+        ThrowsMessage<TMinebotsError>(StartsWith("cannot write " + Path.string() + ": it would be larger than the ")));
+    EXPECT_EQ(ReadJsonFile(Path, 1000), Document);
 }

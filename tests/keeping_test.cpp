@@ -506,7 +506,7 @@ TEST_F(KeepingTest, ABestNetworkOrACheckpointBreedsTheFirstGenerationOfARun)
     EXPECT_SUCCESS(Run({"--seed", "1", "--generations", "0", "--checkpoint", Path("none.json")}));
     nlohmann::ordered_json Unrunnable = ReadJsonFile(Folder / "best.json", CheckpointFileLimit);
     Unrunnable["settings"]["dActivationResponse"] = 0;
-    WriteJsonFile(Folder / "unrunnable.json", Unrunnable);
+    WriteJsonFile(Folder / "unrunnable.json", Unrunnable, CheckpointFileLimit);
     const struct {
         std::vector<std::string> Arguments;
         const char* Says;
@@ -543,7 +543,7 @@ TEST_F(KeepingTest, ACheckpointWithoutAnEliteHoldsItsGenerationsBest)
     EXPECT_EQ(Older["version"], 2);
     Older.erase("best");
     Older["version"] = 1;
-    WriteJsonFile(Folder / "older.json", Older);
+    WriteJsonFile(Folder / "older.json", Older, CheckpointFileLimit);
     const TProgramResult Refused = Run({"--seed", "2", "--set", "iNumElite=1", "--population-from", Path("older.json")});
     EXPECT_EQ(Refused.Status, 1);
     EXPECT_THAT(Refused.Errors, HasSubstr("older.json: the checkpoint holds no copy of its generation's best"));

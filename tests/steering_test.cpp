@@ -1,9 +1,11 @@
 // Worlds steered from outside against the frames they step by themselves.
 #include <minebots/minebots.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,8 @@ TEST(SteeredWorldsTest, StepTheirWorldsAsEachSteeredAlone)
     }
     Together.Reset(1, 9);
     EXPECT_EQ(Together[1].StateHash(), minebots::World(Values, 9).StateHash());
+    EXPECT_THAT([&] { Together.Reset(3, 9); },
+        ::testing::ThrowsMessage<std::out_of_range>("world 3 does not exist: there are 3 (0 to 2)"));
 }
 
 }

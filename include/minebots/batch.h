@@ -68,7 +68,8 @@ double WorldBytes(const Settings& Of);
 void CheckWorldsFitInMemory(std::span<const Settings> AtOnce, const std::string& Why);
 
 // One run of a plan, as `minebots-headless --seed S --set ...` would run it.
-// ShouldStop, asked between frames, may end it early, with the generations completed.
+// ShouldStop, asked between frames, may end it early, with the generations completed. std::out_of_range
+// for a run past the plan's last.
 RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations, const std::function<bool()>& ShouldStop = {});
 
 // The text of summary.csv: one row per configuration and generation, aggregated in run order.

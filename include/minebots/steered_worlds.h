@@ -22,7 +22,7 @@ public:
     // World Index, to read and draw.
     const World& operator[](size_t Index) const { return FWorlds.at(Index); }
 
-    // World Index starts again as World(Values, Seed, Options).
+    // World Index starts again as World(Values, Seed, Options); std::out_of_range past the last world.
     void Reset(size_t Index, uint64_t Seed);
     // A frame of every world, world after world: Tracks holds left and right of each sweeper,
     // Rewards takes each one's mines touched, Observations what each senses after the frame.

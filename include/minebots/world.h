@@ -147,7 +147,7 @@ public:
     static World Watching(std::string_view Network, const Settings& Values, uint64_t Seed, const WorldOptions& Options = {});
     // The same of a network read already.
     static World Watching(const minebots::Network& Watched, const Settings& Values, uint64_t Seed, const WorldOptions& Options = {});
-    // Written whole or not at all.
+    // Written whole or not at all. Both refuse within a frame steered one sweeper at a time.
     void SaveCheckpoint(const std::filesystem::path& Path) const;
     // The best network as an ONNX model, with the settings, seed and state hash in its metadata: the
     // network that earned the most in the last generation completed, which a checkpoint keeps as its
@@ -274,7 +274,7 @@ private:
     friend class RunRecording;
     friend class RunKeeper;
     explicit World(std::unique_ptr<TWorld> Inner);
-    void RefuseWithinSteeredFrame() const;
+    void RefuseWithinSteeredFrame(const char* Then) const;
     std::unique_ptr<TWorld> FWorld;
     Settings FSettings;
     size_t FNextSteered = 0;

@@ -104,7 +104,7 @@ void CheckWorldsFitInMemory(std::span<const Settings> AtOnce, const std::string&
 
 RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations, const std::function<bool()>& ShouldStop)
 {
-    const BatchRun& One = Plan.Runs().at(Run);
+    const BatchRun& One = ItemAt(Plan.Runs(), Run, "run");
     WorldOptions Options;
     Options.SameFields = Plan.SameFields();
     World Simulation(Plan.SettingsOf(One.Configuration), One.Seed, Options);

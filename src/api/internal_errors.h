@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "core/foundation/errors.h"
@@ -21,6 +24,16 @@ template <typename TWork> decltype(auto) Translated(TWork&& Work)
     } catch (const TMinebotsError& Failure) {
         throw Error(Failure.what());
     }
+}
+
+// Items[Index], or std::out_of_range (IndexError in Python) saying which indices there are, rather
+// than the standard library's own text.
+template <typename TItems> decltype(auto) ItemAt(TItems& Items, size_t Index, const char* What)
+{
+    if (Index >= Items.size())
+        throw std::out_of_range(std::string(What) + " " + std::to_string(Index) + " does not exist: there are "
+            + std::to_string(Items.size()) + (Items.empty() ? "" : " (0 to " + std::to_string(Items.size() - 1) + ")"));
+    return Items[Index];
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "api/internal_errors.h"
 #include "minebots/errors.h"
 
 namespace minebots {
@@ -21,7 +22,7 @@ size_t SteeredWorlds::SweeperCount() const
 
 void SteeredWorlds::Reset(size_t Index, uint64_t Seed)
 {
-    FWorlds.at(Index) = World(FSettings, Seed, FOptions);
+    ItemAt(FWorlds, Index, "world") = World(FSettings, Seed, FOptions);
 }
 
 void SteeredWorlds::Steer(std::span<const double> Tracks, std::span<double> Rewards, std::span<double> Observations)

@@ -148,11 +148,14 @@ World World::LoadCheckpoint(const std::filesystem::path& Path, const WorldOption
 
 std::string World::CheckpointText() const
 {
+    // A checkpoint keeps whole frames only: the sweepers moved so far would be lost.
+    RefuseWithinSteeredFrame("be kept");
     return ::CheckpointText(*FWorld);
 }
 
 void World::SaveCheckpoint(const std::filesystem::path& Path) const
 {
+    RefuseWithinSteeredFrame("be kept");
     Translated([&] { ::SaveCheckpoint(*FWorld, Path); });
 }
 
@@ -178,7 +181,7 @@ uint64_t World::Seed() const
 
 void World::Step(int64_t Frames)
 {
-    RefuseWithinSteeredFrame();
+    RefuseWithinSteeredFrame("step by itself");
     Translated([&] {
         for (int64_t i = 0; i < Frames; ++i)
             FWorld->Controller.Update();
@@ -187,7 +190,7 @@ void World::Step(int64_t Frames)
 
 void World::RunGeneration()
 {
-    RefuseWithinSteeredFrame();
+    RefuseWithinSteeredFrame("step by itself");
     Translated([&] {
         TController& Controller = FWorld->Controller;
         while (!Controller.AtGenerationEnd())
@@ -198,7 +201,7 @@ void World::RunGeneration()
 
 int32_t World::RunGenerations(int32_t Count, const std::function<bool()>& ShouldStop)
 {
-    RefuseWithinSteeredFrame();
+    RefuseWithinSteeredFrame("step by itself");
     TController& Controller = FWorld->Controller;
     int32_t Completed = 0;
     Translated([&] {
@@ -216,7 +219,7 @@ int32_t World::RunGenerations(int32_t Count, const std::function<bool()>& Should
 
 int32_t World::Run(int32_t Generations, const RunReport& Report)
 {
-    RefuseWithinSteeredFrame();
+    RefuseWithinSteeredFrame("step by itself");
     TRowCall Statistics(Report.Statistics);
     TRowCall Agents(Report.Agents);
     return Translated([&] {
@@ -395,7 +398,7 @@ bool World::SameFields() const
 
 std::vector<double> World::Evaluate(std::span<const double> Weights, bool Alone)
 {
-    RefuseWithinSteeredFrame();
+    RefuseWithinSteeredFrame("step by itself");
     TController& Controller = FWorld->Controller;
     if (Controller.Ticks != 0)
         throw Error("evaluate runs a whole generation: call it at a generation's start, not at frame "
@@ -427,11 +430,11 @@ void World::Breed()
     Translated([&] { FWorld->Controller.Breed(); });
 }
 
-void World::RefuseWithinSteeredFrame() const
+void World::RefuseWithinSteeredFrame(const char* Then) const
 {
     if (FNextSteered != 0)
         throw Error("the running frame is steered one sweeper at a time: sweeper " + std::to_string(FNextSteered)
-            + " moves next, before the world can step by itself");
+            + " moves next, before the world can " + Then);
 }
 
 void World::RefuseNonFinite(std::span<const double> Tracks)
@@ -486,7 +489,7 @@ void World::Steer(std::span<const double> Tracks, std::span<double> Rewards)
         throw Error("a frame of " + std::to_string(SweeperCount()) + " sweepers takes " + std::to_string(2 * SweeperCount())
             + " track values and gives as many rewards as sweepers, not " + std::to_string(Tracks.size()) + " and "
             + std::to_string(Rewards.size()));
-    RefuseWithinSteeredFrame();
+    RefuseWithinSteeredFrame("step by itself");
     // Refused before any sweeper moves, so that a frame is steered whole or not at all.
     RefuseNonFinite(Tracks);
     for (size_t i = 0; i < SweeperCount(); ++i)

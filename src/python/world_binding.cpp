@@ -151,7 +151,8 @@ void BindWorld(py::module_& Module)
             return std::make_unique<TSharedWorld>(Categorized("CheckpointError", [&] { return World::LoadCheckpoint(Path); }));
         },
         "path"_a);
-    DefineMethod(Class, "save", "Writes a checkpoint in the programs' format, whole or not at all; raises FileError when it cannot.",
+    DefineMethod(Class, "save", "Writes a checkpoint in the programs' format, whole or not at all; raises FileError when it cannot, Error "
+        "within a frame steered one sweeper at a time.",
         [](TSharedWorld& Shared, const TPath& Given) {
             const std::filesystem::path Path = CheckpointPath(Given);
             Freely(Shared, [&](const World& Simulation) { Simulation.SaveCheckpoint(Path); });

@@ -46,6 +46,18 @@ class Drift:
         self.draws, self.centre, self.told = state
 
 
+class OnOneThread(Drift):
+    """Drift that refuses to go on where numpy's linear algebra may take more than one thread."""
+
+    def ask(self):
+        from threadpoolctl import threadpool_info
+
+        threads = {info["num_threads"] for info in threadpool_info() if info["user_api"] == "blas"}
+        if threads - {1}:
+            raise RuntimeError(f"linear algebra on {sorted(threads)} threads")
+        return super().ask()
+
+
 class Forgetful(Drift):
     """Drift without state() and restore(): it cannot go on after a stop."""
 
@@ -116,7 +128,8 @@ def test_the_ga_is_the_headless_run_and_every_contender_evaluates_as_often(quick
 
 @pytest.mark.parametrize("fair", [{}, {"same_fields": True, "alone": True}], ids=["own fields", "same fields alone"])
 def test_the_files_are_the_same_with_one_job_two_an_executor_and_after_summarize(quick, tmp_path, fair):
-    contenders = {"ga": optimizers.GeneticAlgorithm(dMutationRate=0.2), "drift": Drift()}
+    # In a process of its own too, a run keeps numpy's linear algebra to one thread.
+    contenders = {"ga": optimizers.GeneticAlgorithm(dMutationRate=0.2), "drift": OnOneThread()}
     made = []
     processes = concurrent.futures.ProcessPoolExecutor(2, mp_context=multiprocessing.get_context("spawn"))
     for name, jobs, executor in (("one", 1, None), ("two", 2, None), ("threads", None, concurrent.futures.ThreadPoolExecutor(2)),

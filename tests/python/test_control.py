@@ -1,5 +1,7 @@
 """Outside control of a world: track values in place of the networks' outputs."""
 
+import pickle
+
 import numpy as np
 import pytest
 
@@ -50,12 +52,19 @@ def test_a_whole_frame_of_tracks_moves_every_sweeper_by_them():
 @pytest.mark.parametrize("call, message", [
     (lambda world: world.steer(np.full((SMALL["iNumSweepers"], 2), np.nan)), "finite"),
     (lambda world: (world.steer_next(0.5, 0.5), world.step()), "steered one sweeper at a time"),
+    (lambda world: (world.steer_next(0.5, 0.5), pickle.dumps(world)), "moves next, before the world can be kept"),
     (lambda world: world.steer(np.zeros((2, 2))), "shape"),
     (lambda world: world.network_outputs(np.zeros((1, 4))), "shape"),
 ])
 def test_what_cannot_be_steered_is_refused(call, message):
     with pytest.raises((minebots.Error, minebots.ArgumentValueError), match=message):
         call(minebots.World(SMALL, seed=6))
+
+
+def test_a_field_past_the_last_cannot_be_reset():
+    fields = minebots._core.SteeredWorlds(SMALL, [1, 2])
+    with pytest.raises(IndexError, match=r"^world 2 does not exist: there are 2 \(0 to 1\)$"):
+        fields.reset(2, 5)
 
 
 def test_a_frame_with_a_value_that_is_not_finite_moves_no_sweeper():

@@ -134,6 +134,17 @@ def test_a_progress_bar_without_tqdm_names_its_package(quick, monkeypatch):
     assert world.generation == 0
 
 
+@pytest.mark.parametrize("library", ["gymnasium", "pettingzoo"])
+def test_the_environments_without_their_libraries_name_the_extra(monkeypatch, library):
+    if library == "pettingzoo":
+        pytest.importorskip("gymnasium")  # the first missing library is the one named
+    for name in [name for name in sys.modules if name.startswith("minebots.env")]:
+        monkeypatch.delitem(sys.modules, name)
+    monkeypatch.setitem(sys.modules, library, None)
+    with pytest.raises(ModuleNotFoundError, match=rf'^minebots.env needs {library}: pip install "minebots\[env\]"$'):
+        import minebots.env  # noqa: F401
+
+
 def test_a_run_is_the_same_in_any_steps_kernel_and_mine_search(quick, capsys):
     ticks = quick["iNumTicks"]
     whole = minebots.World(quick, 9)

@@ -280,7 +280,7 @@ std::string CheckpointText(const TWorld& World)
 
 void SaveCheckpoint(const TWorld& World, const std::filesystem::path& Path)
 {
-    WriteJsonFile(Path, CheckpointOf(World));
+    WriteJsonFile(Path, CheckpointOf(World), CheckpointFileLimit);
 }
 
 std::unique_ptr<TWorld> LoadCheckpoint(const std::filesystem::path& Path, const TFrameOptions& Options)

@@ -4,6 +4,7 @@
 
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
+#include "io/files/input_file.h"
 
 TCheckpointWriter::TCheckpointWriter(std::filesystem::path Path)
     : FPath(std::move(Path)), FOnlyWriter(FPath), FThread([this] { WriteLoop(); })
@@ -102,7 +103,7 @@ void TCheckpointWriter::WriteLoop()
             // Copied on this thread, in the time that formatting them takes anyway.
             Snapshot.State.BestHistory = FBestHistory;
             Snapshot.State.AverageHistory = FAverageHistory;
-            WriteJsonFile(FPath, CheckpointJson(Snapshot));
+            WriteJsonFile(FPath, CheckpointJson(Snapshot), CheckpointFileLimit);
         } catch (...) {
             Failure = std::current_exception();
         }

@@ -159,7 +159,7 @@ std::string JsonText(const TJson& Document)
     return Document.dump(1) + '\n';
 }
 
-void WriteJsonFile(const std::filesystem::path& Path, const TJson& Document)
+void WriteJsonFile(const std::filesystem::path& Path, const TJson& Document, uint64_t Limit)
 {
     std::string Text;
     try {
@@ -167,5 +167,7 @@ void WriteJsonFile(const std::filesystem::path& Path, const TJson& Document)
     } catch (const TMinebotsError& Error) {
         RaiseWriteError(Path, Error.what());
     }
+    if (Text.size() > Limit)
+        RaiseWriteError(Path, "it would be larger than the " + std::to_string(Limit >> 20) + " MiB such a file may have to be read again");
     WriteWholeFile(Path, Text);
 }

@@ -36,5 +36,6 @@ std::string JsonText(const nlohmann::ordered_json& Document);
 
 // Replaces the file at Path by the document through WriteWholeFile: at any
 // moment the file holds either the old document or the new one, whole. Throws TFileError
-// "cannot write PATH: ..." for a document that JsonText refuses.
-void WriteJsonFile(const std::filesystem::path& Path, const nlohmann::ordered_json& Document);
+// "cannot write PATH: ..." for a document that JsonText refuses, or whose text has more than the
+// Limit bytes that ReadJsonFile would take of it: a file written must be one that can be read again.
+void WriteJsonFile(const std::filesystem::path& Path, const nlohmann::ordered_json& Document, uint64_t Limit);

@@ -4,6 +4,7 @@
 #include "io/checkpoint/champion_page.h"
 #include "io/checkpoint/json_file.h"
 #include "io/checkpoint/onnx_model.h"
+#include "io/files/input_file.h"
 #include "io/files/whole_file.h"
 
 TRunKeeper::TRunKeeper(const TWorld& World, TKeepOptions Options) : FWorld(World), FOptions(std::move(Options))
@@ -30,7 +31,7 @@ void TRunKeeper::Finish()
         SaveCheckpoint();
     Flush();
     if (!FOptions.BestNetworkPath.empty() && FWorld.Controller.LastBest)
-        WriteJsonFile(FOptions.BestNetworkPath, BestNetworkOf(FWorld));
+        WriteJsonFile(FOptions.BestNetworkPath, BestNetworkOf(FWorld), CheckpointFileLimit);
     if (!FOptions.OnnxPath.empty())
         WriteWholeFile(FOptions.OnnxPath, ChampionOnnx(FWorld));
     if (!FOptions.PagePath.empty())

@@ -153,6 +153,7 @@ class _Run:
                 raise
             except Exception as failure:
                 raise Error(f"the optimiser did not start: {failure}") from failure
+        _one_linear_algebra_thread()
         evaluations = sweepers * world.generation
         # Kept after every generation, so that a stop, even a kill, loses one generation at most.
         while world.generation < self.generations and not (self.stop and self.stop.is_set()):
@@ -206,6 +207,15 @@ def _write(path: pathlib.Path, data: bytes) -> None:
     temporary = path.with_name(f".{path.name}.tmp-{os.getpid()}-{threading.get_ident()}")
     temporary.write_bytes(data)
     os.replace(temporary, path)
+
+
+def _one_linear_algebra_thread() -> None:
+    """numpy's linear algebra on one thread in this process, with the libraries that the optimiser
+    loaded on starting: a run in a process pool has no limit of the arena's own, and with threads of
+    its own pycma's numbers changed with the load."""
+    from threadpoolctl import threadpool_limits
+
+    threadpool_limits(limits=1, user_api="blas")
 
 
 def _own_executor(jobs: Optional[int]) -> concurrent.futures.Executor:

@@ -59,7 +59,8 @@ class World:
         """A world that goes on from a checkpoint that either program or save() wrote. Raises FileError for a file that
         cannot be read, CheckpointError for one that is no checkpoint of this version."""
     def save(self, path: _Path) -> None:
-        """Writes a checkpoint in the programs' format, whole or not at all; raises FileError when it cannot."""
+        """Writes a checkpoint in the programs' format, whole or not at all; raises FileError when it cannot, Error
+        within a frame steered one sweeper at a time."""
     def export_onnx(self, path: _Path) -> None:
         """Writes the best network as an ONNX model: input 'inputs' (n, iNumInputs) float64, output 'tracks' (n,
         iNumOutputs) float64. The network is the one that earned the most in the last generation completed; raises Error

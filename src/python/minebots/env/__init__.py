@@ -4,12 +4,17 @@ VectorEnv (many such fields stepped together in one call into the library) and s
 (PettingZoo: every sweeper of one world an agent). Needs the extra minebots[env].
 """
 
-import gymnasium
+try:
+    import gymnasium
+    import pettingzoo  # noqa: F401
+except ModuleNotFoundError as missing:
+    raise ModuleNotFoundError(f'minebots.env needs {missing.name}: pip install "minebots[env]"',
+                              name=missing.name) from missing
 
-from minebots.env import sweep_v0
-from minebots.env._seeds import episode_seed
-from minebots.env._sweep import SweepEnv, one_sweeper_settings
-from minebots.env._vector import VectorEnv
+from minebots.env import sweep_v0  # noqa: E402
+from minebots.env._seeds import episode_seed  # noqa: E402
+from minebots.env._sweep import SweepEnv, one_sweeper_settings  # noqa: E402
+from minebots.env._vector import VectorEnv  # noqa: E402
 
 __all__ = ["SweepEnv", "VectorEnv", "episode_seed", "one_sweeper_settings", "sweep_v0"]
 
