@@ -8,8 +8,8 @@
 
 #include "core/simulation/controller.h"
 
-// Which sweeper the inspector shows, from every sweeper's values: Of(i) is sweeper i's, for i below
-// Count, read from the controller, the interface's views or the page's copies of them.
+// Which sweeper the inspector shows, from every sweeper's values: FitnessOf(i), XOf(i) and YOf(i) are
+// sweeper i's, for i below Count, read from the controller, the interface's views or the page's copies.
 
 // The sweeper with the highest fitness in the running generation; the first by index among equals.
 template <typename TFitness> int32_t LeaderOf(size_t Count, const TFitness& FitnessOf)
