@@ -255,6 +255,29 @@ TEST(InterfaceWorldTest, RunWritesTheRowsOfTheHeadlessRunAndStopsBetweenFrames)
     EXPECT_EQ(World.Frame(), 7);
 }
 
+TEST(InterfaceWorldTest, TheRowWritersWriteWhatRunWrites)
+{
+    minebots::World Ran(Small(), 4);
+    std::string Statistics;
+    std::string Agents;
+    Ran.Run(3, {.Statistics = [&](std::string_view Text) { Statistics += Text; },
+                   .Agents = [&](std::string_view Text) { Agents += Text; }});
+    // Frame by frame, as the page steps its world.
+    minebots::World Stepped(Small(), 4);
+    std::string SteppedAgents(minebots::AgentsHeader);
+    for (int Generation = 0; Generation < 3; ++Generation) {
+        while (!Stepped.AtGenerationEnd())
+            Stepped.Step();
+        SteppedAgents += minebots::AgentRows(Stepped);
+        Stepped.Step();
+    }
+    EXPECT_EQ(std::string(minebots::StatisticsHeader) + minebots::StatisticsRows(Stepped), Statistics);
+    EXPECT_EQ(SteppedAgents, Agents);
+    const size_t LastRow = Statistics.rfind('\n', Statistics.size() - 2) + 1;
+    EXPECT_EQ(minebots::StatisticsRows(Stepped, 2), Statistics.substr(LastRow)) << "the rows after the first two generations";
+    EXPECT_EQ(minebots::StatisticsRows(Stepped, 3), "");
+}
+
 TEST(InterfaceWorldTest, StartsFromANetworkAsTheCoreDoes)
 {
     minebots::World Bred(Small(), 2);

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "app/run_control.h"
 #include "io/runs/recording.h"
 #include "pictures/picture.h"
 #include "process.h"
+#include "run_control/run_control.h"
 #include "support.h"
 #include "window_support.h"
 

@@ -8,6 +8,7 @@
 #include "minebots/keeping.h"
 #include "minebots/live_recording.h"
 #include "minebots/picture.h"
+#include "minebots/runs.h"
 #include "minebots/settings.h"
 #include "minebots/steered_worlds.h"
 #include "minebots/world.h"

@@ -14,11 +14,11 @@
 #include "app/event_wait.h"
 #include "app/inspector_window.h"
 #include "app/overlays.h"
-#include "app/run_control.h"
 #include "app/timer.h"
 #include "app/trails.h"
 #include "core/raster/film.h"
 #include "core/simulation/world.h"
+#include "run_control/run_control.h"
 
 // The one window: it paces the simulation with the frame timer, shows each frame as large as
 // the window allows, and takes the keys: F for fast mode, and those of the help.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "minebots/runs.h"
 #include "python/arguments.h"
 #include "python/control_binding.h"
 #include "python/errors.h"
@@ -218,7 +219,15 @@ void BindWorld(py::module_& Module)
                 });
             },
             "(best, average): copies of the fitness of every completed generation as float64 arrays of shape "
-            "(generation,), entry k of generation k + 1; mines swept, best of one sweeper and the average of all.");
+            "(generation,), entry k of generation k + 1; mines swept, best of one sweeper and the average of all.")
+        .def(
+            "statistics_csv",
+            [](TSharedWorld& Shared) {
+                return Held(Shared, [](const World& Simulation) {
+                    return std::string(minebots::StatisticsHeader) + minebots::StatisticsRows(Simulation);
+                });
+            },
+            "The statistics file of every completed generation (str), as minebots-headless --csv writes it.");
     BindWorldViews(Class);
     BindFieldPictures(Class);
     BindControl(Module, Class);

@@ -4,9 +4,10 @@ import { loadEngine } from './minebots.js';
 
 onmessage = async ({ data: { id, settings, seed, generations } }) => {
   const engine = await loadEngine();
-  const replay = engine.replayRun(settings, seed, generations);
-  if (replay.error !== undefined)
-    postMessage({ id, error: replay.error });
-  else
+  try {
+    const replay = engine.replayRun(settings, seed, generations);
     postMessage({ id, score: replay.score, champion: JSON.parse(replay.network).weights, best: Array.from(replay.best) });
+  } catch (failure) {
+    postMessage({ id, error: failure.message });
+  }
 };

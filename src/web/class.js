@@ -34,12 +34,14 @@ function formChallenge() {
     changes[key] = value ?? '';
   }
   // The settings as the programs read them, each value in its shortest exact form.
-  const made = new engine.PageWorld(changes, '1');
-  const problem = made.error();
-  const values = problem ? {} : made.values();
+  let made;
+  try {
+    made = new engine.PageWorld(changes, '1');
+  } catch (failure) {
+    throw new Error(`the settings: ${failure.message}`);
+  }
+  const values = made.values();
   made.delete();
-  if (problem)
-    throw new Error(`the settings: ${problem}`);
   const settings = Object.fromEntries(Object.entries(values).filter(([key, value]) => value !== shipped[key]));
   const bounds = {};
   for (const line of $('challenge-bounds').value.split('\n').map((text) => text.trim()).filter(Boolean)) {

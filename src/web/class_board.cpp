@@ -15,18 +15,16 @@ using emscripten::val;
 
 val ReplayRun(const val& Changes, const std::string& Seed, int32_t Generations)
 {
-    return Guarded([&] {
-        const minebots::Settings Values = SettingsWith(Changes);
-        Values.Validate();
-        minebots::World World(Values, SeedOf(Seed));
-        World.RunGenerations(Generations);
-        const std::span<const double> Best = World.BestHistory();
-        val Result = val::object();
-        Result.set("score", Best.empty() ? 0.0 : Best.back());
-        Result.set("network", World.BestNetworkText());
-        Result.set("best", DoublesOf(Best));
-        return Result;
-    });
+    const minebots::Settings Values = SettingsWith(Changes);
+    Values.Validate();
+    minebots::World World(Values, SeedOf(Seed));
+    World.RunGenerations(Generations);
+    const std::span<const double> Best = World.BestHistory();
+    val Result = val::object();
+    Result.set("score", Best.empty() ? 0.0 : Best.back());
+    Result.set("network", World.BestNetworkText());
+    Result.set("best", DoublesOf(Best));
+    return Result;
 }
 
 val RankGroups(const val& Groups)

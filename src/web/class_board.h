@@ -6,7 +6,7 @@
 #include <string>
 
 // What the class's leaderboard asks of the programs: a claimed run done again, and the groups of
-// claims ranked as a batch ranks its configurations. Errors come back as {error}.
+// claims ranked as a batch ranks its configurations. What fails raises the programs' error.
 
 // The run of Changes (over the shipped settings) and Seed for Generations generations:
 // {score, network, best}, score being the best fitness of the last generation and network

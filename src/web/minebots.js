@@ -23,8 +23,5 @@ export async function run({ settings, seed, generations = 100, kernel = '' } = {
     throw new Error('settings must be the text of a settings file');
   if (typeof kernel !== 'string')
     throw new Error('kernel must be the name of a frame kernel');
-  const result = (await loadEngine()).run(settings, seed, generations, kernel);
-  if (result.error !== undefined)
-    throw new Error(result.error);
-  return result;
+  return (await loadEngine()).run(settings, seed, generations, kernel);
 }

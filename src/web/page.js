@@ -8,7 +8,6 @@ import { Inspector } from './inspector.js';
 import { actionOf } from './keys.js';
 import { loadEngine } from './minebots.js';
 import { LinkNetworkLimit, linkOf, packNetwork, readLink, unpackNetwork } from './run_link.js';
-import { nearestSweeper } from './selection.js';
 import { SettingsPanel } from './settings_panel.js';
 
 // News such as a run started again stays this long.
@@ -222,7 +221,8 @@ $('field').addEventListener('click', (event) => {
   // Fast mode shows the graph, not the sweepers.
   if (view.shown === undefined || view.fast)
     return;
-  choose(nearestSweeper(view.shown.sweepers, ...field.pointOf(event)));
+  const { x, y } = view.shown.sweepers;
+  choose(engine.nearestSweeper(x, y, ...field.pointOf(event)));
 });
 $('checkpoint-file').addEventListener('change', async (event) => {
   const file = await chosenText(event.target, limits.checkpoint);

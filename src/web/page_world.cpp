@@ -1,14 +1,14 @@
 #include "web/page_world.h"
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 #include <vector>
 
+#include "inspector/selection.h"
+#include "minebots/runs.h"
 #include "web/command_canvas.h"
 #include "web/page_inputs.h"
 #include "web/page_values.h"
-#include "web/run_files.h"
 
 using emscripten::val;
 
@@ -23,42 +23,31 @@ val Doubles(const minebots::StridedView& View)
     return DoublesOf(Values);
 }
 
-template <typename TWork> std::string ErrorOf(TWork&& Work)
+// Sweeper i's fitness.
+auto FitnessOf(const minebots::World& Shown)
 {
-    try {
-        Work();
-        return {};
-    } catch (const std::exception& Failure) {
-        return Failure.what();
-    }
+    return [Fitness = Shown.Fitness()](size_t i) { return Fitness[i]; };
 }
 
 }
 
 TPageWorld::TPageWorld(const val& Changes, const std::string& Seed)
 {
-    FError = ErrorOf([&] {
-        const minebots::Settings Values = SettingsWith(Changes);
-        // Settings that would fail in the first frame are refused now, as those that make no world.
-        Values.Validate();
-        FWorld.emplace(Values, SeedOf(Seed));
-    });
+    const minebots::Settings Values = SettingsWith(Changes);
+    // Settings that would fail in the first frame are refused now, as those that make no world.
+    Values.Validate();
+    FWorld.emplace(Values, SeedOf(Seed));
 }
 
 TPageWorld::TPageWorld(const val& Changes, const std::string& Seed, const std::string& Network)
 {
-    FError = ErrorOf([&] {
-        FWorld.emplace(minebots::World::Watching(Network, SettingsWith(Changes), SeedOf(Seed)));
-        FWorld->GetSettings().Validate();
-    });
+    FWorld.emplace(minebots::World::Watching(Network, SettingsWith(Changes), SeedOf(Seed)));
+    FWorld->GetSettings().Validate();
 }
 
 TPageWorld::TPageWorld(const std::string& Checkpoint)
+    : FWorld(minebots::World::FromCheckpoint(Checkpoint)), FStartGeneration(FWorld->Generation())
 {
-    FError = ErrorOf([&] {
-        FWorld.emplace(minebots::World::FromCheckpoint(Checkpoint));
-        FStartGeneration = FWorld->Generation();
-    });
 }
 
 std::string TPageWorld::Seed() const
@@ -71,25 +60,23 @@ val TPageWorld::Values() const
     return SettingsValues(FWorld->GetSettings());
 }
 
-std::string TPageWorld::Step(int32_t Frames)
+void TPageWorld::Step(int32_t Frames)
 {
     const auto Ticks = static_cast<int32_t>(FWorld->GetSettings().Get("iNumTicks"));
-    return ErrorOf([&] {
-        // Frames up to a generation's end at once, or one by one into a recording; a generation's
-        // rows before the frame that breeds.
-        while (Frames > 0) {
-            int32_t Run = Ticks - FWorld->Frame();
-            if (Run <= 0) {
-                AppendAgentRows(FAgentRows, *FWorld);
-                Run = 1;
-            }
-            Run = FRecording ? 1 : std::min(Run, Frames);
-            FWorld->Step(Run);
-            if (FRecording)
-                FRecording->Frame(*FWorld);
-            Frames -= Run;
+    // Frames up to a generation's end at once, or one by one into a recording; a generation's rows
+    // before the frame that breeds.
+    while (Frames > 0) {
+        int32_t Run = Ticks - FWorld->Frame();
+        if (Run <= 0) {
+            FAgentRows += minebots::AgentRows(*FWorld);
+            Run = 1;
         }
-    });
+        Run = FRecording ? 1 : std::min(Run, Frames);
+        FWorld->Step(Run);
+        if (FRecording)
+            FRecording->Frame(*FWorld);
+        Frames -= Run;
+    }
 }
 
 void TPageWorld::StartRecording()
@@ -159,19 +146,25 @@ double TPageWorld::LatestBest() const
     return Best.empty() ? 0 : Best.back();
 }
 
+int32_t TPageWorld::Leader() const
+{
+    return LeaderOf(FWorld->SweeperCount(), FitnessOf(*FWorld));
+}
+
+int32_t TPageWorld::Rank(int32_t Sweeper) const
+{
+    return FitnessRank(FWorld->SweeperCount(), FitnessOf(*FWorld), Sweeper);
+}
+
 val TPageWorld::Inspect(int32_t Sweeper) const
 {
+    const std::vector<double> Weights = FWorld->Weights(static_cast<size_t>(Sweeper));
+    val Layers = val::array();
+    for (const std::vector<double>& Layer : FWorld->Activations(static_cast<size_t>(Sweeper)))
+        Layers.call<void>("push", DoublesOf(Layer));
     val Result = val::object();
-    const std::string Error = ErrorOf([&] {
-        const std::vector<double> Weights = FWorld->Weights(static_cast<size_t>(Sweeper));
-        val Layers = val::array();
-        for (const std::vector<double>& Layer : FWorld->Activations(static_cast<size_t>(Sweeper)))
-            Layers.call<void>("push", DoublesOf(Layer));
-        Result.set("weights", DoublesOf(Weights));
-        Result.set("layers", Layers);
-    });
-    if (!Error.empty())
-        Result.set("error", Error);
+    Result.set("weights", DoublesOf(Weights));
+    Result.set("layers", Layers);
     return Result;
 }
 
@@ -184,7 +177,7 @@ val TPageWorld::Draw(bool Graph) const
 
 std::string TPageWorld::StatisticsCsv() const
 {
-    return ::StatisticsCsv(*FWorld, FStartGeneration);
+    return std::string(minebots::StatisticsHeader) + minebots::StatisticsRows(*FWorld, FStartGeneration);
 }
 
 std::string TPageWorld::Checkpoint() const
@@ -192,22 +185,14 @@ std::string TPageWorld::Checkpoint() const
     return FWorld->CheckpointText();
 }
 
-val TPageWorld::BestNetwork() const
+std::string TPageWorld::BestNetwork() const
 {
-    return Guarded([&] {
-        val Result = val::object();
-        Result.set("text", FWorld->BestNetworkText());
-        return Result;
-    });
+    return FWorld->BestNetworkText();
 }
 
 val TPageWorld::Onnx() const
 {
-    return Guarded([&] {
-        const std::string Model = FWorld->OnnxModel();
-        val Result = val::object();
-        Result.set("bytes", BytesOf(Model.data(), Model.size()));
-        return Result;
-    });
+    const std::string Model = FWorld->OnnxModel();
+    return BytesOf(Model.data(), Model.size());
 }
 

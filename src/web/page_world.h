@@ -10,8 +10,8 @@
 #include "minebots/world.h"
 
 // The page's world, run by its worker: made from settings and a seed or from a checkpoint, it steps,
-// draws itself, shows a sweeper's network and writes the programs' files. It never raises: what
-// keeps it from being made is error(), the programs' text, and a failed step returns its text.
+// draws itself, shows a sweeper's network and writes the programs' files. What fails raises
+// minebots::Error with the programs' text.
 class TPageWorld {
 public:
     // Changes: {key: value} over the shipped settings, each read as --set reads it.
@@ -20,12 +20,11 @@ public:
     TPageWorld(const emscripten::val& Changes, const std::string& Seed, const std::string& Network);
     explicit TPageWorld(const std::string& Checkpoint);
 
-    std::string Error() const { return FError; }
     std::string Seed() const;
     emscripten::val Values() const;
-    // The programs' text of an error, or nothing. Every generation end on the way adds the rows of
-    // the agents file to those that TakeAgentRows hands over.
-    std::string Step(int32_t Frames);
+    // Every generation end on the way adds the rows of the agents file to those that TakeAgentRows
+    // hands over.
+    void Step(int32_t Frames);
     // The Record button: every frame from the one the world stands at, until the stop, as a GIF.
     void StartRecording();
     int32_t RecordedFrames() const; // -1 while no recording runs
@@ -40,7 +39,10 @@ public:
     emscripten::val History() const;
     // The best fitness of the last completed generation, by which the graph sets its height; 0 before.
     double LatestBest() const;
-    // {weights, layers} of a sweeper's network (see minebots::World::Activations), or {error}.
+    // The sweeper the inspector shows unless one is chosen, and a sweeper's rank, as the window's.
+    int32_t Leader() const;
+    int32_t Rank(int32_t Sweeper) const;
+    // {weights, layers} of a sweeper's network (see minebots::World::Activations).
     emscripten::val Inspect(int32_t Sweeper) const;
     // What the world draws (see command_canvas.h): the field, or the fitness graph.
     emscripten::val Draw(bool Graph) const;
@@ -48,15 +50,14 @@ public:
     // --csv` (with --resume for a checkpoint's world) writes them.
     std::string StatisticsCsv() const;
     std::string Checkpoint() const;
-    // The best network as the text of a --save-best file, or as an ONNX model; {error} before the
-    // first generation ends.
-    emscripten::val BestNetwork() const;
+    // The best network as the text of a --save-best file, or as an ONNX model's bytes (a
+    // Uint8Array); none before the first generation ends.
+    std::string BestNetwork() const;
     emscripten::val Onnx() const;
 
 private:
     std::optional<minebots::World> FWorld;
     std::optional<minebots::LiveRecording> FRecording;
-    std::string FError;
     int32_t FStartGeneration = 0;
     std::string FAgentRows; // of the generation ends since the last TakeAgentRows
 };

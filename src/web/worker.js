@@ -3,8 +3,6 @@
 // when the page asks for one, so at most at the display's rate.
 import { AgentsFile } from './agents_file.js';
 import { loadEngine } from './minebots.js';
-import { RunControl } from './run_control.js';
-import { leaderOf, rankOf } from './selection.js';
 
 const NoFpsMessage = 'No FPS set in timer, "Doh!"';
 const TrailFrames = 90;
@@ -24,7 +22,8 @@ let agents;
 let watched; // the text of the network file the world watches, if it watches one
 let budget = Infinity; // the generations a challenge's run may complete
 let ticks; // the world's iNumTicks, read once when it is made
-let control = new RunControl();
+let control; // the window's run control, made with the engine
+let fast = false;
 let error = '';
 let timer;
 let wanted = false;
@@ -42,6 +41,16 @@ let recordingName = '';
 let webm = null; // the WebM being recorded
 const fastChannel = new MessageChannel();
 
+// The engine's calls throw the programs' errors; here, and only here, they become values: {value}
+// of what call returns, or {error} with the programs' text.
+function attempt(call) {
+  try {
+    return { value: call() };
+  } catch (failure) {
+    return { error: failure instanceof Error ? failure.message : String(failure) };
+  }
+}
+
 function newSeed() {
   return crypto.getRandomValues(new BigUint64Array(1))[0].toString();
 }
@@ -52,11 +61,9 @@ function roundedRate(rate) {
   return Math.abs(rate % 1) === 0.5 && rounded % 2 !== 0 ? rounded - 1 : rounded;
 }
 
-// What keeps a made world from replacing the running one, or nothing: the programs' error, a frame
-// rate at which the window's timer stops at its first frame, or, unless large, a size that answers slowly.
+// What keeps a made world from replacing the running one, or nothing: a frame rate at which the
+// window's timer stops at its first frame, or, unless large, a size that answers slowly.
 function refusal(made, large) {
-  if (made.error())
-    return made.error();
   const { iFramesPerSecond: rate, iNumSweepers: sweepers } = made.values();
   if (roundedRate(Number(rate)) === 0)
     return `${NoFpsMessage} (iFramesPerSecond is ${rate})`;
@@ -68,13 +75,15 @@ function refusal(made, large) {
 // Replaces the world by one of description: {changes, seed}, with network to watch one, or
 // {checkpoint}. Returns the programs' text of what kept it from being made, or nothing.
 function make(description) {
-  let made;
-  if (description.checkpoint !== undefined)
-    made = new engine.PageWorld(description.checkpoint);
-  else if (description.network !== undefined)
-    made = new engine.PageWorld(description.changes, description.seed, description.network);
-  else
-    made = new engine.PageWorld(description.changes, description.seed);
+  const { value: made, error: failure } = attempt(() => {
+    if (description.checkpoint !== undefined)
+      return new engine.PageWorld(description.checkpoint);
+    if (description.network !== undefined)
+      return new engine.PageWorld(description.changes, description.seed, description.network);
+    return new engine.PageWorld(description.changes, description.seed);
+  });
+  if (failure)
+    return failure;
   const problem = refusal(made, description.large);
   if (problem) {
     made.delete();
@@ -113,7 +122,7 @@ function recordTrail() {
 }
 
 function step(frames) {
-  const failure = world.step(frames);
+  const { error: failure } = attempt(() => world.step(frames));
   agents.add(world.takeAgentRows());
   if (failure)
     stop(failure);
@@ -133,17 +142,17 @@ function run(asked) {
   const left = framesLeft();
   const frames = Math.min(asked, left);
   if (frames === left) {
-    control.paused = true;
+    control.pause();
     schedule();
     postMessage({ type: 'budget', generations: budget });
   }
-  if ((trails === null || control.fast) && webm === null) {
+  if ((trails === null || fast) && webm === null) {
     step(frames);
   } else {
     for (let i = 0; i < frames && !error; ++i) {
       if (!step(1))
         break;
-      if (trails !== null && !control.fast)
+      if (trails !== null && !fast)
         recordTrail();
       if (webm !== null)
         addVideoFrame();
@@ -188,7 +197,7 @@ async function finishVideo() {
 
 function fastSlice() {
   fastScheduled = false;
-  if (!world || error || control.paused || !control.fast)
+  if (!world || error || control.paused() || !fast)
     return;
   const end = performance.now() + FastSliceMilliseconds;
   do {
@@ -197,7 +206,7 @@ function fastSlice() {
     const took = performance.now() - started;
     // As many frames a chunk as take about ChunkMilliseconds, whatever the size of the world.
     chunk = Math.max(1, Math.min(4096, Math.round(took > 0 ? chunk * ChunkMilliseconds / took : chunk * 2)));
-  } while (!error && !control.paused && performance.now() < end);
+  } while (!error && !control.paused() && performance.now() < end);
   offer();
   scheduleFast();
 }
@@ -213,37 +222,38 @@ fastChannel.port1.onmessage = fastSlice;
 function schedule() {
   clearInterval(timer);
   timer = undefined;
-  if (!world || error || control.paused)
+  if (!world || error || control.paused())
     return;
-  if (control.fast) {
+  if (fast) {
     scheduleFast();
     return;
   }
   const rate = roundedRate(Number(world.values().iFramesPerSecond));
   timer = setInterval(() => {
-    run(control.speed);
+    run(control.speed());
     offer();
   }, rate > 0 ? 1000 / rate : 0);
 }
 
 function inspected(sweepers) {
-  const index = chosen ?? leaderOf(sweepers.fitness);
+  const index = chosen ?? world.leader();
+  const { value: network, error: problem } = attempt(() => world.inspect(index));
   return {
     index,
     chosen: chosen !== null,
     fitness: sweepers.fitness[index],
-    rank: rankOf(sweepers.fitness, index),
+    rank: world.rank(index),
     count: sweepers.fitness.length,
     x: sweepers.x[index],
     y: sweepers.y[index],
     bias: Number(world.values().dBias),
-    ...world.inspect(index),
+    ...(problem ? { error: problem } : network),
   };
 }
 
 function history() {
   const now = performance.now();
-  if (world.generation() === chartedGeneration || (control.fast && now - chartedAt < FastChartMilliseconds))
+  if (world.generation() === chartedGeneration || (fast && now - chartedAt < FastChartMilliseconds))
     return undefined;
   chartedGeneration = world.generation();
   chartedAt = now;
@@ -257,7 +267,7 @@ function offer() {
   wanted = false;
   changed = false;
   // A click that only chooses another sweeper needs no new picture, which takes long in a large world.
-  const drawing = drawn ? undefined : world.draw(control.fast);
+  const drawing = drawn ? undefined : world.draw(fast);
   drawn = true;
   const sweepers = world.sweepers();
   const values = world.values();
@@ -265,16 +275,16 @@ function offer() {
     type: 'frame',
     drawing,
     graphBest: world.latestBest(),
-    status: error ? 'Stopped by an error' : control.status(),
-    paused: control.paused,
-    speed: control.speed,
-    fast: control.fast,
+    status: error ? 'Stopped by an error' : control.status(fast),
+    paused: control.paused(),
+    speed: control.speed(),
+    fast,
     agentsTooLarge: agents.tooLarge,
     generation: world.generation(),
     frame: world.frame(),
     ticks: Number(values.iNumTicks),
     sweepers,
-    trails: control.fast ? null : trails,
+    trails: fast ? null : trails,
     recording: world.recordedFrames(),
     inspected: inspecting ? inspected(sweepers) : undefined,
     history: inspecting ? history() : undefined,
@@ -284,8 +294,8 @@ function offer() {
 // A watched world's link carries its network; a resumed one's its champion.
 function started(notice, resumed = false) {
   schedule();
-  const news = control.paused ? [notice, 'starts paused: Space or Resume runs it'].filter(Boolean).join('; ') : notice;
-  const network = resumed ? world.bestNetwork().text : watched;
+  const news = control.paused() ? [notice, 'starts paused: Space or Resume runs it'].filter(Boolean).join('; ') : notice;
+  const network = resumed ? attempt(() => world.bestNetwork()).value : watched;
   postMessage({ type: 'started', seed: world.seed(), values: world.values(), notice: news, resumed, network });
   offer();
 }
@@ -294,14 +304,15 @@ const controls = {
   pause: () => control.togglePause(),
   step: () => {
     control.step();
-    if (control.steps > 0 && !error)
-      run(control.steps);
-    control.steps = 0;
+    // Running, the loop's own passes take the frames.
+    const frames = control.framesThisPass(false, fast);
+    if (control.paused() && frames > 0 && !error)
+      run(frames);
   },
   faster: () => control.faster(),
   slower: () => control.slower(),
   fast: () => {
-    control.fast = !control.fast;
+    fast = !fast;
     // Fast mode records no trail: one drawn on would jump.
     trails = trails && [];
   },
@@ -352,9 +363,9 @@ const handlers = {
   claim() {
     if (!world)
       return;
-    control.paused = true;
+    control.pause();
     schedule();
-    const { text, error: problem } = world.bestNetwork();
+    const { value: text, error: problem } = attempt(() => world.bestNetwork());
     postMessage({ type: 'claim', seed: world.seed(), values: world.values(), generation: world.generation(),
       score: world.latestBest(), network: text, error: problem });
   },
@@ -386,7 +397,7 @@ const handlers = {
   },
   async file({ kind }) {
     if (kind === 'onnx') {
-      const { bytes, error: problem } = world ? world.onnx() : { error: 'no run yet' };
+      const { value: bytes, error: problem } = world ? attempt(() => world.onnx()) : { error: 'no run yet' };
       postMessage(bytes ? { type: 'file', kind, bytes } : { type: 'failed', error: problem, checkpoint: true });
       return;
     }
@@ -403,6 +414,7 @@ const handlers = {
 
 onmessage = async ({ data }) => {
   engine ??= await loadEngine();
+  control ??= new engine.RunControl();
   handlers[data.type](data);
   offer();
 };

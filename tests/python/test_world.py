@@ -26,6 +26,12 @@ def test_statistics_are_the_headless_programs_byte_for_byte(seed, overrides):
     assert statistics_csv(world) == run_headless("--seed", seed, "--generations", 3, *set_options(overrides))
 
 
+def test_the_statistics_csv_is_the_headless_programs_file(quick):
+    world = minebots.World(quick, 7)
+    world.run_generations(3)
+    assert world.statistics_csv().encode() == run_headless("--seed", 7, "--generations", 3, *set_options(QUICK))
+
+
 def test_the_views_hold_what_the_agents_file_holds(quick, tmp_path):
     agents = tmp_path / "agents.csv"
     run_headless("--seed", 4, "--generations", 1, "--agents", agents, *set_options(QUICK))

@@ -7,8 +7,6 @@
 
 namespace {
 
-const char* const StatisticsHeader = "generation,best_fitness,average_fitness\n";
-
 void AppendNumber(std::string& Row, double Value)
 {
     Row += TNumberText(Value).Text();
@@ -32,29 +30,37 @@ void WriteAgents(TRowSink& Agents, const TController& Controller, int32_t Genera
     std::string Rows;
     for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
         const TMinesweeper& Sweeper = Controller.Sweepers[static_cast<size_t>(i)];
-        AppendRow(Rows, Generation, i, Sweeper.Position.X, Sweeper.Position.Y, Sweeper.Rotation, Sweeper.Fitness);
+        AppendAgentRow(Rows, Generation, i, Sweeper.Position.X, Sweeper.Position.Y, Sweeper.Rotation, Sweeper.Fitness);
     }
     Agents.Write(Rows);
 }
 
 }
 
+std::string StatisticsRows(std::span<const double> Best, std::span<const double> Average, int32_t From)
+{
+    std::string Rows;
+    for (auto k = static_cast<size_t>(From); k < Best.size(); ++k)
+        AppendRow(Rows, static_cast<int32_t>(k + 1), Best[k], Average[k]);
+    return Rows;
+}
+
+void AppendAgentRow(std::string& Rows, int32_t Generation, int32_t Sweeper, double X, double Y, double Rotation, double Fitness)
+{
+    AppendRow(Rows, Generation, Sweeper, X, Y, Rotation, Fitness);
+}
+
 std::string StatisticsText(const TController& Controller)
 {
-    std::string Text = StatisticsHeader;
-    const std::span<const double> Best = Controller.BestHistory.Values();
-    const std::span<const double> Average = Controller.AverageHistory.Values();
-    for (size_t k = 0; k < Best.size(); ++k)
-        AppendRow(Text, static_cast<int32_t>(k + 1), Best[k], Average[k]);
-    return Text;
+    return std::string(StatisticsFileHeader) + StatisticsRows(Controller.BestHistory.Values(), Controller.AverageHistory.Values());
 }
 
 int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunReport& Report)
 {
     if (Report.Headers) {
-        Report.Statistics.Write(StatisticsHeader);
+        Report.Statistics.Write(StatisticsFileHeader);
         if (Report.Agents)
-            Report.Agents->Write("generation,sweeper,x,y,rotation,fitness\n");
+            Report.Agents->Write(AgentsFileHeader);
     }
     // Of the whole run, also the generations before a resume.
     double BestSoFar = 0;

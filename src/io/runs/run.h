@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "core/simulation/controller.h"
 #include "io/files/row_file.h"
@@ -16,6 +18,16 @@ struct TRunReport {
     std::function<void()> AfterFrame = {};    // after every frame, the generation's end with its breeding too
     bool Headers = true;                      // false when the rows go on after those of a file
 };
+
+// The first line of each file of a run.
+inline constexpr std::string_view StatisticsFileHeader = "generation,best_fitness,average_fitness\n";
+inline constexpr std::string_view AgentsFileHeader = "generation,sweeper,x,y,rotation,fitness\n";
+
+// The statistics rows of the generations after the first From, from the histories' entries (entry
+// k belongs to generation k + 1).
+std::string StatisticsRows(std::span<const double> Best, std::span<const double> Average, int32_t From = 0);
+// One sweeper's row of the agents file.
+void AppendAgentRow(std::string& Rows, int32_t Generation, int32_t Sweeper, double X, double Y, double Rotation, double Fitness);
 
 // The header and the row of every generation the controller has completed, as RunGenerations writes them.
 std::string StatisticsText(const TController& Controller);

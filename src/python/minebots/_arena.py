@@ -23,18 +23,11 @@ from minebots import _core, optimizers as _optimizers
 from minebots._errors import ArgumentValueError, Error
 
 Path = Any  # str or os.PathLike
-RUN_HEADER = "generation,best_fitness,average_fitness\n"
 
 
 def _number(value: float) -> str:
     """A number as the programs write it: shortest exact form, whole numbers without a point."""
     return str(int(value)) if float(value).is_integer() else repr(float(value))
-
-
-def rows_text(best: Iterable[float], average: Iterable[float]) -> str:
-    """A run's statistics CSV, as minebots-headless writes it."""
-    return RUN_HEADER + "".join(f"{generation},{_number(b)},{_number(a)}\n"
-                                for generation, (b, a) in enumerate(zip(best, average), 1))
 
 
 def _digest(text: bytes) -> str:
@@ -123,7 +116,7 @@ class _Run:
             return None, None
         if (not isinstance(record, dict) or world.seed != self.seed or world.settings != self.settings
                 or world.same_fields != self.same_fields
-                or rows != rows_text(*world.history).encode()
+                or rows != world.statistics_csv().encode()
                 or text != run_record(self, world.generation, rows, record.get("state_digest"))):
             return None, None
         if self.contender.builtin or "state_digest" not in record:
@@ -180,7 +173,7 @@ class _Run:
 
     def _keep(self, world: _core.World, optimizer: Any) -> None:
         """Its rows, its checkpoint and its optimiser's state, and last the record that vouches for them."""
-        rows = rows_text(*world.history).encode()
+        rows = world.statistics_csv().encode()
         _write(self._path("runs", ".csv"), rows)
         world.save(self._path("checkpoints", ".json"))
         state_digest = None

@@ -92,6 +92,8 @@ class World:
     def history(self) -> Tuple[_Floats, _Floats]:
         """(best, average): copies of the fitness of every completed generation as float64 arrays of shape
         (generation,), entry k of generation k + 1; mines swept, best of one sweeper and the average of all."""
+    def statistics_csv(self) -> str:
+        """The statistics file of every completed generation (str), as minebots-headless --csv writes it."""
     def state_hash(self) -> int:
         """One number for the whole state (int): two worlds that agree on it agree on every later frame."""
     def render(self, view: str = "field", legend: bool = False, caption: bool = False) -> npt.NDArray[np.uint8]:

@@ -2,14 +2,16 @@
 
 #include <string>
 
-// What the keys ask of the run loop: pause, single frames while paused, and how many
-// frames normal mode runs for each frame it shows.
+// What the keys ask of the run loop, in the window and on the page: pause, single frames while
+// paused, and how many frames normal mode runs for each frame it shows.
 class TRunControl {
 public:
     static constexpr int MaxSpeed = 64;
 
     // Steps asked for while paused end with the pause.
     void TogglePause();
+    // Pauses a running run; a paused one stays paused.
+    void Pause();
     // Asks for one more frame; only a paused run takes it.
     void Step();
     // Doubles or halves the speed, within 1 and MaxSpeed.

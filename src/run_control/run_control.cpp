@@ -1,4 +1,4 @@
-#include "app/run_control.h"
+#include "run_control/run_control.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,6 +7,12 @@ void TRunControl::TogglePause()
 {
     FPaused = !FPaused;
     FSteps = 0;
+}
+
+void TRunControl::Pause()
+{
+    if (!FPaused)
+        TogglePause();
 }
 
 void TRunControl::Step()
