@@ -118,7 +118,8 @@ void RunLayer(const TKernelSettings& Settings, const TLanes* Blocks, int32_t Cou
     const int32_t OutputStride = 2 * Settings.WidestLayer;
     // All the net inputs first, then all the sigmoids: the neurons' long chains of dependent
     // operations then overlap, and each neuron's operations stay the same.
-    const TLayerSums<TMath> Sums{Blocks, Count, Offset, NeuronCount, Inputs, InputStride, Outputs, OutputStride, Broadcast<TMath>(Settings.Bias), Fault};
+    const TLayerSums<TMath> Sums{
+        Blocks, Count, Offset, NeuronCount, Inputs, InputStride, Outputs, OutputStride, Broadcast<TMath>(Settings.Bias), Fault};
     if (InputCount == 4)
         Sums.template Run<4>(InputCount);
     else if (InputCount == 6)
