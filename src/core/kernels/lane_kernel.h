@@ -29,12 +29,6 @@ template <typename TMath> void Store(double* Values, TVec<TMath> Vector)
     __builtin_memcpy(Values, &Vector, sizeof Vector);
 }
 
-// Weight Offset of every lane's network.
-template <typename TMath> TVec<TMath> Gather(const TLanes& Lanes, int32_t Offset)
-{
-    return Load<TMath>(Lanes.Weights + int64_t{Offset} * TMath::Width);
-}
-
 // Farther than the closest mine can be, and that squared: its square root is exactly 99999.
 inline constexpr double FarthestRoot = 99999;
 inline constexpr double FarthestSquare = FarthestRoot * FarthestRoot;
@@ -75,6 +69,41 @@ template <typename TMath> void FindClosestMinesInGrid(const TMineGrid& Grid, con
     }
 }
 
+// The net inputs of one layer's neurons for the lanes of every block. Run<N> takes N inputs, or
+// with N = 0 any count: the shipped networks' 4 sensed inputs and 6 hidden neurons then unroll.
+template <typename TMath> struct TLayerSums {
+    using V = TVec<TMath>;
+    const TLanes* Blocks;
+    int32_t Count;
+    int32_t Offset;
+    int32_t NeuronCount;
+    const V* Inputs;
+    int32_t InputStride;
+    V* Outputs;
+    int32_t OutputStride;
+    V Bias;
+    TMask<TMath>* Fault;
+
+    template <int FixedInputs> void Run(int32_t AnyInputs) const
+    {
+        const int32_t InputCount = FixedInputs > 0 ? FixedInputs : AnyInputs;
+        for (int32_t b = 0; b < Count; ++b) {
+            const V* In = Inputs + b * InputStride;
+            V* Out = Outputs + b * OutputStride;
+            const double* Weight = Blocks[b].Weights + int64_t{Offset} * TMath::Width;
+            for (int32_t n = 0; n < NeuronCount; ++n) {
+                V Net = Broadcast<TMath>(0);
+                for (int32_t k = 0; k < InputCount; ++k)
+                    Net = Net + In[k] * Load<TMath>(Weight + int64_t{k} * TMath::Width);
+                Net = Net + Load<TMath>(Weight + int64_t{InputCount} * TMath::Width) * Bias;
+                Weight += int64_t{InputCount + 1} * TMath::Width;
+                Fault[b] = Fault[b] | (Net != Net);
+                Out[n] = Net;
+            }
+        }
+    }
+};
+
 // One layer for the lanes of every block: Inputs and Outputs hold, block after block, one
 // vector per neuron; a block's inputs lie InputStride vectors after the last's.
 template <typename TMath>
@@ -82,7 +111,6 @@ void RunLayer(const TKernelSettings& Settings, const TLanes* Blocks, int32_t Cou
     const TVec<TMath>* Inputs, int32_t InputStride, TVec<TMath>* Outputs, TMask<TMath>* Fault)
 {
     using V = TVec<TMath>;
-    const V Bias = Broadcast<TMath>(Settings.Bias);
     const V Response = Broadcast<TMath>(Settings.Response);
     const V One = Broadcast<TMath>(1);
     const int32_t InputCount = Settings.LayerInputs[Layer];
@@ -90,20 +118,14 @@ void RunLayer(const TKernelSettings& Settings, const TLanes* Blocks, int32_t Cou
     const int32_t OutputStride = 2 * Settings.WidestLayer;
     // All the net inputs first, then all the sigmoids: the neurons' long chains of dependent
     // operations then overlap, and each neuron's operations stay the same.
-    for (int32_t b = 0; b < Count; ++b) {
-        const V* In = Inputs + b * InputStride;
-        V* Out = Outputs + b * OutputStride;
-        int32_t Weight = Offset;
-        for (int32_t n = 0; n < NeuronCount; ++n) {
-            V Net = Broadcast<TMath>(0);
-            for (int32_t k = 0; k < InputCount; ++k)
-                Net = Net + In[k] * Gather<TMath>(Blocks[b], Weight + k);
-            Net = Net + Gather<TMath>(Blocks[b], Weight + InputCount) * Bias;
-            Weight += InputCount + 1;
-            Fault[b] = Fault[b] | (Net != Net);
-            Out[n] = Net;
-        }
-    }
+    const TLayerSums<TMath> Sums{
+        Blocks, Count, Offset, NeuronCount, Inputs, InputStride, Outputs, OutputStride, Broadcast<TMath>(Settings.Bias), Fault};
+    if (InputCount == 4)
+        Sums.template Run<4>(InputCount);
+    else if (InputCount == 6)
+        Sums.template Run<6>(InputCount);
+    else
+        Sums.template Run<0>(InputCount);
     Offset += NeuronCount * (InputCount + 1);
     for (int32_t b = 0; b < Count; ++b) {
         V* Out = Outputs + b * OutputStride;

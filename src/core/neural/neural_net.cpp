@@ -30,6 +30,22 @@ void CheckCount(const char* Setting, int32_t Value)
             std::to_string(Value));
 }
 
+// Each neuron's net input: FixedInputs inputs, or with 0 the layer's count. The shipped network's
+// 4 sensed inputs and 6 hidden neurons then unroll.
+template <int FixedInputs> void NetInputs(const TNeuronLayer& Layer, const double* LayerInputs, double Bias, double* LayerOutputs)
+{
+    const int32_t InputCount = FixedInputs > 0 ? FixedInputs : Layer.InputsPerNeuron;
+    const double* Weight = Layer.Weights.data();
+    for (int32_t n = 0; n < Layer.NeuronCount; ++n) {
+        double Net = 0;
+        for (int32_t k = 0; k < InputCount; ++k)
+            Net += LayerInputs[k] * Weight[k];
+        Net += Weight[InputCount] * Bias;
+        Weight += InputCount + 1;
+        LayerOutputs[n] = Net;
+    }
+}
+
 // Inline in the layers, where the neurons' exps overlap.
 [[gnu::always_inline]] inline double Activation(double NetInput, double Response)
 {
@@ -137,15 +153,12 @@ void TNeuralNet::RunLayer(const TNeuronLayer& Layer, const double* LayerInputs, 
 {
     // All the net inputs first, then all the sigmoids: the neurons' long chains of dependent
     // operations then overlap, and each neuron's operations stay the same.
-    const double* Weight = Layer.Weights.data();
-    for (int32_t n = 0; n < Layer.NeuronCount; ++n) {
-        double Net = 0;
-        for (int32_t k = 0; k < Layer.InputsPerNeuron; ++k)
-            Net += LayerInputs[k] * Weight[k];
-        Net += Weight[Layer.InputsPerNeuron] * Bias;
-        Weight += Layer.InputsPerNeuron + 1;
-        LayerOutputs[n] = Net;
-    }
+    if (Layer.InputsPerNeuron == 4)
+        NetInputs<4>(Layer, LayerInputs, Bias, LayerOutputs);
+    else if (Layer.InputsPerNeuron == 6)
+        NetInputs<6>(Layer, LayerInputs, Bias, LayerOutputs);
+    else
+        NetInputs<0>(Layer, LayerInputs, Bias, LayerOutputs);
     for (int32_t n = 0; n < Layer.NeuronCount; ++n)
         LayerOutputs[n] = Activation(LayerOutputs[n], ActivationResponse);
 }
