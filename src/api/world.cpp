@@ -14,6 +14,7 @@
 #include "core/raster/picture.h"
 #include "core/simulation/champion_start.h"
 #include "core/simulation/drawing.h"
+#include "core/simulation/settings_at_fault.h"
 #include "core/simulation/shapes.h"
 #include "core/simulation/state_hash.h"
 #include "core/simulation/world.h"
@@ -106,6 +107,25 @@ void Network::CheckFits(const Settings& Values) const
     Translated([&] { CheckNetworkFits(FInner->File, SettingsAccess::Values(Values)); });
 }
 
+std::vector<int32_t> Network::Columns() const
+{
+    const TParams& Shape = FInner->File.Shape;
+    std::vector<int32_t> Nodes{Shape.iNumInputs};
+    Nodes.insert(Nodes.end(), static_cast<size_t>(std::max(Shape.iNumHidden, 0)), Shape.iNeuronsPerHiddenLayer);
+    Nodes.push_back(Shape.iNumOutputs);
+    return Nodes;
+}
+
+std::span<const double> Network::Weights() const
+{
+    return FInner->File.Weights.Values();
+}
+
+double Network::Bias() const
+{
+    return FInner->File.Shape.dBias;
+}
+
 World::World(const Settings& Values, uint64_t Seed, const WorldOptions& Options) : FSettings(Values)
 {
     const TFrameOptions Frame = Translated([&] { return FrameOptionsOf(Options); });
@@ -133,12 +153,21 @@ World World::Watching(std::string_view Network, const Settings& Values, uint64_t
 
 World World::Watching(const minebots::Network& Watched, const Settings& Values, uint64_t Seed, const WorldOptions& Options)
 {
-    return World(Translated([&] {
+    World Watching(Translated([&] {
         const TNetworkFile& File = Watched.FInner->File;
         auto Inner = std::make_unique<TWorld>(WithNetworkShape(SettingsAccess::Values(Values), File), Seed, FrameOptionsOf(Options));
         WatchNetwork(Inner->Controller, File.Weights);
         return Inner;
     }));
+    Watching.FWatched = Watched;
+    return Watching;
+}
+
+World World::StartedAgain(uint64_t Seed, const WorldOptions& Options) const
+{
+    if (FWatched)
+        return Watching(*FWatched, FSettings, Seed, Options);
+    return {FSettings, Seed, Options};
 }
 
 World World::LoadCheckpoint(const std::filesystem::path& Path, const WorldOptions& Options)
@@ -262,6 +291,11 @@ std::span<const double> World::AverageHistory() const
     return FWorld->Controller.AverageHistory.Values();
 }
 
+double World::BestFitness() const
+{
+    return FWorld->Controller.GA.BestFitness;
+}
+
 size_t World::SweeperCount() const
 {
     return FWorld->Controller.Sweepers.size();
@@ -275,6 +309,16 @@ size_t World::MineCount() const
 size_t World::WeightCount() const
 {
     return static_cast<size_t>(FWorld->Controller.WeightsPerSweeper);
+}
+
+int32_t World::FieldWidth() const
+{
+    return FWorld->Controller.FieldWidth;
+}
+
+int32_t World::FieldHeight() const
+{
+    return FWorld->Controller.FieldHeight;
 }
 
 StridedView World::PositionsX() const
@@ -330,9 +374,24 @@ std::vector<std::vector<double>> World::Activations(size_t Sweeper) const
     });
 }
 
+minebots::Network World::SweeperNetwork(size_t Sweeper) const
+{
+    const TNeuralNet& Brain = FWorld->Controller.Sweepers.at(Sweeper).Brain;
+    return minebots::Network(std::make_shared<const Network::Inner>(Network::Inner{{FWorld->Settings, TVector(Brain.Weights())}}));
+}
+
 size_t World::EliteCount() const
 {
     return static_cast<size_t>(FWorld->Controller.EliteSweepers());
+}
+
+std::optional<SettingsError> World::SettingsAtFault(const Error& Failure) const
+{
+    const std::optional<TSettingError> Named
+        = ::SettingsAtFault(TMinebotsError(Failure.what(), static_cast<TFault>(Failure.Kind())), FWorld->Controller);
+    if (!Named)
+        return std::nullopt;
+    return SettingsError(Named->what(), Named->Key(), Named->Value());
 }
 
 uint64_t World::StateHash() const

@@ -51,12 +51,6 @@ std::optional<TSettingError> SettingsAtFault(const TMinebotsError& Failure, cons
     return TSettingError(std::string(Failure.what()) + " (" + Faulty->Why + ")", Faulty->Key, Faulty->Value);
 }
 
-std::string WithTheSettingsAtFault(const TMinebotsError& Failure, const TController& Controller)
-{
-    const std::optional<TSettingError> Named = SettingsAtFault(Failure, Controller);
-    return Named ? Named->what() : Failure.what();
-}
-
 void CheckFirstGeneration(const TParams& Settings)
 {
     TWorld Probe(Settings, 0);
