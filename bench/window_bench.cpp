@@ -27,7 +27,7 @@ public:
 
 int64_t FramesRun(const TController& Controller)
 {
-    return int64_t{Controller.Generations} * (Controller.Settings.iNumTicks + 1) + Controller.Ticks;
+    return int64_t{Controller.GetGenerations()} * (Controller.GetSettings().iNumTicks + 1) + Controller.GetTicks();
 }
 
 int64_t FramesRun(const minebots::World& World)

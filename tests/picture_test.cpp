@@ -48,7 +48,8 @@ TEST_F(PictureTest, ALongGraphHasThePixelsOfEveryVertex)
             QPainter Painter(&Expected);
             TQtCanvas Canvas(Painter);
             const double Step = 400.0 / (Generations + 1);
-            for (const auto& [Color, History] : {std::pair{Red, &Controller.BestHistory}, {Blue, &Controller.AverageHistory}}) {
+            for (const auto& [Color, History] :
+                {std::pair{Red, &Controller.GetBestHistory()}, {Blue, &Controller.GetAverageHistory()}}) {
                 Canvas.SetPenColor(Color);
                 Canvas.MoveTo(0, 399);
                 double X = 0;

@@ -204,7 +204,8 @@ TEST_F(WindowControlsTest, VRecordsEveryFrameUntilVAgainIntoTheWorkingFolder)
     for (int32_t Press = 0; Press < 5; ++Press)
         Steps.push_back({.Condition = [&World, Press] { return World.Frame() >= Press; },
             .Action = [&Window] { QTest::keyClick(&Window, Qt::Key_Right); }});
-    Steps.push_back({.Condition = [&] { return World.Frame() >= 5; }, .Action = [&Window] { QTest::keyClick(&Window, Qt::Key_V); }});
+    Steps.push_back(
+        {.Condition = [&] { return World.Frame() >= 5; }, .Action = [&Window] { QTest::keyClick(&Window, Qt::Key_V); }});
     RunWindowThrough(Window, Steps);
     std::filesystem::current_path(Before);
     EXPECT_EQ(Window.RecordingName(), "");

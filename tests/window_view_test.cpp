@@ -308,7 +308,8 @@ TEST(TrailsTest, ATraceNeitherCrossesTheWrapNorOutlivesItsFrames)
     EXPECT_FALSE(Inked(Long, 15, 100)) << "older than the last frames";
     EXPECT_TRUE(Inked(Long, 10 + static_cast<int>(TTrails::Frames), 100));
 
-    EXPECT_FALSE(Inked(Picture(Trails, 1), 10 + static_cast<int>(TTrails::Frames), 100)) << "a new generation starts at new places";
+    EXPECT_FALSE(Inked(Picture(Trails, 1), 10 + static_cast<int>(TTrails::Frames), 100))
+        << "a new generation starts at new places";
 }
 
 TEST(SettingErrorsTest, NamesTheSettingsAtFaultAndNothingElse)

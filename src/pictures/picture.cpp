@@ -12,7 +12,8 @@ template <typename TDraw> void PaintScaled(QImage& Picture, QSize Field, TDraw&&
     Picture.fill(Qt::white);
     QPainter Painter(&Picture);
     if (Picture.size() != Field)
-        Painter.scale(static_cast<double>(Picture.width()) / Field.width(), static_cast<double>(Picture.height()) / Field.height());
+        Painter.scale(
+            static_cast<double>(Picture.width()) / Field.width(), static_cast<double>(Picture.height()) / Field.height());
     TQtCanvas Canvas(Painter);
     Draw(Canvas);
 }
@@ -38,7 +39,7 @@ QImage RenderPicture(const minebots::World& World, minebots::View View, int Widt
 
 void PaintPicture(const TController& Controller, TView View, QImage& Picture)
 {
-    PaintScaled(Picture, QSize(Controller.FieldWidth, Controller.FieldHeight),
+    PaintScaled(Picture, QSize(Controller.GetFieldWidth(), Controller.GetFieldHeight()),
         [&](TQtCanvas& Canvas) { Render(Controller, View, Canvas); });
 }
 
