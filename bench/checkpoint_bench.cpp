@@ -22,7 +22,7 @@ std::unique_ptr<TWorld> OneGenerationWorld()
     auto World = std::make_unique<TWorld>(ShippedSettings(), 1);
     do
         World->Controller.Update();
-    while (World->Controller.Ticks != 0);
+    while (World->Controller.GetTicks() != 0);
     return World;
 }
 

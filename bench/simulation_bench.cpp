@@ -26,7 +26,7 @@ void SweeperFrame(benchmark::State& State)
     TController Controller(Settings, Random, FrameOptionsFromEnvironment());
     for (auto _ : State)
         Controller.Update();
-    CountSweeperFrames(State, Controller.SweeperCount);
+    CountSweeperFrames(State, Controller.GetSweeperCount());
 }
 BENCHMARK(SweeperFrame)->Args({30, 40})->Args({30, 4000})->Args({30, 40000})->Args({30000, 40})->Unit(benchmark::kMicrosecond);
 

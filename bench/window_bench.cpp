@@ -14,7 +14,9 @@
 #include "app/main_window.h"
 #include "bench_support.h"
 #include "cli/frame_environment.h"
+#include "io/checkpoint/checkpoint.h"
 #include "io/runs/run.h"
+#include "minebots/world.h"
 
 namespace {
 
@@ -25,7 +27,12 @@ public:
 
 int64_t FramesRun(const TController& Controller)
 {
-    return int64_t{Controller.Generations} * (Controller.Settings.iNumTicks + 1) + Controller.Ticks;
+    return int64_t{Controller.GetGenerations()} * (Controller.GetSettings().iNumTicks + 1) + Controller.GetTicks();
+}
+
+int64_t FramesRun(const minebots::World& World)
+{
+    return int64_t{World.Generation()} * (World.GetSettings().GetInteger("iNumTicks") + 1) + World.Frame();
 }
 
 // Frames of a benchmark's loop per second of real time, and the headless runner's, measured first.
@@ -62,18 +69,19 @@ BENCHMARK(HeadlessRunner)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillis
 
 constexpr int32_t LongRunGenerations = 20000;
 
-// A world whose history holds a long run's fitness, rising and wavering as a real one does.
-std::unique_ptr<TWorld> LongRunWorld()
+// A world whose history holds a long run's fitness, rising and wavering as a real one does: one
+// that no run of a benchmark's time could make, put together and handed over as a checkpoint.
+minebots::World LongRunWorld()
 {
-    auto World = std::make_unique<TWorld>(ShippedSettings(), 1, FrameOptionsFromEnvironment());
-    TController& Controller = World->Controller;
+    TWorld World(ShippedSettings(), 1);
+    TController& Controller = World.Controller;
     for (int32_t Generation = 0; Generation < LongRunGenerations; ++Generation) {
         const double Best = std::min(30.0, 5.0 + Generation / 200.0) + Generation % 7;
         Controller.BestHistory.Add(Best);
         Controller.AverageHistory.Add(Best / 2 + Generation % 3);
     }
     Controller.Generations = LongRunGenerations;
-    return World;
+    return minebots::World::FromCheckpoint(CheckpointText(World), WorldOptionsFromEnvironment());
 }
 
 void WindowFastMode(benchmark::State& State)
@@ -82,13 +90,13 @@ void WindowFastMode(benchmark::State& State)
     TFrameRate Rate;
     for (auto _ : State) {
         TMainWindow Window(LongRunWorld(), Reporter);
-        const int64_t Before = FramesRun(Window.GetController());
+        const int64_t Before = FramesRun(Window.GetWorld());
         QCoreApplication::postEvent(&Window, new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, "f"));
         Window.show();
         QTimer::singleShot(2000, &Window, [&Window] { Window.close(); });
         while (Window.isVisible())
             QCoreApplication::processEvents();
-        Rate.Add(FramesRun(Window.GetController()) - Before);
+        Rate.Add(FramesRun(Window.GetWorld()) - Before);
     }
     State.counters["frames_per_second"] = Rate.PerSecond();
     if (HeadlessFramesPerSecond > 0)

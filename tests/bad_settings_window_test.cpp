@@ -1,6 +1,5 @@
 // Bad settings that the window program meets while running: the error is shown once, and the window stays.
 #include "bad_settings.h"
-#include "support.h"
 #include "window_support.h"
 
 class BadSettingsWindowTest : public ::testing::TestWithParam<BadSettings::TCase> {};
@@ -9,11 +8,11 @@ TEST_P(BadSettingsWindowTest, ShowsTheErrorOnceOrRunsCleanly)
 {
     const BadSettings::TCase& Case = GetParam();
     TCapturingReporter Reporter;
-    TMainWindow Window(std::make_unique<TWorld>(TParams::FromText(BadSettings::Text(Case)), 5), Reporter);
-    const TController& Controller = Window.GetController();
+    TMainWindow Window(minebots::World(minebots::Settings::FromText(BadSettings::Text(Case)).Values, 5), Reporter);
+    const minebots::World& World = Window.GetWorld();
     // A clean run goes through generation ends, where some errors come; then time for a second report that must not come.
     RunWindowThrough(Window,
-        {{.Condition = [&] { return !Reporter.Messages.empty() || Controller.Generations >= 2; }},
+        {{.Condition = [&] { return !Reporter.Messages.empty() || World.Generation() >= 2; }},
             {.Quiet = std::chrono::milliseconds(100)}});
     if (Case.WindowError)
         EXPECT_EQ(Reporter.Messages, std::vector<std::string>{Case.WindowError});

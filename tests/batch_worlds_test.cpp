@@ -81,8 +81,8 @@ TEST(BatchRunTest, GoesOnFromWhereItStoppedCuttingTheRowsBeyondItsCheckpoint)
     int Asked = 0;
     EXPECT_EQ(RunBatchRun(Manifest, 0, Stopped, {}, [&] { return ++Asked > 2 * 60 + 10; }), 2);
     const std::unique_ptr<TWorld> Kept = LoadCheckpoint(Stopped / CheckpointFileName(Run));
-    EXPECT_EQ(Kept->Controller.Generations, 2);
-    EXPECT_EQ(Kept->Controller.Ticks, 10);
+    EXPECT_EQ(Kept->Controller.GetGenerations(), 2);
+    EXPECT_EQ(Kept->Controller.GetTicks(), 10);
 
     WriteWholeFile(Stopped / RunFileName(Run), Rows.substr(0, *RowsEnd(Rows, 4)));
     EXPECT_EQ(RunBatchRun(Manifest, 0, Stopped, {}, Never), 5);

@@ -68,8 +68,9 @@ TEST_F(CheckpointTest, ARunRestoredFromItsTextGoesOnAsTheRunItself)
         EXPECT_EQ(Resumed->Seed, 11u);
         EXPECT_EQ(Resumed->Controller.EliteSweepers(), Straight.Controller.EliteSweepers()) << "the red sweepers";
         // Neither is in the hash, and the next breeding computes both anew: only now can they differ.
-        EXPECT_EQ(Resumed->Controller.GA.BestFitness, Straight.Controller.GA.BestFitness);
-        EXPECT_EQ(Resumed->Controller.GA.TotalFitness, Straight.Controller.GA.TotalFitness) << "the average fitness shown";
+        EXPECT_EQ(Resumed->Controller.GetGA().BestFitness, Straight.Controller.GetGA().BestFitness);
+        EXPECT_EQ(Resumed->Controller.GetGA().TotalFitness, Straight.Controller.GetGA().TotalFitness)
+            << "the average fitness shown";
 
         // The state value alone, restored in one call into a world of the same settings, goes on alike.
         TWorld Restored(Edited, 11);
@@ -94,21 +95,21 @@ TEST_F(CheckpointTest, NumbersReadBackBitForBit)
     for (double Value : {-0.0, 0.1, 1.0 / 3, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
              std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 1e23, 5e-324})
         Weights.Add(Value);
-    while (Weights.Count() < Controller.WeightsPerSweeper * Controller.SweeperCount) {
+    while (Weights.Count() < Controller.GetWeightsPerSweeper() * Controller.GetSweeperCount()) {
         const double Value = std::bit_cast<double>(Bits());
         if (std::isfinite(Value))
             Weights.Add(Value);
     }
-    for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
+    for (int32_t i = 0; i < Controller.GetSweeperCount(); ++i) {
         TVector& Genome = Controller.GA.Population.GetGenome(i).Weights;
-        for (int32_t k = 0; k < Controller.WeightsPerSweeper; ++k)
-            Genome.SetValue(k, Weights.GetValue(i * Controller.WeightsPerSweeper + k));
+        for (int32_t k = 0; k < Controller.GetWeightsPerSweeper(); ++k)
+            Genome.SetValue(k, Weights.GetValue(i * Controller.GetWeightsPerSweeper() + k));
     }
     const std::unique_ptr<TWorld> Restored = WorldOfCheckpoint(TJson::parse(CheckpointOf(World).dump()));
-    for (int32_t i = 0; i < Controller.SweeperCount; ++i)
-        for (int32_t k = 0; k < Controller.WeightsPerSweeper; ++k) {
-            const double Written = Controller.GA.Population.GetGenome(i).Weights.GetValue(k);
-            const double Read = Restored->Controller.GA.Population.GetGenome(i).Weights.GetValue(k);
+    for (int32_t i = 0; i < Controller.GetSweeperCount(); ++i)
+        for (int32_t k = 0; k < Controller.GetWeightsPerSweeper(); ++k) {
+            const double Written = Controller.GetGA().Population.GetGenome(i).Weights.GetValue(k);
+            const double Read = Restored->Controller.GetGA().Population.GetGenome(i).Weights.GetValue(k);
             ASSERT_EQ(std::bit_cast<uint64_t>(Read), std::bit_cast<uint64_t>(Written)) << Written;
         }
 }

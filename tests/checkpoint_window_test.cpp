@@ -2,19 +2,15 @@
 #include <QTest>
 
 #include "app/checkpoint_actions.h"
-#include "core/simulation/state_hash.h"
-#include "io/checkpoint/checkpoint.h"
 #include "process.h"
-#include "support.h"
 #include "window_support.h"
 
 namespace {
 
-class CheckpointWindowTest : public TSeededTest {
+class CheckpointWindowTest : public TWindowTest {
 protected:
-    CheckpointWindowTest() { Settings.iNumTicks = 20; }
+    CheckpointWindowTest() { Set("iNumTicks", 20); }
 
-    TCapturingReporter Reporter;
     TTemporaryDirectory Folder;
 };
 
@@ -26,30 +22,29 @@ TEST_F(CheckpointWindowTest, ControlSSavesAndTheSavedRunOpensAgain)
     uint64_t SavedHash = 0;
     std::vector<double> SavedHistory;
     {
-        TMainWindow Window(std::make_unique<TWorld>(Settings, 3), Reporter);
+        TMainWindow Window(NewWorld(3), Reporter);
         TCheckpointActions Actions(Window, Reporter, "");
         Window.AfterUpdate = [&] { Actions.AfterUpdate(); };
         Actions.AskPath = [&] {
-            SavedHash = StateHash(Window.GetWorld());
-            SavedHistory.assign(
-                Window.GetController().BestHistory.Values().begin(), Window.GetController().BestHistory.Values().end());
+            SavedHash = Window.GetWorld().StateHash();
+            SavedHistory.assign(Window.GetWorld().BestHistory().begin(), Window.GetWorld().BestHistory().end());
             return QString::fromStdString((Folder / "saved.json").string());
         };
         QTest::keyClicks(&Window, "f");
         Window.activateWindow();
         RunWindowThrough(Window,
-            {{.Condition = [&] { return Window.GetController().Generations >= 2; },
+            {{.Condition = [&] { return Window.GetWorld().Generation() >= 2; },
                 .Action = [&] { QTest::keyClick(&Window, Qt::Key_S, Qt::ControlModifier); }}});
     }
     EXPECT_EQ(Reporter.Messages, std::vector<std::string>());
     ASSERT_TRUE(std::filesystem::exists(Folder / "saved.json")) << "Ctrl+S saved nothing";
     EXPECT_FALSE(SavedHistory.empty()) << "saved after some generations";
 
-    TMainWindow Resumed(LoadCheckpoint(Folder / "saved.json"), Reporter);
-    EXPECT_EQ(StateHash(Resumed.GetWorld()), SavedHash);
+    TMainWindow Resumed(minebots::World::LoadCheckpoint(Folder / "saved.json"), Reporter);
+    EXPECT_EQ(Resumed.GetWorld().StateHash(), SavedHash);
     QTest::keyClicks(&Resumed, "f");
-    RunWindowUntil(Resumed, [&] { return Resumed.GetController().BestHistory.Values().size() > SavedHistory.size(); });
-    const std::span<const double> History = Resumed.GetController().BestHistory.Values();
+    RunWindowUntil(Resumed, [&] { return Resumed.GetWorld().BestHistory().size() > SavedHistory.size(); });
+    const std::span<const double> History = Resumed.GetWorld().BestHistory();
     ASSERT_GT(History.size(), SavedHistory.size()) << "the fast-mode curves go on from the saved ones";
     EXPECT_EQ(
         std::vector<double>(History.begin(), History.begin() + static_cast<std::ptrdiff_t>(SavedHistory.size())), SavedHistory);
@@ -59,22 +54,22 @@ TEST_F(CheckpointWindowTest, TheAutosaveHoldsAGenerationEnd)
 {
     int32_t Generations = 0;
     {
-        TMainWindow Window(std::make_unique<TWorld>(Settings, 4), Reporter);
+        TMainWindow Window(NewWorld(4), Reporter);
         TCheckpointActions Actions(Window, Reporter, (Folder / "auto.json").string());
         Window.AfterUpdate = [&] { Actions.AfterUpdate(); };
         QTest::keyClicks(&Window, "f");
-        RunWindowUntil(Window, [&] { return Window.GetController().Generations >= 2; });
-        Generations = Window.GetController().Generations;
+        RunWindowUntil(Window, [&] { return Window.GetWorld().Generation() >= 2; });
+        Generations = Window.GetWorld().Generation();
     }
-    const std::unique_ptr<TWorld> Saved = LoadCheckpoint(Folder / "auto.json");
-    EXPECT_EQ(Saved->Controller.Ticks, 0);
-    EXPECT_GE(Saved->Controller.Generations, 1);
-    EXPECT_LE(Saved->Controller.Generations, Generations);
+    const minebots::World Saved = minebots::World::LoadCheckpoint(Folder / "auto.json");
+    EXPECT_EQ(Saved.Frame(), 0);
+    EXPECT_GE(Saved.Generation(), 1);
+    EXPECT_LE(Saved.Generation(), Generations);
 }
 
 TEST_F(CheckpointWindowTest, AFailedSaveIsShownAndTheRunGoesOn)
 {
-    TMainWindow Window(std::make_unique<TWorld>(Settings, 5), Reporter);
+    TMainWindow Window(NewWorld(5), Reporter);
     TCheckpointActions Actions(Window, Reporter, "");
     Actions.AskPath = [&] { return QString::fromStdString((Folder / "missing" / "saved.json").string()); };
     Actions.SaveAs();

@@ -14,7 +14,7 @@ protected:
     static double SweeperFitness(const TController& Controller, double (*Combine)(double, double))
     {
         double Result = 0;
-        for (const TMinesweeper& Sweeper : Controller.Sweepers)
+        for (const TMinesweeper& Sweeper : Controller.GetSweepers())
             Result = Combine(Result, Sweeper.Fitness);
         return Result;
     }
@@ -27,10 +27,10 @@ protected:
 
     static void ExpectSweepersCarryTheirGenomes(const TController& Controller)
     {
-        for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
+        for (int32_t i = 0; i < Controller.GetSweeperCount(); ++i) {
             TVector Weights;
-            Controller.Sweepers[static_cast<size_t>(i)].Brain.CollectWeights(Weights);
-            EXPECT_EQ(Weights, Controller.GA.Population.GetGenome(i).Weights) << "sweeper " << i;
+            Controller.GetSweepers()[static_cast<size_t>(i)].Brain.CollectWeights(Weights);
+            EXPECT_EQ(Weights, Controller.GetGA().Population.GetGenome(i).Weights) << "sweeper " << i;
         }
     }
 };
@@ -53,18 +53,18 @@ TEST_F(ControllerTest, ConstructionDrawsSweepersThenGenomesThenMines)
     for (int32_t i = 0; i < 4; ++i) {
         const double X = Random.RandomUnit() * 400;
         const double Y = Random.RandomUnit() * 400;
-        EXPECT_EQ(Controller.Mines.GetItem(i).X, X) << "mine " << i;
-        EXPECT_EQ(Controller.Mines.GetItem(i).Y, Y) << "mine " << i;
+        EXPECT_EQ(Controller.GetMines().GetItem(i).X, X) << "mine " << i;
+        EXPECT_EQ(Controller.GetMines().GetItem(i).Y, Y) << "mine " << i;
     }
     for (int32_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(Controller.Sweepers[static_cast<size_t>(i)].Position.X, Sweepers[static_cast<size_t>(i)].Position.X);
-        EXPECT_EQ(Controller.GA.Population.GetGenome(i).Weights, GA.Population.GetGenome(i).Weights);
+        EXPECT_EQ(Controller.GetSweepers()[static_cast<size_t>(i)].Position.X, Sweepers[static_cast<size_t>(i)].Position.X);
+        EXPECT_EQ(Controller.GetGA().Population.GetGenome(i).Weights, GA.Population.GetGenome(i).Weights);
     }
     ExpectSweepersCarryTheirGenomes(Controller);
-    EXPECT_EQ(Controller.WeightsPerSweeper, 44);
-    EXPECT_EQ(Controller.Generations, 0);
-    EXPECT_EQ(Controller.Ticks, 0);
-    EXPECT_EQ(Controller.FieldWidth, 400);
+    EXPECT_EQ(Controller.GetWeightsPerSweeper(), 44);
+    EXPECT_EQ(Controller.GetGenerations(), 0);
+    EXPECT_EQ(Controller.GetTicks(), 0);
+    EXPECT_EQ(Controller.GetFieldWidth(), 400);
 }
 
 TEST_F(ControllerTest, TooFewSweepersOrWeightsAreNamed)
@@ -86,22 +86,22 @@ TEST_F(ControllerTest, AGenerationIsTicksFramesAndOneBreedingCall)
     for (int Call = 1; Call <= 50; ++Call) {
         EXPECT_FALSE(Controller.AtGenerationEnd());
         Controller.Update();
-        EXPECT_EQ(Controller.Ticks, Call);
+        EXPECT_EQ(Controller.GetTicks(), Call);
     }
     ASSERT_TRUE(Controller.AtGenerationEnd());
     const double Best = SweeperFitness(Controller, [](double A, double B) { return std::max(A, B); });
     const double Total = SweeperFitness(Controller, [](double A, double B) { return A + B; });
-    const TSVector2D Place = Controller.Sweepers[0].Position;
+    const TSVector2D Place = Controller.GetSweepers()[0].Position;
     Controller.Update();
-    EXPECT_EQ(Controller.Generations, 1);
-    EXPECT_EQ(Controller.Ticks, 0);
-    ASSERT_EQ(Controller.BestHistory.Count(), 1);
-    ASSERT_EQ(Controller.AverageHistory.Count(), 1);
+    EXPECT_EQ(Controller.GetGenerations(), 1);
+    EXPECT_EQ(Controller.GetTicks(), 0);
+    ASSERT_EQ(Controller.GetBestHistory().Count(), 1);
+    ASSERT_EQ(Controller.GetAverageHistory().Count(), 1);
     EXPECT_GT(Best, 0) << "a seeded run of 50 frames collects something";
-    EXPECT_EQ(Controller.BestHistory.GetValue(0), Best);
-    EXPECT_EQ(Controller.AverageHistory.GetValue(0), Total / 30);
-    EXPECT_NE(Controller.Sweepers[0].Position.X, Place.X) << "every sweeper is reset";
-    for (const TMinesweeper& Sweeper : Controller.Sweepers)
+    EXPECT_EQ(Controller.GetBestHistory().GetValue(0), Best);
+    EXPECT_EQ(Controller.GetAverageHistory().GetValue(0), Total / 30);
+    EXPECT_NE(Controller.GetSweepers()[0].Position.X, Place.X) << "every sweeper is reset";
+    for (const TMinesweeper& Sweeper : Controller.GetSweepers())
         EXPECT_EQ(Sweeper.Fitness, 0);
     ExpectSweepersCarryTheirGenomes(Controller);
 }
@@ -118,12 +118,12 @@ TEST_F(ControllerTest, EveryGenerationIsRecordedWithWhatItsSweepersEarned)
         const double Best = SweeperFitness(Controller, [](double A, double B) { return std::max(A, B); });
         const double Total = SweeperFitness(Controller, [](double A, double B) { return A + B; });
         Controller.Update();
-        EXPECT_EQ(Controller.BestHistory.GetValue(Generation), Best) << "generation " << Generation + 1;
-        EXPECT_EQ(Controller.AverageHistory.GetValue(Generation), Total / 10) << "generation " << Generation + 1;
-        EXPECT_EQ(Controller.GA.BestFitness, Best);
+        EXPECT_EQ(Controller.GetBestHistory().GetValue(Generation), Best) << "generation " << Generation + 1;
+        EXPECT_EQ(Controller.GetAverageHistory().GetValue(Generation), Total / 10) << "generation " << Generation + 1;
+        EXPECT_EQ(Controller.GetGA().BestFitness, Best);
     }
-    EXPECT_EQ(Controller.BestHistory.Count(), 6);
-    EXPECT_EQ(Controller.AverageHistory.Count(), 6);
+    EXPECT_EQ(Controller.GetBestHistory().Count(), 6);
+    EXPECT_EQ(Controller.GetAverageHistory().Count(), 6);
 }
 
 TEST_F(ControllerTest, WithoutTicksEveryCallEndsAGeneration)
@@ -132,16 +132,16 @@ TEST_F(ControllerTest, WithoutTicksEveryCallEndsAGeneration)
         Settings.iNumTicks = Ticks;
         TController Controller(Settings, Random);
         for (int Call = 1; Call <= 4; ++Call) {
-            const TSVector2D Mine = Controller.Mines.GetItem(0);
+            const TSVector2D Mine = Controller.GetMines().GetItem(0);
             Controller.Update();
-            EXPECT_EQ(Controller.Generations, Call);
-            EXPECT_EQ(Controller.Ticks, 0);
-            EXPECT_EQ(Controller.Mines.GetItem(0).X, Mine.X);
+            EXPECT_EQ(Controller.GetGenerations(), Call);
+            EXPECT_EQ(Controller.GetTicks(), 0);
+            EXPECT_EQ(Controller.GetMines().GetItem(0).X, Mine.X);
         }
-        EXPECT_EQ(Controller.BestHistory.Values().size(), 4u);
-        for (double Value : Controller.BestHistory.Values())
+        EXPECT_EQ(Controller.GetBestHistory().Values().size(), 4u);
+        for (double Value : Controller.GetBestHistory().Values())
             EXPECT_EQ(Value, 0);
-        for (double Value : Controller.AverageHistory.Values())
+        for (double Value : Controller.GetAverageHistory().Values())
             EXPECT_EQ(Value, 0);
     }
 }
@@ -162,12 +162,12 @@ TEST_F(ControllerTest, ACollectedMineMovesBeforeTheNextSweeperActs)
     Random.Engine = Start;
     const double X = Random.RandomUnit() * 400;
     const double Y = Random.RandomUnit() * 400;
-    EXPECT_EQ(Controller.Mines.GetItem(0).X, X);
-    EXPECT_EQ(Controller.Mines.GetItem(0).Y, Y);
-    EXPECT_EQ(Controller.Sweepers[0].Fitness, 1);
-    EXPECT_EQ(Controller.GA.Population.GetGenome(0).Fitness, 1);
-    EXPECT_EQ(Controller.Sweepers[1].Fitness, 0) << "the second sweeper sensed the mine at its new place";
-    EXPECT_EQ(Controller.GA.Population.GetGenome(1).Fitness, 0);
+    EXPECT_EQ(Controller.GetMines().GetItem(0).X, X);
+    EXPECT_EQ(Controller.GetMines().GetItem(0).Y, Y);
+    EXPECT_EQ(Controller.GetSweepers()[0].Fitness, 1);
+    EXPECT_EQ(Controller.GetGA().Population.GetGenome(0).Fitness, 1);
+    EXPECT_EQ(Controller.GetSweepers()[1].Fitness, 0) << "the second sweeper sensed the mine at its new place";
+    EXPECT_EQ(Controller.GetGA().Population.GetGenome(1).Fitness, 0);
 }
 
 TEST_F(ControllerTest, AnErrorLeavesTheFrameWhereItStopped)
@@ -175,12 +175,12 @@ TEST_F(ControllerTest, AnErrorLeavesTheFrameWhereItStopped)
     Settings.iNumSweepers = 3;
     TController Controller(Settings, Random);
     Controller.Sweepers[1].Position = Controller.Mines.GetItem(0); // standing on a mine, it has no direction to it
-    const TSVector2D Untouched = Controller.Sweepers[2].Position;
-    const TSVector2D First = Controller.Sweepers[0].Position;
+    const TSVector2D Untouched = Controller.GetSweepers()[2].Position;
+    const TSVector2D First = Controller.GetSweepers()[0].Position;
     EXPECT_ERROR(Controller.Update(), "Invalid floating point operation");
-    EXPECT_EQ(Controller.Ticks, 0);
-    EXPECT_NE(Controller.Sweepers[0].Position.X, First.X);
-    EXPECT_EQ(Controller.Sweepers[2].Position.X, Untouched.X);
+    EXPECT_EQ(Controller.GetTicks(), 0);
+    EXPECT_NE(Controller.GetSweepers()[0].Position.X, First.X);
+    EXPECT_EQ(Controller.GetSweepers()[2].Position.X, Untouched.X);
 }
 
 
@@ -189,20 +189,20 @@ TEST_F(ControllerTest, ARunFromANetworkKeepsItAsGenomeZeroAndMutatesCopiesInOrde
     Settings.iNumSweepers = 4;
     TController Controller(Settings, Random);
     TVector Network;
-    for (int32_t w = 0; w < Controller.WeightsPerSweeper; ++w)
+    for (int32_t w = 0; w < Controller.GetWeightsPerSweeper(); ++w)
         Network.Add(0.01 * w);
     TRandom Replay = Random;
     StartFromNetwork(Controller, Network);
 
     // Genome by genome, weight by weight: a draw for whether it mutates, one more for how far.
-    EXPECT_EQ(Controller.GA.Population.GetGenome(0).Weights, Network);
-    for (int32_t i = 1; i < Controller.SweeperCount; ++i) {
+    EXPECT_EQ(Controller.GetGA().Population.GetGenome(0).Weights, Network);
+    for (int32_t i = 1; i < Controller.GetSweeperCount(); ++i) {
         TVector Expected;
         for (double Weight : Network.Values())
             Expected.Add(Replay.RandomUnit() < Settings.dMutationRate
                     ? Replay.RandomSigned() * Settings.dMaxPerturbation + Weight
                     : Weight);
-        EXPECT_EQ(Controller.GA.Population.GetGenome(i).Weights, Expected) << "genome " << i;
+        EXPECT_EQ(Controller.GetGA().Population.GetGenome(i).Weights, Expected) << "genome " << i;
     }
     EXPECT_EQ(Replay.Engine, Random.Engine);
     ExpectSweepersCarryTheirGenomes(Controller);

@@ -86,7 +86,7 @@ TEST_F(DrawingTest, EachSweeperIsFourFigures)
     EXPECT_EQ(Canvas.Of(TKind::Move).size(), 2u + 3 * 4);
     EXPECT_EQ(Canvas.Of(TKind::Line).size(), 2u * 4 + 3 * 14);
 
-    const TMinesweeper& First = Controller.Sweepers[0];
+    const TMinesweeper& First = Controller.GetSweepers()[0];
     auto Shape = SweeperShape;
     First.ShapeToWorld(Shape);
     const auto Moves = Canvas.Of(TKind::Move);
@@ -123,7 +123,7 @@ TEST_F(DrawingTest, RedMarksTheEliteCopiesOfTheLastGenerationEnd)
         Render(Controller, TView::Field, Before);
         EXPECT_EQ(SweeperColours(Before, 3), AllBlack) << "no elite before the first generation end";
 
-        while (Controller.Generations == 0)
+        while (Controller.GetGenerations() == 0)
             Controller.Update();
         TRecordingCanvas After;
         Render(Controller, TView::Field, After);
@@ -144,12 +144,12 @@ TEST_F(DrawingTest, TheRedSweepersCarryTheBestGenomes)
     while (!Controller.AtGenerationEnd())
         Controller.Update();
     const auto WeightsOf = [&](int32_t i) {
-        const auto Weights = Controller.GA.Population.GetGenome(i).Weights.Values();
+        const auto Weights = Controller.GetGA().Population.GetGenome(i).Weights.Values();
         return std::vector<double>(Weights.begin(), Weights.end());
     };
     std::vector<std::pair<double, std::vector<double>>> Bred;
     for (int32_t i = 0; i < 10; ++i)
-        Bred.emplace_back(Controller.Sweepers[static_cast<size_t>(i)].Fitness, WeightsOf(i));
+        Bred.emplace_back(Controller.GetSweepers()[static_cast<size_t>(i)].Fitness, WeightsOf(i));
     std::stable_sort(Bred.begin(), Bred.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
     Controller.Update();
     // Copies of the fourth best, then of the third, the second and the best, two of each.

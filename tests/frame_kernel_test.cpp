@@ -74,7 +74,7 @@ TEST_P(FrameKernelTest, StepsLikeTheOneByOneFrameOnHardInputs)
     const THardCase Cases[] = {
         {"headings far from zero", [](TParams&) {},
             [](TController& Controller) {
-                for (size_t i = 0; i < Controller.Sweepers.size(); ++i)
+                for (size_t i = 0; i < Controller.GetSweepers().size(); ++i)
                     Controller.Sweepers[i].Rotation = (i % 2 ? -1 : 1) * (1e6 + 355.0 * static_cast<double>(i));
             }},
         {"saturated sigmoids", [](TParams&) {},

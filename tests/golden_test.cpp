@@ -116,7 +116,7 @@ TEST_P(GoldenTest, StateHashAfterEachOfTwelveGenerations)
     for (int Generation = 1; Generation <= 12; ++Generation) {
         do
             Controller.Update();
-        while (Controller.Ticks != 0);
+        while (Controller.GetTicks() != 0);
         Hashes.push_back(StateHash(Controller, Random));
     }
     EXPECT_EQ(Hashes, Run.Hashes) << "new values: " << Pasteable(Hashes);

@@ -177,8 +177,8 @@ TEST_F(SelectionTest, TheActivationsAreTheSameWhicheverKernelStepsTheFrames)
         Run.Controller.Kernel = Kernel;
         for (int Frame = 0; Frame < 300; ++Frame)
             Run.Controller.Update();
-        const TMinesweeper& Leader = Run.Controller.Sweepers[static_cast<size_t>(LeaderOf(Run.Controller))];
-        Seen.push_back(NetworkActivations(Leader.Brain, Leader.SensedInputs(Run.Controller.Mines)));
+        const TMinesweeper& Leader = Run.Controller.GetSweepers()[static_cast<size_t>(LeaderOf(Run.Controller))];
+        Seen.push_back(NetworkActivations(Leader.Brain, Leader.SensedInputs(Run.Controller.GetMines())));
     }
     ASSERT_GE(Seen.size(), 2u);
     for (size_t i = 1; i < Seen.size(); ++i)

@@ -8,48 +8,40 @@
 #include <QScreen>
 #include <QTest>
 
+#include <cmath>
 #include <tuple>
 
-#include "inspector/network_picture.h"
-#include "inspector/selection.h"
-#include "support.h"
+#include "inspector/world_selection.h"
 #include "window_support.h"
 
 namespace {
 
-class InspectorWindowTest : public TSeededTest {
+class InspectorWindowTest : public TWindowTest {
 protected:
-    std::unique_ptr<TWorld> NewWorld() const { return std::make_unique<TWorld>(Settings, 1); }
-
-    // The activations of a sweeper's network for what it senses now.
-    static std::vector<std::vector<double>> ActivationsOf(const TController& Controller, int32_t Sweeper)
+    static QPointF PlaceOf(const minebots::World& World, size_t Sweeper)
     {
-        const TMinesweeper& Chosen = Controller.Sweepers[static_cast<size_t>(Sweeper)];
-        return NetworkActivations(Chosen.Brain, Chosen.SensedInputs(Controller.Mines));
+        return {World.PositionsX()[Sweeper], World.PositionsY()[Sweeper]};
     }
 
     // A sweeper other than the first with no other within Room pixels, so that a click on it
     // can mean no other, and the ring of the first leader is not near it; away from the status and the hint.
-    static int32_t LoneSweeper(const TController& Controller, double Room)
+    static int32_t LoneSweeper(const minebots::World& World, double Room)
     {
-        for (int32_t i = 1; i < Controller.SweeperCount; ++i) {
-            const TSVector2D& Position = Controller.Sweepers[static_cast<size_t>(i)].Position;
-            if (Position.X < Room || Position.Y < Room || Position.X > 400 - Room
-                || Position.Y > 350 - Room) // clear of the texts
+        for (size_t i = 1; i < World.SweeperCount(); ++i) {
+            const QPointF Position = PlaceOf(World, i);
+            if (Position.x() < Room || Position.y() < Room || Position.x() > 400 - Room
+                || Position.y() > 350 - Room) // clear of the texts
                 continue;
             bool Alone = true;
-            for (const TMinesweeper& Other : Controller.Sweepers) {
-                TSVector2D Between = Other.Position;
-                Between.Subtract(Position);
-                Alone = Alone && (&Other == &Controller.Sweepers[static_cast<size_t>(i)] || Between.Length() > Room);
+            for (size_t Other = 0; Other < World.SweeperCount(); ++Other) {
+                const QPointF Between = PlaceOf(World, Other) - Position;
+                Alone = Alone && (Other == i || std::sqrt(QPointF::dotProduct(Between, Between)) > Room);
             }
             if (Alone)
-                return i;
+                return static_cast<int32_t>(i);
         }
         return -1;
     }
-
-    TCapturingReporter Reporter;
 };
 
 }
@@ -78,23 +70,23 @@ TEST_F(InspectorWindowTest, ItFollowsTheLeaderWithTheActivationsOfEveryFrame)
 {
     TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, "+++i");
-    const TController& Controller = Window.GetController();
-    RunWindowUntil(Window, [&] { return Controller.Ticks > 20; });
+    const minebots::World& World = Window.GetWorld();
+    RunWindowUntil(Window, [&] { return World.Frame() > 20; });
     const TInspectorWindow& Inspector = *Window.Inspector();
     EXPECT_TRUE(Inspector.FollowsTheLeader());
-    EXPECT_EQ(Inspector.Selected(), LeaderOf(Controller));
-    EXPECT_EQ(Inspector.NetworkView().Activations(), ActivationsOf(Controller, LeaderOf(Controller)));
+    EXPECT_EQ(Inspector.Selected(), LeaderOf(World));
+    EXPECT_EQ(Inspector.NetworkView().Activations(), World.Activations(static_cast<size_t>(LeaderOf(World))));
     EXPECT_TRUE(Reporter.Messages.empty());
 }
 
 TEST_F(InspectorWindowTest, AClickChoosesTheNearestSweeperAndARingMarksIt)
 {
     TMainWindow Window(NewWorld(), Reporter);
-    const TController& Controller = Window.GetController();
-    const int32_t Lone = LoneSweeper(Controller, 45);
+    const minebots::World& World = Window.GetWorld();
+    const int32_t Lone = LoneSweeper(World, 45);
     ASSERT_GE(Lone, 0);
-    const TSVector2D Position = Controller.Sweepers[static_cast<size_t>(Lone)].Position;
-    const QPoint Click(static_cast<int>(Position.X) + 4, static_cast<int>(Position.Y) - 3);
+    const QPointF Position = PlaceOf(World, static_cast<size_t>(Lone));
+    const QPoint Click(static_cast<int>(Position.x()) + 4, static_cast<int>(Position.y()) - 3);
 
     QTest::mouseClick(&Window, Qt::LeftButton, {}, Click);
     EXPECT_EQ(Window.Inspector(), nullptr) << "a click without the inspector chooses nothing";
@@ -107,13 +99,13 @@ TEST_F(InspectorWindowTest, AClickChoosesTheNearestSweeperAndARingMarksIt)
     const TInspectorWindow& Inspector = *Window.Inspector();
     EXPECT_EQ(Inspector.Selected(), Lone);
     EXPECT_FALSE(Inspector.FollowsTheLeader());
-    EXPECT_EQ(Inspector.NetworkView().Activations(), ActivationsOf(Controller, Lone));
+    EXPECT_EQ(Inspector.NetworkView().Activations(), World.Activations(static_cast<size_t>(Lone)));
     Screen = Window.grab().toImage();
     EXPECT_NE(Screen.copy(AroundIt), Window.GetBackbuffer().copy(AroundIt)) << "the ring";
 
     QTest::mouseClick(Inspector.findChild<QPushButton*>(), Qt::LeftButton);
     EXPECT_TRUE(Inspector.FollowsTheLeader());
-    EXPECT_EQ(Inspector.Selected(), LeaderOf(Controller));
+    EXPECT_EQ(Inspector.Selected(), LeaderOf(World));
     QTest::keyClicks(&Window, "f");
     QTest::mouseClick(&Window, Qt::LeftButton, {}, Click);
     EXPECT_TRUE(Inspector.FollowsTheLeader()) << "no sweepers to click on in fast mode";
@@ -121,30 +113,30 @@ TEST_F(InspectorWindowTest, AClickChoosesTheNearestSweeperAndARingMarksIt)
 
 TEST_F(InspectorWindowTest, TheChartHoldsBestAndAverageOfEveryGeneration)
 {
-    Settings.iNumTicks = 20;
+    Set("iNumTicks", 20);
     TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, "if");
-    const TController& Controller = Window.GetController();
+    const minebots::World& World = Window.GetWorld();
     int32_t TicksInFastMode = 0;
     // Fast mode shows the inspector a few times a second; the field shows it at every frame.
     RunWindowThrough(Window,
-        {{.Condition = [&] { return Controller.Generations > 3; },
+        {{.Condition = [&] { return World.Generation() > 3; },
              .Action =
                  [&] {
                      QTest::keyClicks(&Window, "f");
-                     TicksInFastMode = Controller.Ticks;
+                     TicksInFastMode = World.Frame();
                  }},
-            {.Condition = [&] { return Controller.Ticks != TicksInFastMode; }}});
+            {.Condition = [&] { return World.Frame() != TicksInFastMode; }}});
     const QList<QAbstractSeries*> Series = Window.Inspector()->ChartView().chart()->series();
     ASSERT_EQ(Series.size(), 2);
     for (const auto& [One, History, Name] :
-        {std::tuple{Series[0], &Controller.BestHistory, "best"}, {Series[1], &Controller.AverageHistory, "average"}}) {
+        {std::tuple{Series[0], World.BestHistory(), "best"}, {Series[1], World.AverageHistory(), "average"}}) {
         const auto* Line = qobject_cast<QLineSeries*>(One);
         ASSERT_NE(Line, nullptr);
         EXPECT_EQ(Line->name(), Name);
-        ASSERT_EQ(Line->count(), Controller.Generations) << Name;
+        ASSERT_EQ(Line->count(), World.Generation()) << Name;
         for (int k = 0; k < Line->count(); ++k)
-            EXPECT_EQ(Line->at(k), QPointF(k + 1, History->GetValue(k))) << Name << " " << k;
+            EXPECT_EQ(Line->at(k), QPointF(k + 1, History[static_cast<size_t>(k)])) << Name << " " << k;
     }
 }
 
@@ -152,10 +144,10 @@ TEST_F(InspectorWindowTest, TheChartHoldsBestAndAverageOfEveryGeneration)
 // passed, and at once outside fast mode.
 TEST_F(InspectorWindowTest, FastModeShowsItNoMoreOftenThanItsBound)
 {
-    const std::unique_ptr<TWorld> World = NewWorld();
+    const minebots::World World = NewWorld();
     QElapsedTimer Running;
     Running.start();
-    TInspectorWindow Inspector(*World); // shows the first frame
+    TInspectorWindow Inspector(World); // shows the first frame
     const int64_t First = Inspector.FramesShown();
     Inspector.ShowFrame(true);
     EXPECT_EQ(Inspector.FramesShown(), First);
@@ -168,7 +160,7 @@ TEST_F(InspectorWindowTest, FastModeShowsItNoMoreOftenThanItsBound)
 
 TEST_F(InspectorWindowTest, ItShowsTheSeedAndTheSettings)
 {
-    TMainWindow Window(std::make_unique<TWorld>(Settings, 987654321), Reporter);
+    TMainWindow Window(NewWorld(987654321), Reporter);
     QTest::keyClicks(&Window, "i");
     QString Texts;
     for (const QLabel* Label : Window.Inspector()->findChildren<QLabel*>())
@@ -199,7 +191,7 @@ TEST(InspectorPlacementTest, BesideTheWindowWhereThereIsRoomElseMovedOntoTheScre
 
 TEST_F(InspectorWindowTest, LaysOutWithoutOverlapAtEverySizeItAllows)
 {
-    TWorld World(Settings, 1);
+    const minebots::World World = NewWorld();
     TInspectorWindow Inspector(World);
     Inspector.show();
     for (const QSize Size : {Inspector.minimumSize(), TInspectorWindow::DefaultSize, QSize(1300, 740)}) {

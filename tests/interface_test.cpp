@@ -183,7 +183,7 @@ TEST(InterfaceWorldTest, RendersTheCoresPictureInEitherFormat)
     TWorld Inner(TParams::FromText(Small().Text()), 7);
     do
         Inner.Controller.Update();
-    while (Inner.Controller.Ticks != 0);
+    while (Inner.Controller.GetTicks() != 0);
     for (const minebots::PictureOptions& Options :
         {minebots::PictureOptions{}, {minebots::View::Graph, true, false}, {minebots::View::Field, true, true}}) {
         const minebots::Picture Indexed = World.Render(minebots::PixelFormat::Indexed, Options);

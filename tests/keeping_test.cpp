@@ -151,7 +151,7 @@ TEST_F(KeepingTest, ACheckpointSurvivesKillsAtRandomMoments)
         ASSERT_NO_THROW(Survivor = LoadCheckpoint(Checkpoint));
         const TProgramResult Resumed = Run({"--resume", Checkpoint, "--generations", "2"});
         ASSERT_EQ(Resumed.Status, 0) << Resumed.Errors;
-        Survivors.push_back({Survivor->Controller.Generations, Body(Resumed.Output)});
+        Survivors.push_back({Survivor->Controller.GetGenerations(), Body(Resumed.Output)});
     }
     // The straight run goes as far as the furthest survivor: on a starved machine that is not far.
     const int32_t Furthest = std::ranges::max(Survivors, {}, &TSurvivor::Generations).Generations;
@@ -291,7 +291,7 @@ TEST_F(KeepingTest, NoOtherOutputMayBeTheCheckpointItGoesOn)
             EXPECT_EQ(ReadFile(Folder / "run.json"), Kept) << Option << ' ' << Name;
         }
     EXPECT_SUCCESS(Run({"--resume", Path("run.json"), "--generations", "1", "--checkpoint", Path("link.json")}));
-    EXPECT_EQ(LoadCheckpoint(Folder / "run.json")->Controller.Generations, 2) << "going on in place";
+    EXPECT_EQ(LoadCheckpoint(Folder / "run.json")->Controller.GetGenerations(), 2) << "going on in place";
 }
 
 // A second run given a checkpoint that a run is writing is refused before it empties its own files.
@@ -324,7 +324,7 @@ TEST_F(KeepingTest, CheckpointsAtGenerationsDivisibleByTheirIntervalAndAtTheEnd)
     for (int32_t Generation = 1; Generation <= 4; ++Generation) {
         do
             World.Controller.Update();
-        while (World.Controller.Ticks != 0);
+        while (World.Controller.GetTicks() != 0);
         Keeper.AfterBreeding(Generation);
         Keeper.Flush();
         EXPECT_EQ(std::filesystem::exists(Folder / "run.json"), Generation == 3) << Generation;
@@ -341,9 +341,9 @@ TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
     TWorld World(Settings, 1);
     while (!World.Controller.AtGenerationEnd())
         World.Controller.Update();
-    for (size_t i = 0; i < World.Controller.Sweepers.size(); ++i)
+    for (size_t i = 0; i < World.Controller.GetSweepers().size(); ++i)
         World.Controller.Sweepers[i].Fitness = i == 4 || i == 9 ? 3 : 1;
-    const std::span<const double> Weights = World.Controller.GA.Population.GetGenome(4).Weights.Values();
+    const std::span<const double> Weights = World.Controller.GetGA().Population.GetGenome(4).Weights.Values();
     const std::vector<double> BeforeBreeding(Weights.begin(), Weights.end());
     TKeepOptions Keep;
     Keep.BestNetworkPath = Path("best.json");
@@ -370,12 +370,12 @@ TEST_F(KeepingTest, AStopInsideAGenerationKeepsThatFrame)
     TRowText Statistics;
     TRunReport Report{Statistics};
     Report.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); };
-    Report.StopRequested = [&] { return World.Controller.Generations == 2 && World.Controller.Ticks == 7; };
+    Report.StopRequested = [&] { return World.Controller.GetGenerations() == 2 && World.Controller.GetTicks() == 7; };
     EXPECT_EQ(RunGenerations(World.Controller, 5, Report), 2);
     Keeper.Finish();
     const std::unique_ptr<TWorld> Kept = LoadCheckpoint(Folder / "run.json");
-    EXPECT_EQ(Kept->Controller.Generations, 2);
-    EXPECT_EQ(Kept->Controller.Ticks, 7);
+    EXPECT_EQ(Kept->Controller.GetGenerations(), 2);
+    EXPECT_EQ(Kept->Controller.GetTicks(), 7);
     EXPECT_EQ(StateHash(*Kept), StateHash(World));
     EXPECT_EQ(std::ranges::count(Statistics.Text, '\n'), 3) << Statistics.Text;
 }
@@ -389,7 +389,7 @@ TEST_F(KeepingTest, TheProgressShowsTheBestOfTheWholeRunSoFar)
     TRowText Rows;
     TRunReport Report{Rows};
     RunGenerations(Straight.Controller, 8, Report);
-    const std::span<const double> Bests = Straight.Controller.BestHistory.Values();
+    const std::span<const double> Bests = Straight.Controller.GetBestHistory().Values();
     std::vector<double> Expected;
     for (const double Best : Bests)
         Expected.push_back(std::max(Expected.empty() ? 0.0 : Expected.back(), Best));
@@ -422,7 +422,7 @@ TEST_F(KeepingTest, ARunStoppedByASignalGoesOnFromWhereItStood)
     ASSERT_EQ(Stopped.Status, 128 + SIGTERM) << Stopped.Errors;
 
     const std::unique_ptr<TWorld> Kept = LoadCheckpoint(Folder / "run.json");
-    const int32_t Generations = Kept->Controller.Generations;
+    const int32_t Generations = Kept->Controller.GetGenerations();
     const TProgramResult Straight
         = Run({"--params", Path("Params.ini"), "--seed", "6", "--generations", std::to_string(Generations + 2)});
     ASSERT_EQ(Straight.Status, 0) << Straight.Errors;
@@ -448,7 +448,7 @@ TEST_F(KeepingTest, TheWindowGoesOnFromTheRunnersCheckpointAndBack)
         Window.Wait();
     }
     const std::unique_ptr<TWorld> Saved = LoadCheckpoint(Folder / "window.json");
-    const int32_t Generations = Saved->Controller.Generations;
+    const int32_t Generations = Saved->Controller.GetGenerations();
     EXPECT_GT(Generations, 2);
     const TProgramResult Resumed = Run({"--resume", Path("window.json"), "--generations", "1"});
     ASSERT_EQ(Resumed.Status, 0) << Resumed.Errors;
@@ -467,7 +467,7 @@ TEST_F(KeepingTest, TheWindowStopsCleanlyOnASignal)
         const TProgramResult Stopped = Window.Wait();
         EXPECT_EQ(Stopped.Status, 128 + Signal) << Stopped.Errors;
         EXPECT_THAT(Stopped.Errors, HasSubstr("minebots: stopped by " + std::string(Signal == SIGINT ? "SIGINT" : "SIGTERM")));
-        EXPECT_GE(LoadCheckpoint(Checkpoint)->Controller.Generations, 1);
+        EXPECT_GE(LoadCheckpoint(Checkpoint)->Controller.GetGenerations(), 1);
     }
     for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path()))
         EXPECT_FALSE(Entry.path().filename().string().starts_with(".")) << Entry.path() << " is left behind";
@@ -557,8 +557,8 @@ TEST_F(KeepingTest, BothProgramsWatchAChampionWithoutBreeding)
     EXPECT_SUCCESS(Run({"--params", Path("Params.ini"), "--seed", "1", "--generations", "5", "--save-best", Path("best.json")}));
     const TNetworkFile Champion = ReadNetworkFile(Folder / "best.json");
     const auto ExpectChampionEverywhere = [&](const TController& Controller) {
-        for (int32_t i = 0; i < Controller.SweeperCount; ++i)
-            EXPECT_EQ(Controller.GA.Population.GetGenome(i).Weights, Champion.Weights) << "genome " << i;
+        for (int32_t i = 0; i < Controller.GetSweeperCount(); ++i)
+            EXPECT_EQ(Controller.GetGA().Population.GetGenome(i).Weights, Champion.Weights) << "genome " << i;
     };
     const std::vector<std::string> Watch = {"--params", Path("Params.ini"), "--seed", "3", "--watch", Path("best.json")};
 
@@ -578,13 +578,13 @@ TEST_F(KeepingTest, BothProgramsWatchAChampionWithoutBreeding)
             if (!std::filesystem::exists(Folder / "window.json"))
                 return false;
             Watched = LoadCheckpoint(Folder / "window.json");
-            return Watched->Controller.Generations >= 3;
+            return Watched->Controller.GetGenerations() >= 3;
         });
         Program.Signal(SIGKILL);
         Program.Wait();
     }
     ASSERT_TRUE(Watched);
-    ASSERT_GE(Watched->Controller.Generations, 3);
+    ASSERT_GE(Watched->Controller.GetGenerations(), 3);
     ExpectChampionEverywhere(Watched->Controller);
     const std::string Csv = StatisticsText(Watched->Controller);
     const std::optional<size_t> ThreeRows = RowsEnd(Csv, 3);

@@ -2,18 +2,14 @@
 
 #include <QTest>
 
+#include <cmath>
+
 #include "pictures/picture.h"
-#include "support.h"
 #include "window_support.h"
 
 namespace {
 
-class MainWindowTest : public TSeededTest {
-protected:
-    std::unique_ptr<TWorld> NewWorld() const { return std::make_unique<TWorld>(Settings, 1); }
-
-    TCapturingReporter Reporter;
-};
+class MainWindowTest : public TWindowTest {};
 
 }
 
@@ -45,25 +41,24 @@ TEST_F(MainWindowTest, BothFAndfToggleFastMode)
 
 TEST_F(MainWindowTest, PaintsWhiteWithGreenMineOutlines)
 {
-    Settings.iNumSweepers = 1;
+    Set("iNumSweepers", 1);
     TMainWindow Window(NewWorld(), Reporter);
     const QImage Picture = Window.grab().toImage();
-    const TController& Controller = Window.GetController();
+    const minebots::World& World = Window.GetWorld();
     int WhitePixels = 0;
     for (int Y = 0; Y < 400; ++Y)
         for (int X = 0; X < 400; ++X)
             WhitePixels += Picture.pixelColor(X, Y) == Qt::white;
     EXPECT_GT(WhitePixels, 400 * 400 * 9 / 10);
     int Checked = 0;
-    for (int32_t i = 0; i < Controller.MineCount; ++i) {
-        const TSVector2D& Mine = Controller.Mines.GetItem(i);
-        TSVector2D FromSweeper = Mine;
-        FromSweeper.Subtract(Controller.Sweepers[0].Position);
-        if (Mine.Y < 20 || (Mine.Y < 45 && Mine.X > 250) || Mine.X < 2 || Mine.Y > 398 || Mine.X > 398
-            || FromSweeper.Length() < 15)
+    for (size_t i = 0; i < World.MineCount(); ++i) {
+        const QPointF Mine(World.MinesX()[i], World.MinesY()[i]);
+        const QPointF FromSweeper = Mine - QPointF(World.PositionsX()[0], World.PositionsY()[0]);
+        if (Mine.y() < 20 || (Mine.y() < 45 && Mine.x() > 250) || Mine.x() < 2 || Mine.y() > 398 || Mine.x() > 398
+            || std::sqrt(QPointF::dotProduct(FromSweeper, FromSweeper)) < 15)
             continue; // under the text or the status, on an edge, or under the sweeper
         ++Checked;
-        const QPoint Corner(static_cast<int>(std::nearbyint(Mine.X - 2)), static_cast<int>(std::nearbyint(Mine.Y - 2)));
+        const QPoint Corner(static_cast<int>(std::nearbyint(Mine.x() - 2)), static_cast<int>(std::nearbyint(Mine.y() - 2)));
         EXPECT_EQ(Picture.pixelColor(Corner), QColor(0, 128, 0)) << "mine " << i;
         EXPECT_EQ(Picture.pixelColor(Corner + QPoint(2, 2)), Qt::white) << "mine " << i << " is an outline";
     }
@@ -73,18 +68,18 @@ TEST_F(MainWindowTest, PaintsWhiteWithGreenMineOutlines)
 
 TEST_F(MainWindowTest, TheScreenShowsTheLastFrameInEitherMode)
 {
-    Settings.iNumTicks = 20;
+    Set("iNumTicks", 20);
     for (bool Fast : {false, true}) {
         TMainWindow Window(NewWorld(), Reporter);
         if (Fast)
             QTest::keyClicks(&Window, "f");
         const auto Shown = [&] {
-            const TController& Controller = Window.GetController();
-            return Window.GetBackbuffer() == RenderPicture(Controller, Fast ? TView::Graph : TView::Field, 400, 400);
+            return Window.GetBackbuffer()
+                == RenderPicture(Window.GetWorld(), Fast ? minebots::View::Graph : minebots::View::Field, 400, 400);
         };
         // Fast mode shows the last generation at the screen's next picture: once paused, at once.
         RunWindowThrough(Window,
-            {{[&] { return Window.GetController().Generations * 21 + Window.GetController().Ticks > (Fast ? 100 : 5); },
+            {{[&] { return Window.GetWorld().Generation() * 21 + Window.GetWorld().Frame() > (Fast ? 100 : 5); },
                  [&] { QTest::keyClick(&Window, Qt::Key_Space); }},
                 {Shown, [] {}}});
     }
@@ -95,27 +90,27 @@ TEST_F(MainWindowTest, ClosingEndsTheLoop)
 {
     TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, "f");
-    const TController& Controller = Window.GetController();
-    RunWindowUntil(Window, [&] { return Controller.Ticks + Controller.Generations > 0; });
-    const int32_t Ticks = Controller.Ticks;
-    const int32_t Generations = Controller.Generations;
+    const minebots::World& World = Window.GetWorld();
+    RunWindowUntil(Window, [&] { return World.Frame() + World.Generation() > 0; });
+    const int32_t Ticks = World.Frame();
+    const int32_t Generations = World.Generation();
     EXPECT_GT(Ticks + Generations, 0);
     QTest::qWait(100);
-    EXPECT_EQ(Controller.Ticks, Ticks);
-    EXPECT_EQ(Controller.Generations, Generations);
+    EXPECT_EQ(World.Frame(), Ticks);
+    EXPECT_EQ(World.Generation(), Generations);
 }
 
 TEST_F(MainWindowTest, AFirstFrameErrorIsShownOnceAndTheWindowGoesOn)
 {
-    Settings.iNumInputs = 5;
+    Set("iNumInputs", 5);
     TMainWindow Window(NewWorld(), Reporter);
     RunWindowThrough(Window, {{.Condition = [&] { return !Reporter.Messages.empty(); }}, {.Quiet = std::chrono::milliseconds(100)}});
     EXPECT_EQ(Reporter.Messages,
         std::vector<std::string>{"Invalid number of inputs passed to TNeuralNet.Update!!! (iNumInputs is 5; a sweeper gives 4)"});
-    EXPECT_EQ(Window.GetController().Ticks, 0);
+    EXPECT_EQ(Window.GetWorld().Frame(), 0);
     QTest::keyClicks(&Window, "f");
     Window.grab();
-    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Window.GetController(), TView::Graph, 400, 400))
+    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Window.GetWorld(), minebots::View::Graph, 400, 400))
         << "the window still paints, now the graph";
     EXPECT_EQ(Reporter.Messages.size(), 1u);
 }

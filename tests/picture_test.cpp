@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 #include "core/simulation/world.h"
 #include "pictures/picture.h"
@@ -48,7 +49,8 @@ TEST_F(PictureTest, ALongGraphHasThePixelsOfEveryVertex)
             QPainter Painter(&Expected);
             TQtCanvas Canvas(Painter);
             const double Step = 400.0 / (Generations + 1);
-            for (const auto& [Color, History] : {std::pair{Red, &Controller.BestHistory}, {Blue, &Controller.AverageHistory}}) {
+            for (const auto& [Color, History] :
+                {std::pair{Red, &Controller.GetBestHistory()}, {Blue, &Controller.GetAverageHistory()}}) {
                 Canvas.SetPenColor(Color);
                 Canvas.MoveTo(0, 399);
                 double X = 0;
@@ -62,4 +64,18 @@ TEST_F(PictureTest, ALongGraphHasThePixelsOfEveryVertex)
         const QRect BelowTheTexts(0, 60, 400, 340);
         EXPECT_EQ(RenderPicture(Controller, TView::Graph, 400, 400).copy(BelowTheTexts), Expected.copy(BelowTheTexts)) << Generations;
     }
+}
+
+// The window paints a world of the interface: the same pixels as the controller's own drawing, at any size.
+TEST_F(PictureTest, AWorldOfTheInterfacePaintsAsItsController)
+{
+    Settings.iNumTicks = 20;
+    TWorld Inner(Settings, 1);
+    minebots::World Outer(minebots::Settings().With("iNumTicks", 20), 1);
+    for (int Frame = 0; Frame < 3 * 21 + 5; ++Frame)
+        Inner.Controller.Update();
+    Outer.Step(3 * 21 + 5);
+    for (const int Size : {400, 720})
+        for (const auto& [Shown, Drawn] : {std::pair{minebots::View::Field, TView::Field}, {minebots::View::Graph, TView::Graph}})
+            EXPECT_EQ(RenderPicture(Outer, Shown, Size, Size), RenderPicture(Inner.Controller, Drawn, Size, Size)) << Size;
 }

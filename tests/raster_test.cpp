@@ -187,7 +187,7 @@ protected:
 
     void RunGenerations(TController& Controller, int Generations, TTrailHistory* Trails = nullptr)
     {
-        while (Controller.Generations < Generations) {
+        while (Controller.GetGenerations() < Generations) {
             Controller.Update();
             if (Trails != nullptr)
                 Trails->Record(Controller);

@@ -94,24 +94,24 @@ int64_t BufferBytes(const double* Buffer)
 // double when a mine lands in a full cell, at most until a cell could hold every mine.
 int64_t GrowingBytes(const TController& Controller)
 {
-    const TMineGrid Grid = Controller.Mines.Grid();
-    return BufferBytes(Controller.BestHistory.Values().data()) + BufferBytes(Controller.AverageHistory.Values().data())
+    const TMineGrid Grid = Controller.GetMines().Grid();
+    return BufferBytes(Controller.GetBestHistory().Values().data()) + BufferBytes(Controller.GetAverageHistory().Values().data())
         + BufferBytes(Grid.X) + BufferBytes(Grid.Y) + BufferBytes(Grid.Index);
 }
 
 void ExpectFinite(const TController& Controller)
 {
-    for (const TVector* History : {&Controller.BestHistory, &Controller.AverageHistory})
+    for (const TVector* History : {&Controller.GetBestHistory(), &Controller.GetAverageHistory()})
         for (double Value : History->Values())
             ASSERT_TRUE(std::isfinite(Value));
-    for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
+    for (int32_t i = 0; i < Controller.GetSweeperCount(); ++i) {
         TVector Weights;
-        Controller.Sweepers[static_cast<size_t>(i)].Brain.CollectWeights(Weights);
+        Controller.GetSweepers()[static_cast<size_t>(i)].Brain.CollectWeights(Weights);
         for (double Weight : Weights.Values())
             ASSERT_TRUE(std::isfinite(Weight));
-        for (double Weight : Controller.GA.Population.GetGenome(i).Weights.Values())
+        for (double Weight : Controller.GetGA().Population.GetGenome(i).Weights.Values())
             ASSERT_TRUE(std::isfinite(Weight));
-        const TSVector2D& Position = Controller.Sweepers[static_cast<size_t>(i)].Position;
+        const TSVector2D& Position = Controller.GetSweepers()[static_cast<size_t>(i)].Position;
         ASSERT_TRUE(Position.X >= 0 && Position.X <= 400 && Position.Y >= 0 && Position.Y <= 400);
     }
 }
@@ -120,7 +120,7 @@ void ExpectFinite(const TController& Controller)
 void Soak(TController& Controller, int32_t Generations)
 {
     const auto RunGeneration = [&Controller] {
-        for (int32_t Call = 0; Call <= Controller.Settings.iNumTicks; ++Call)
+        for (int32_t Call = 0; Call <= Controller.GetSettings().iNumTicks; ++Call)
             Controller.Update();
     };
     for (int i = 0; i < 50; ++i)
@@ -128,7 +128,7 @@ void Soak(TController& Controller, int32_t Generations)
     const int64_t Bytes = CountedBytes - GrowingBytes(Controller);
     for (int32_t i = 50; i < Generations; ++i)
         RunGeneration();
-    EXPECT_EQ(Controller.Generations, Generations);
+    EXPECT_EQ(Controller.GetGenerations(), Generations);
     EXPECT_EQ(CountedBytes - GrowingBytes(Controller), Bytes);
     ExpectFinite(Controller);
 }
@@ -146,7 +146,7 @@ TEST_F(SoakTest, AFrameAllocatesNothing)
     for (int Frame = 0; Frame < 2000; ++Frame)
         Controller.Update();
     EXPECT_EQ(Allocations - Before, 0);
-    EXPECT_EQ(Controller.Ticks, 2001);
+    EXPECT_EQ(Controller.GetTicks(), 2001);
 }
 
 TEST_F(SoakTest, ASmallPopulationFor20000Generations)
@@ -164,5 +164,5 @@ TEST_F(SoakTest, LongRunOfTheShippedSettings)
 {
     TController Controller(Settings, Random);
     Soak(Controller, 2000);
-    EXPECT_GT(Controller.BestHistory.Values().back(), Controller.BestHistory.GetValue(0)) << "the population learned";
+    EXPECT_GT(Controller.GetBestHistory().Values().back(), Controller.GetBestHistory().GetValue(0)) << "the population learned";
 }

@@ -4,23 +4,16 @@
 
 #include <filesystem>
 
-#include "io/runs/recording.h"
 #include "pictures/picture.h"
 #include "process.h"
 #include "run_control/run_control.h"
-#include "support.h"
 #include "window_support.h"
 
 namespace {
 
-class WindowControlsTest : public TSeededTest {
-protected:
-    std::unique_ptr<TWorld> NewWorld() const { return std::make_unique<TWorld>(Settings, 1); }
+class WindowControlsTest : public TWindowTest {};
 
-    TCapturingReporter Reporter;
-};
-
-// Notes the controller's frame count at every paint of the window.
+// Notes the world's frame count at every paint of the window.
 class TPaintWatcher : public QObject {
 public:
     explicit TPaintWatcher(TMainWindow& Window) : FWindow(Window) { Window.installEventFilter(this); }
@@ -28,7 +21,7 @@ public:
     bool eventFilter(QObject*, QEvent* Event) override
     {
         if (Event->type() == QEvent::Paint)
-            Ticks.push_back(FWindow.GetController().Ticks);
+            Ticks.push_back(FWindow.GetWorld().Frame());
         return false;
     }
 
@@ -44,9 +37,9 @@ TEST_F(WindowControlsTest, NormalModeWaitsForTheNextFrameInsteadOfPolling)
 {
     const auto Started = std::chrono::steady_clock::now();
     TMainWindow Window(NewWorld(), Reporter);
-    RunWindowUntil(Window, [&] { return Window.GetController().Ticks >= 15; });
+    RunWindowUntil(Window, [&] { return Window.GetWorld().Frame() >= 15; });
     const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Started;
-    const int32_t Frames = Window.GetController().Ticks;
+    const int32_t Frames = Window.GetWorld().Frame();
     EXPECT_LE(Frames, Elapsed.count() * 60) << "never faster than 60 frames per second";
     EXPECT_LE(Window.LoopPasses(), 5 * Frames) << "a few passes per frame, not thousands";
 }
@@ -54,43 +47,43 @@ TEST_F(WindowControlsTest, NormalModeWaitsForTheNextFrameInsteadOfPolling)
 TEST_F(WindowControlsTest, SpacePausesAndResumes)
 {
     TMainWindow Window(NewWorld(), Reporter);
-    const TController& Controller = Window.GetController();
+    const minebots::World& World = Window.GetWorld();
     int32_t TicksWhenPaused = -1;
     int64_t PassesWhenPaused = 0;
     RunWindowThrough(Window,
-        {{.Condition = [&] { return Controller.Ticks >= 3; },
+        {{.Condition = [&] { return World.Frame() >= 3; },
              .Action =
                  [&] {
                      QTest::keyClick(&Window, Qt::Key_Space);
-                     TicksWhenPaused = Controller.Ticks;
+                     TicksWhenPaused = World.Frame();
                      PassesWhenPaused = Window.LoopPasses();
                  }},
             {.Action =
                     [&] {
-                        EXPECT_EQ(Controller.Ticks, TicksWhenPaused) << "no Update while paused";
+                        EXPECT_EQ(World.Frame(), TicksWhenPaused) << "no Update while paused";
                         EXPECT_LE(Window.LoopPasses() - PassesWhenPaused, 20) << "a paused loop sleeps";
                         QTest::keyClick(&Window, Qt::Key_Space);
                     },
                 .Quiet = std::chrono::milliseconds(300)},
-            {.Condition = [&] { return Controller.Ticks > TicksWhenPaused; }}});
+            {.Condition = [&] { return World.Frame() > TicksWhenPaused; }}});
     EXPECT_FALSE(Window.GetRunControl().Paused());
 }
 
 TEST_F(WindowControlsTest, TheRightArrowRunsExactlyOneFrameWhilePaused)
 {
     TMainWindow Window(NewWorld(), Reporter);
-    const TController& Controller = Window.GetController();
+    const minebots::World& World = Window.GetWorld();
     QTest::keyClick(&Window, Qt::Key_Space);
     std::vector<TWindowStep> Steps;
     for (int32_t Press = 0; Press < 3; ++Press)
-        Steps.push_back({.Condition = [&Controller, Press] { return Controller.Ticks >= Press; },
+        Steps.push_back({.Condition = [&World, Press] { return World.Frame() >= Press; },
             .Action = [&Window] { QTest::keyClick(&Window, Qt::Key_Right); }});
-    Steps.push_back({.Condition = [&] { return Controller.Ticks >= 3; }});
+    Steps.push_back({.Condition = [&] { return World.Frame() >= 3; }});
     // Time for a fourth frame that must not come.
     Steps.push_back({.Quiet = std::chrono::milliseconds(100)});
     RunWindowThrough(Window, Steps);
-    EXPECT_EQ(Controller.Ticks, 3);
-    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Controller, TView::Field, 400, 400)) << "each step is shown";
+    EXPECT_EQ(World.Frame(), 3);
+    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(World, minebots::View::Field, 400, 400)) << "each step is shown";
 }
 
 TEST_F(WindowControlsTest, SpeedKRunsKFramesPerShownFrame)
@@ -100,13 +93,13 @@ TEST_F(WindowControlsTest, SpeedKRunsKFramesPerShownFrame)
         QTest::keyClicks(&Window, Keys);
         ASSERT_EQ(Window.GetRunControl().Speed(), Speed) << Keys;
         const TPaintWatcher Watcher(Window);
-        RunWindowUntil(Window, [&] { return Watcher.Ticks.size() > 3 && Window.GetController().Ticks >= 3 * Speed; });
+        RunWindowUntil(Window, [&] { return Watcher.Ticks.size() > 3 && Window.GetWorld().Frame() >= 3 * Speed; });
         for (size_t i = 1; i < Watcher.Ticks.size(); ++i) {
             const int32_t Frames = Watcher.Ticks[i] - Watcher.Ticks[i - 1];
             // A repaint without a frame shows the same frame.
             EXPECT_THAT(Frames, ::testing::AnyOf(0, Speed)) << Keys << " at paint " << i;
         }
-        EXPECT_EQ(Window.GetController().Ticks % Speed, 0) << Keys;
+        EXPECT_EQ(Window.GetWorld().Frame() % Speed, 0) << Keys;
     }
 }
 
@@ -202,25 +195,22 @@ TEST_F(WindowControlsTest, VRecordsEveryFrameUntilVAgainIntoTheWorkingFolder)
     const std::filesystem::path Before = std::filesystem::current_path();
     std::filesystem::current_path(Folder.Path());
     TMainWindow Window(NewWorld(), Reporter);
-    const TController& Controller = Window.GetController();
+    const minebots::World& World = Window.GetWorld();
     QTest::keyClick(&Window, Qt::Key_Space);
     QTest::keyClick(&Window, Qt::Key_V);
     EXPECT_EQ(Window.RecordingName(), "minebots-1-0.gif");
     EXPECT_THAT(Window.CurrentOverlays().Notice, ::testing::HasSubstr("recording minebots-1-0.gif"));
     std::vector<TWindowStep> Steps;
     for (int32_t Press = 0; Press < 5; ++Press)
-        Steps.push_back({.Condition = [&Controller, Press] { return Controller.Ticks >= Press; },
+        Steps.push_back({.Condition = [&World, Press] { return World.Frame() >= Press; },
             .Action = [&Window] { QTest::keyClick(&Window, Qt::Key_Right); }});
-    Steps.push_back({.Condition = [&] { return Controller.Ticks >= 5; }, .Action = [&Window] { QTest::keyClick(&Window, Qt::Key_V); }});
+    Steps.push_back(
+        {.Condition = [&] { return World.Frame() >= 5; }, .Action = [&Window] { QTest::keyClick(&Window, Qt::Key_V); }});
     RunWindowThrough(Window, Steps);
     std::filesystem::current_path(Before);
     EXPECT_EQ(Window.RecordingName(), "");
     EXPECT_THAT(Window.CurrentOverlays().Notice, ::testing::HasSubstr("recorded 6 frames in minebots-1-0.gif"));
     // The frames of a generation's start, as minebots-headless --record writes them.
-    TParams Short = Settings;
-    Short.iNumTicks = 5;
-    TWorld Expected(Short, 1);
-    TRecordChoices Choices;
-    Choices.Generations = {0};
-    EXPECT_EQ(ReadFile(Folder.Path() / "minebots-1-0.gif"), RecordRun(Expected, Choices));
+    Set("iNumTicks", 5);
+    EXPECT_EQ(ReadFile(Folder.Path() / "minebots-1-0.gif"), NewWorld().RecordGif({.Generations = {0}}));
 }

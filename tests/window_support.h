@@ -9,18 +9,33 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/error_reporter.h"
 #include "app/main_window.h"
+#include "minebots/world.h"
 
 // Keeps the errors a window reports, instead of showing them.
 class TCapturingReporter : public TErrorReporter {
 public:
     void Report(const std::string& Message) override { Messages.push_back(Message); }
     std::vector<std::string> Messages;
+};
+
+// Every window test starts from the shipped settings, and keeps the errors its window reports.
+class TWindowTest : public ::testing::Test {
+protected:
+    // A world of the settings as they stand.
+    minebots::World NewWorld(uint64_t Seed = 1) const { return {Settings, Seed}; }
+    // Changes one setting of the worlds made from now on.
+    void Set(std::string_view Key, double Value) { Settings = Settings.With(Key, Value); }
+
+    minebots::Settings Settings;
+    TCapturingReporter Reporter;
 };
 
 // Calls After once each event of this type that Target gets has been handled.

@@ -6,21 +6,14 @@
 #include <set>
 
 #include "app/trails.h"
-#include "core/simulation/champion_start.h"
-#include "core/simulation/settings_at_fault.h"
-#include "inspector/selection.h"
+#include "core/neural/neural_net.h"
+#include "inspector/world_selection.h"
 #include "pictures/picture.h"
-#include "support.h"
 #include "window_support.h"
 
 namespace {
 
-class WindowViewTest : public TSeededTest {
-protected:
-    std::unique_ptr<TWorld> NewWorld() const { return std::make_unique<TWorld>(Settings, 1); }
-
-    TCapturingReporter Reporter;
-};
+class WindowViewTest : public TWindowTest {};
 
 int DifferentPixels(const QImage& A, const QImage& B, const QRect& Area)
 {
@@ -47,9 +40,9 @@ TEST_F(WindowViewTest, TheFieldGrowsWithTheWindowCrispAndInItsShape)
         {{Always, [&] { Window.resize(1280, 720); }},
             {[&] { return Window.GetBackbuffer().size() == QSize(720, 720); },
                 [&] {
-                    const TController& Controller = Window.GetController();
+                    const minebots::World& World = Window.GetWorld();
                     EXPECT_EQ(Window.FieldArea(), QRect(280, 0, 720, 720));
-                    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(Controller, TView::Field, 720, 720));
+                    EXPECT_EQ(Window.GetBackbuffer(), RenderPicture(World, minebots::View::Field, 720, 720));
                     std::set<QRgb> Colours;
                     for (int Y = 40; Y < 720; ++Y) // below the generation's text
                         for (int X = 0; X < 720; ++X)
@@ -59,10 +52,10 @@ TEST_F(WindowViewTest, TheFieldGrowsWithTheWindowCrispAndInItsShape)
                     const QImage Screen = Window.grab().toImage();
                     EXPECT_EQ(Screen.pixel(100, 360), Screen.pixel(1200, 360)) << "the same margin on both sides";
                     EXPECT_NE(Screen.pixel(100, 360), qRgb(255, 255, 255));
-                    const TSVector2D Position = Controller.Sweepers[7].Position;
+                    const QPointF Position(World.PositionsX()[7], World.PositionsY()[7]);
                     QTest::mouseClick(&Window, Qt::LeftButton, {},
-                        QPoint(280 + static_cast<int>(Position.X * 1.8), static_cast<int>(Position.Y * 1.8)));
-                    EXPECT_EQ(Window.Inspector()->Selected(), NearestSweeper(Controller, Position.X, Position.Y));
+                        QPoint(280 + static_cast<int>(Position.x() * 1.8), static_cast<int>(Position.y() * 1.8)));
+                    EXPECT_EQ(Window.Inspector()->Selected(), NearestSweeper(World, Position.x(), Position.y()));
                 }}});
 }
 
@@ -103,7 +96,7 @@ TEST_F(WindowViewTest, TheGraphsLegendBringsAScaleOfGenerationAndFitness)
     const QRect Generations(300, 360, 100, 40);
     const QRect Fitness(0, 60, 40, 200);
     QTest::keyClicks(&Window, "f");
-    RunWindowThrough(Window, {{[&] { return Window.GetController().Generations >= 12; }}});
+    RunWindowThrough(Window, {{[&] { return Window.GetWorld().Generation() >= 12; }}});
     QTest::keyClick(&Window, Qt::Key_Space);
     const QImage Plain = Window.grab().toImage();
     EXPECT_TRUE(SameIn(Plain, Window.GetBackbuffer(), Generations) && SameIn(Plain, Window.GetBackbuffer(), Fitness))
@@ -120,7 +113,7 @@ TEST_F(WindowViewTest, TheStatusCountsTheFramesOfTheRunningGeneration)
     QTest::keyClick(&Window, Qt::Key_Space);
     Steps(Window, 3);
     RunWindowThrough(Window,
-        {{[&] { return Window.GetController().Ticks == 3; },
+        {{[&] { return Window.GetWorld().Frame() == 3; },
             [&] {
                 const TOverlays Overlays = Window.CurrentOverlays();
                 EXPECT_EQ(Overlays.Status, "Paused \u00b7 speed 1\u00d7");
@@ -132,7 +125,7 @@ TEST_F(WindowViewTest, TheStatusCountsTheFramesOfTheRunningGeneration)
 
 TEST_F(WindowViewTest, AfterAnErrorTheStatusSaysSoWithTheErrorsText)
 {
-    Settings.iNumInputs = 5;
+    Set("iNumInputs", 5);
     TMainWindow Window(NewWorld(), Reporter);
     const std::string Message = "Invalid number of inputs passed to TNeuralNet.Update!!! (iNumInputs is 5; a sweeper gives 4)";
     RunWindowThrough(Window,
@@ -151,31 +144,30 @@ TEST_F(WindowViewTest, RStartsAgainWithANewSeedAndShiftRWithTheSameOne)
     TMainWindow Window(NewWorld(), Reporter);
     Window.NewSeed = [] { return 77; };
     RunWindowThrough(Window,
-        {{[&] { return Window.GetController().Ticks >= 3; },
+        {{[&] { return Window.GetWorld().Frame() >= 3; },
              [&] {
                  QTest::keyClick(&Window, Qt::Key_Space);
                  QTest::keyClick(&Window, Qt::Key_R);
-                 EXPECT_EQ(Window.GetWorld().Seed, 77u);
-                 EXPECT_EQ(Window.GetController().Ticks, 0);
+                 EXPECT_EQ(Window.GetWorld().Seed(), 77u);
+                 EXPECT_EQ(Window.GetWorld().Frame(), 0);
                  EXPECT_EQ(Window.CurrentOverlays().Notice, "started again, new seed 77");
                  Steps(Window, 2);
              }},
-            {[&] { return Window.GetController().Ticks == 2; },
+            {[&] { return Window.GetWorld().Frame() == 2; },
                 [&] {
                     QTest::keyClick(&Window, Qt::Key_R, Qt::ShiftModifier);
-                    EXPECT_EQ(Window.GetWorld().Seed, 77u);
-                    EXPECT_EQ(Window.GetController().Ticks, 0);
+                    EXPECT_EQ(Window.GetWorld().Seed(), 77u);
+                    EXPECT_EQ(Window.GetWorld().Frame(), 0);
                     EXPECT_EQ(Window.CurrentOverlays().Notice, "started again, same seed 77");
                     Steps(Window, 5);
                 }},
-            {[&] { return Window.GetController().Ticks == 5; },
+            {[&] { return Window.GetWorld().Frame() == 5; },
                 [&] {
-                    TWorld Fresh(Settings, 77);
-                    for (int i = 0; i < 5; ++i)
-                        Fresh.Controller.Update();
-                    for (size_t i = 0; i < Fresh.Controller.Sweepers.size(); ++i) {
-                        EXPECT_EQ(Window.GetController().Sweepers[i].Position.X, Fresh.Controller.Sweepers[i].Position.X) << i;
-                        EXPECT_EQ(Window.GetController().Sweepers[i].Position.Y, Fresh.Controller.Sweepers[i].Position.Y) << i;
+                    minebots::World Fresh = NewWorld(77);
+                    Fresh.Step(5);
+                    for (size_t i = 0; i < Fresh.SweeperCount(); ++i) {
+                        EXPECT_EQ(Window.GetWorld().PositionsX()[i], Fresh.PositionsX()[i]) << i;
+                        EXPECT_EQ(Window.GetWorld().PositionsY()[i], Fresh.PositionsY()[i]) << i;
                     }
                 }}});
 }
@@ -183,24 +175,22 @@ TEST_F(WindowViewTest, RStartsAgainWithANewSeedAndShiftRWithTheSameOne)
 // A window that watches a champion watches it again in the world started anew, without breeding.
 TEST_F(WindowViewTest, StartingAgainWatchesTheSameNetwork)
 {
-    std::unique_ptr<TWorld> World = NewWorld();
-    const TVector Champion = World->Controller.GA.Population.GetGenome(3).Weights;
-    const auto Watch = [&Champion](TController& Controller) { WatchNetwork(Controller, Champion); };
-    Watch(World->Controller);
-    TMainWindow Window(std::move(World), Reporter);
+    Set("iNumTicks", 20);
+    const minebots::Network Champion = NewWorld().SweeperNetwork(3);
+    const std::vector<double> Weights(Champion.Weights().begin(), Champion.Weights().end());
+    TMainWindow Window(minebots::World::Watching(Champion, Settings, 1), Reporter);
     Window.NewSeed = [] { return 77; };
-    Window.PrepareStart = Watch;
-    RunWindowThrough(Window, {{Always, [&] { QTest::keyClick(&Window, Qt::Key_R); }}});
-    const TController& Controller = Window.GetController();
-    ASSERT_EQ(Window.GetWorld().Seed, 77u);
-    EXPECT_FALSE(Controller.Breeding);
-    for (int32_t i = 0; i < Controller.SweeperCount; ++i)
-        EXPECT_EQ(Controller.GA.Population.GetGenome(i).Weights, Champion) << "genome " << i;
+    RunWindowThrough(Window,
+        {{Always, [&] { QTest::keyClicks(&Window, "rf"); }}, {[&] { return Window.GetWorld().Generation() >= 2; }}});
+    const minebots::World& World = Window.GetWorld();
+    ASSERT_EQ(World.Seed(), 77u);
+    for (size_t i = 0; i < World.SweeperCount(); ++i)
+        EXPECT_EQ(World.Weights(i), Weights) << "sweeper " << i << ", generations on";
 }
 
 TEST_F(WindowViewTest, StartingAgainAfterAnErrorRunsAgain)
 {
-    Settings.iNumInputs = 5;
+    Set("iNumInputs", 5);
     TMainWindow Window(NewWorld(), Reporter);
     RunWindowThrough(Window,
         {{[&] { return Reporter.Messages.size() == 1; },
@@ -221,7 +211,7 @@ TEST_F(WindowViewTest, TTracesTheLastFramesOfEverySweeper)
     Steps(Window, 40);
     const QRect BelowTheStatus(0, 60, 400, 300);
     RunWindowThrough(Window,
-        {{[&] { return Window.GetController().Ticks == 40; },
+        {{[&] { return Window.GetWorld().Frame() == 40; },
             [&] {
                 EXPECT_GT(DifferentPixels(Window.grab().toImage(), Window.GetBackbuffer(), BelowTheStatus), 300);
                 QTest::keyClicks(&Window, "T");
@@ -231,7 +221,7 @@ TEST_F(WindowViewTest, TTracesTheLastFramesOfEverySweeper)
 
 TEST_F(WindowViewTest, FastModePaintsNoMoreOftenThanTheScreenShows)
 {
-    Settings.iNumTicks = 20;
+    Set("iNumTicks", 20);
     TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, "f");
     QElapsedTimer Running;
@@ -242,7 +232,7 @@ TEST_F(WindowViewTest, FastModePaintsNoMoreOftenThanTheScreenShows)
                  Running.start();
                  PaintsBefore = Window.Paints();
              }},
-            {[&] { return Window.GetController().Generations >= 1000; },
+            {[&] { return Window.GetWorld().Generation() >= 1000; },
                 [&] {
                     const double Rate = Window.screen()->refreshRate() > 0 ? Window.screen()->refreshRate() : 60;
                     EXPECT_LE(Window.Paints() - PaintsBefore, Running.elapsed() * Rate / 1000 + 3);
@@ -251,7 +241,7 @@ TEST_F(WindowViewTest, FastModePaintsNoMoreOftenThanTheScreenShows)
                 }},
             {[&] {
                  return Window.Paints() > 0
-                     && Window.GetBackbuffer() == RenderPicture(Window.GetController(), TView::Graph, 400, 400);
+                     && Window.GetBackbuffer() == RenderPicture(Window.GetWorld(), minebots::View::Graph, 400, 400);
              },
                 [] {}}});
 }
@@ -260,92 +250,80 @@ TEST_F(WindowViewTest, FastModePaintsNoMoreOftenThanTheScreenShows)
 // which a generation ends it paints the graph of the new one, in a slice in which none ends nothing.
 TEST_F(WindowViewTest, FastModeRepaintsInTheSliceInWhichAGenerationEnds)
 {
-    Settings.iNumTicks = 20;
+    Set("iNumTicks", 20);
     TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, "hhf");
-    const TController& Controller = Window.GetController();
+    const minebots::World& World = Window.GetWorld();
     int64_t PaintsBefore = 0;
     int32_t GenerationsBefore = 0;
     RunWindowThrough(Window,
         {{[&] { return Window.Paints() > 0; },
              [&] {
                  PaintsBefore = Window.Paints();
-                 GenerationsBefore = Controller.Generations;
+                 GenerationsBefore = World.Generation();
              }},
             // More paints than the window's showing could give, each of a generation that ended since.
             {[&] {
-                return Window.Paints() >= PaintsBefore + 3 && Controller.Generations > GenerationsBefore
-                    && Window.GetBackbuffer() == RenderPicture(Controller, TView::Graph, 400, 400);
+                return Window.Paints() >= PaintsBefore + 3 && World.Generation() > GenerationsBefore
+                    && Window.GetBackbuffer() == RenderPicture(World, minebots::View::Graph, 400, 400);
             }}});
 }
 
 TEST_F(WindowViewTest, FastModePaintsNothingWhileNoGenerationEnds)
 {
-    Settings.iNumTicks = 100000000;
+    Settings = Settings.With("iNumTicks", "100000000");
     TMainWindow Window(NewWorld(), Reporter);
     QTest::keyClicks(&Window, "hhf");
     int64_t PaintsBefore = 0;
     RunWindowThrough(Window,
         {{[&] { return Window.Paints() > 0; }, [&] { PaintsBefore = Window.Paints(); }},
-            {[&] { return Window.GetController().Ticks >= 300000; },
+            {[&] { return Window.GetWorld().Frame() >= 300000; },
                 [&] { EXPECT_LE(Window.Paints() - PaintsBefore, 1) << "the graph has not changed"; }}});
 }
 
 TEST(TrailsTest, ATraceNeitherCrossesTheWrapNorOutlivesItsFrames)
 {
-    TParams Settings = ParamsFromFile(DefaultParamsPath());
-    Settings.iNumSweepers = 1;
-    TWorld World(Settings, 1);
-    TController& Controller = World.Controller;
-    TSVector2D& Position = Controller.Sweepers[0].Position;
-    const auto Picture = [&](const TTrails& Trails) {
-        QImage Image(400, 400, QImage::Format_RGB32);
+    const QSize Field(400, 400);
+    const auto Picture = [&](const TTrails& Trails, int32_t Generation) {
+        QImage Image(Field, QImage::Format_RGB32);
         Image.fill(Qt::white);
         QPainter Painter(&Image);
-        Trails.Paint(Painter, Controller);
+        Trails.Paint(Painter, Generation, Field, 0);
         return Image;
     };
     const auto Inked = [](const QImage& Image, int X, int Y) { return Image.pixel(X, Y) != qRgb(255, 255, 255); };
 
     TTrails Trails;
-    for (const double X : {396.0, 398.0, 2.0, 4.0}) {
-        Position = TSVector2D(X, 200);
-        Trails.Record(Controller);
-    }
-    const QImage Wrapped = Picture(Trails);
+    for (const double X : {396.0, 398.0, 2.0, 4.0})
+        Trails.Record(0, {QPointF(X, 200)});
+    const QImage Wrapped = Picture(Trails, 0);
     EXPECT_TRUE(Inked(Wrapped, 397, 200));
     EXPECT_TRUE(Inked(Wrapped, 3, 200));
     EXPECT_FALSE(Inked(Wrapped, 200, 200)) << "no line across the field";
 
     Trails.Clear();
-    for (size_t Frame = 0; Frame < TTrails::Frames + 20; ++Frame) {
-        Position = TSVector2D(10.0 + static_cast<double>(Frame), 100);
-        Trails.Record(Controller);
-    }
-    const QImage Long = Picture(Trails);
+    for (size_t Frame = 0; Frame < TTrails::Frames + 20; ++Frame)
+        Trails.Record(0, {QPointF(10.0 + static_cast<double>(Frame), 100)});
+    const QImage Long = Picture(Trails, 0);
     EXPECT_FALSE(Inked(Long, 15, 100)) << "older than the last frames";
     EXPECT_TRUE(Inked(Long, 10 + static_cast<int>(TTrails::Frames), 100));
 
-    Controller.Generations = 1;
-    EXPECT_FALSE(Inked(Picture(Trails), 10 + static_cast<int>(TTrails::Frames), 100)) << "a new generation starts at new places";
+    EXPECT_FALSE(Inked(Picture(Trails, 1), 10 + static_cast<int>(TTrails::Frames), 100))
+        << "a new generation starts at new places";
 }
 
 TEST(SettingErrorsTest, NamesTheSettingsAtFaultAndNothingElse)
 {
-    TParams Settings = ParamsFromFile(DefaultParamsPath());
-    TWorld Shipped(Settings, 1);
-    const TMinebotsError OutOfBounds("List index out of bounds (3)", TFault::IndexOutOfBounds);
-    EXPECT_EQ(WithTheSettingsAtFault(OutOfBounds, Shipped.Controller), "List index out of bounds (3)") << "no setting is at fault";
-    EXPECT_FALSE(SettingsAtFault(OutOfBounds, Shipped.Controller));
-    EXPECT_EQ(WithTheSettingsAtFault(TMinebotsError("disk full"), Shipped.Controller), "disk full");
-    Settings.iNumInputs = 3;
-    TWorld Fewer(Settings, 1);
-    const TMinebotsError WrongInputs(InvalidInputCountMessage, TFault::InvalidInputCount);
-    EXPECT_EQ(WithTheSettingsAtFault(WrongInputs, Fewer.Controller),
-        "Invalid number of inputs passed to TNeuralNet.Update!!! (iNumInputs is 3; a sweeper gives 4)");
-    // The kind of fault counts, not the words: the same text of another kind names no setting.
-    EXPECT_EQ(WithTheSettingsAtFault(TMinebotsError(InvalidInputCountMessage), Fewer.Controller), InvalidInputCountMessage);
-    const std::optional<TSettingError> Named = SettingsAtFault(WrongInputs, Fewer.Controller);
+    const minebots::World Shipped(minebots::Settings(), 1);
+    EXPECT_FALSE(Shipped.SettingsAtFault(minebots::Error("List index out of bounds (3)", minebots::Fault::IndexOutOfBounds)))
+        << "no setting is at fault";
+    EXPECT_FALSE(Shipped.SettingsAtFault(minebots::Error("disk full")));
+    const minebots::World Fewer(minebots::Settings().With("iNumInputs", 3), 1);
+    const minebots::Error WrongInputs(InvalidInputCountMessage, minebots::Fault::InvalidInputCount);
+    const std::optional<minebots::SettingsError> Named = Fewer.SettingsAtFault(WrongInputs);
     ASSERT_TRUE(Named);
+    EXPECT_STREQ(Named->what(), "Invalid number of inputs passed to TNeuralNet.Update!!! (iNumInputs is 3; a sweeper gives 4)");
     EXPECT_EQ(std::pair(Named->Key(), Named->Value()), std::pair(std::string("iNumInputs"), std::string("3")));
+    // The kind of fault counts, not the words: the same text of another kind names no setting.
+    EXPECT_FALSE(Fewer.SettingsAtFault(minebots::Error(InvalidInputCountMessage)));
 }

@@ -11,7 +11,7 @@ namespace {
 uint64_t HashAfterGenerations(const TParams& Settings, uint64_t Seed, int32_t Generations)
 {
     TWorld World(Settings, Seed);
-    while (World.Controller.Generations < Generations)
+    while (World.Controller.GetGenerations() < Generations)
         World.Controller.Update();
     return StateHash(World);
 }

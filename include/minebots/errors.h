@@ -6,10 +6,21 @@
 
 namespace minebots {
 
+// The kinds of fault that settings which do not fit together can cause in a frame or a breeding:
+// World::SettingsAtFault names the settings by the kind, never by the words.
+enum class Fault { Other, IndexOutOfBounds, DivisionByZero, InvalidOperation, InvalidInputCount, InvalidOutputCount };
+
 // Every error of the library; what() is the text the programs print.
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // Message is the whole text; Kind the fault of a frame or a breeding that raised it.
+    Error(const std::string& Message, minebots::Fault Kind) : std::runtime_error(Message), FKind(Kind) {}
+    // Other but for the faults of a frame or a breeding.
+    minebots::Fault Kind() const { return FKind; }
+
+private:
+    minebots::Fault FKind = Fault::Other;
 };
 
 // A file that cannot be read or written.

@@ -7,6 +7,7 @@
 
 #include "minebots/world.h"
 
+class TCheckpointWriter;
 class TRunKeeper;
 
 namespace minebots {
@@ -40,6 +41,25 @@ public:
 
 private:
     std::unique_ptr<TRunKeeper> FKeeper;
+};
+
+// Writes the checkpoints of a run to one file in the background, as the window's autosave does: a
+// save takes a copy of the world at once, and a thread of its own writes it whole.
+class CheckpointWriter {
+public:
+    // Locks the file for this writer; raises FileError when another run holds it.
+    explicit CheckpointWriter(const std::filesystem::path& Path);
+    ~CheckpointWriter(); // waits for the last write
+    CheckpointWriter(CheckpointWriter&&) noexcept;
+    CheckpointWriter& operator=(CheckpointWriter&&) noexcept;
+
+    // Raises the error of an earlier write, if one failed.
+    void Save(const World& Saved);
+    // The next Save is of another run, such as a world started again.
+    void ForgetRun();
+
+private:
+    std::unique_ptr<TCheckpointWriter> FWriter;
 };
 
 }

@@ -21,6 +21,9 @@ struct Warning {
 
 struct LoadedSettings;
 
+// The shortest text that reads back as Value, as a settings file holds numbers: "0.3", "2000", "1e-07".
+std::string NumberText(double Value);
+
 // The nineteen settings of a world. A value type: copies are independent.
 class Settings {
 public:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "minebots/canvas.h"
+#include "minebots/errors.h"
 #include "minebots/picture.h"
 #include "minebots/settings.h"
 
@@ -101,6 +102,14 @@ public:
     // Raises Error naming the first of the settings that shapes or runs the network otherwise.
     void CheckFits(const Settings& Values) const;
 
+    // The nodes of every column of the network, its bias nodes left out: the inputs, each hidden
+    // layer's neurons, the outputs.
+    std::vector<int32_t> Columns() const;
+    // The weights in flat order: layer by layer, neuron by neuron, each neuron's bias weight last.
+    std::span<const double> Weights() const;
+    // The value of every bias node (dBias).
+    double Bias() const;
+
 private:
     friend class World;
     struct Inner;
@@ -161,6 +170,9 @@ public:
     // The settings and the seed that the world was made with.
     const Settings& GetSettings() const { return FSettings; }
     uint64_t Seed() const;
+    // A world of the same settings from generation 0, its field placed by Seed: the window's run
+    // started again. One that watches a network watches the same one again.
+    World StartedAgain(uint64_t Seed, const WorldOptions& Options = {}) const;
 
     // Frames is a number of steps: a step moves every sweeper once, or, after iNumTicks of them,
     // ends the generation and breeds the next.
@@ -186,10 +198,15 @@ public:
     // Entry k belongs to generation k + 1.
     std::span<const double> BestHistory() const;
     std::span<const double> AverageHistory() const;
+    // The best fitness of the last generation ranked, by which the fitness graph sets its height; 0 before.
+    double BestFitness() const;
 
     size_t SweeperCount() const; // iNumSweepers
     size_t MineCount() const;    // iNumMines
     size_t WeightCount() const;  // weights of one network
+    // The field's size, WindowWidth x WindowHeight: its pictures' pixels, and the bounds of every place.
+    int32_t FieldWidth() const;
+    int32_t FieldHeight() const;
     // Every sweeper's place on the field, x and y.
     StridedView PositionsX() const;
     StridedView PositionsY() const;
@@ -204,8 +221,14 @@ public:
     // inputs first, then every layer's outputs, the last being the tracks'. Raises Error when the
     // inputs do not fit the network.
     std::vector<std::vector<double>> Activations(size_t Sweeper) const;
+    // Sweeper i's network as it stands, with its shape: what the inspector draws.
+    minebots::Network SweeperNetwork(size_t Sweeper) const;
     // Sweepers 0 to EliteCount() - 1 carry unchanged copies of the last generation's best.
     size_t EliteCount() const;
+    // Where the settings of this world caused Failure, an error of a frame or a breeding, the error
+    // that names them, of the first setting it names: "Invalid number of inputs passed to
+    // TNeuralNet.Update!!! (iNumInputs is 5; a sweeper gives 4)"; nothing where none is known to be at fault.
+    std::optional<SettingsError> SettingsAtFault(const Error& Failure) const;
 
     // One number for the whole state: two worlds that agree on it agree on every later frame.
     uint64_t StateHash() const;
@@ -273,11 +296,13 @@ private:
     friend class LiveRecording;
     friend class RunRecording;
     friend class RunKeeper;
+    friend class CheckpointWriter;
     explicit World(std::unique_ptr<TWorld> Inner);
     void RefuseWithinSteeredFrame(const char* Then) const;
     std::unique_ptr<TWorld> FWorld;
     Settings FSettings;
     size_t FNextSteered = 0;
+    std::optional<minebots::Network> FWatched; // of a world that watches one
 };
 
 }

@@ -11,8 +11,11 @@
 
 namespace minebots {
 
+static_assert(static_cast<int>(TFault::InvalidOutputCount) == static_cast<int>(Fault::InvalidOutputCount),
+    "the interface's kinds of fault are the library's, in its order");
+
 // Calls Work, turning the library's own exceptions into the interface's by their type: a file error
-// into FileError, a setting's into SettingsError, any other into Error, with the same text.
+// into FileError, a setting's into SettingsError, any other into Error of its kind of fault, with the same text.
 template <typename TWork> decltype(auto) Translated(TWork&& Work)
 {
     try {
@@ -22,7 +25,7 @@ template <typename TWork> decltype(auto) Translated(TWork&& Work)
     } catch (const TSettingError& Failure) {
         throw SettingsError(Failure.what(), Failure.Key(), Failure.Value());
     } catch (const TMinebotsError& Failure) {
-        throw Error(Failure.what());
+        throw Error(Failure.what(), static_cast<Fault>(Failure.Fault()));
     }
 }
 

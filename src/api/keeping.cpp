@@ -2,6 +2,7 @@
 
 #include "api/internal_errors.h"
 #include "core/simulation/world.h"
+#include "io/checkpoint/checkpoint_writer.h"
 #include "io/runs/keeping.h"
 
 namespace minebots {
@@ -30,6 +31,25 @@ void RunKeeper::AfterBreeding(int32_t Generation)
 void RunKeeper::Finish()
 {
     Translated([&] { FKeeper->Finish(); });
+}
+
+CheckpointWriter::CheckpointWriter(const std::filesystem::path& Path)
+    : FWriter(Translated([&] { return std::make_unique<TCheckpointWriter>(Path); }))
+{
+}
+
+CheckpointWriter::~CheckpointWriter() = default;
+CheckpointWriter::CheckpointWriter(CheckpointWriter&&) noexcept = default;
+CheckpointWriter& CheckpointWriter::operator=(CheckpointWriter&&) noexcept = default;
+
+void CheckpointWriter::Save(const World& Saved)
+{
+    Translated([&] { FWriter->Save(*Saved.FWorld); });
+}
+
+void CheckpointWriter::ForgetRun()
+{
+    FWriter->ForgetRun();
 }
 
 }

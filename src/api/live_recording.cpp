@@ -12,7 +12,7 @@ namespace minebots {
 LiveRecording::LiveRecording(const World& Shown)
 {
     const TController& Controller = Shown.FWorld->Controller;
-    FFilm = std::make_unique<TFilm>(TRecordChoices{}, 1, Controller.FieldWidth, Controller.FieldHeight);
+    FFilm = std::make_unique<TFilm>(TRecordChoices{}, 1, Controller.GetFieldWidth(), Controller.GetFieldHeight());
     Frame(Shown);
 }
 

@@ -45,6 +45,11 @@ const TSettingKey& KeyNamed(std::string_view Key)
 
 }
 
+std::string NumberText(double Value)
+{
+    return std::string(TNumberText(Value).Text());
+}
+
 Settings::Settings() : FValues(std::make_unique<TParams>(TParams::FromText(ShippedSettingsText)))
 {
 }

@@ -14,6 +14,7 @@
 #include "core/raster/picture.h"
 #include "core/simulation/champion_start.h"
 #include "core/simulation/drawing.h"
+#include "core/simulation/settings_at_fault.h"
 #include "core/simulation/shapes.h"
 #include "core/simulation/state_hash.h"
 #include "core/simulation/world.h"
@@ -106,6 +107,25 @@ void Network::CheckFits(const Settings& Values) const
     Translated([&] { CheckNetworkFits(FInner->File, SettingsAccess::Values(Values)); });
 }
 
+std::vector<int32_t> Network::Columns() const
+{
+    const TParams& Shape = FInner->File.Shape;
+    std::vector<int32_t> Nodes{Shape.iNumInputs};
+    Nodes.insert(Nodes.end(), static_cast<size_t>(std::max(Shape.iNumHidden, 0)), Shape.iNeuronsPerHiddenLayer);
+    Nodes.push_back(Shape.iNumOutputs);
+    return Nodes;
+}
+
+std::span<const double> Network::Weights() const
+{
+    return FInner->File.Weights.Values();
+}
+
+double Network::Bias() const
+{
+    return FInner->File.Shape.dBias;
+}
+
 World::World(const Settings& Values, uint64_t Seed, const WorldOptions& Options) : FSettings(Values)
 {
     const TFrameOptions Frame = Translated([&] { return FrameOptionsOf(Options); });
@@ -133,12 +153,21 @@ World World::Watching(std::string_view Network, const Settings& Values, uint64_t
 
 World World::Watching(const minebots::Network& Watched, const Settings& Values, uint64_t Seed, const WorldOptions& Options)
 {
-    return World(Translated([&] {
+    World Watching(Translated([&] {
         const TNetworkFile& File = Watched.FInner->File;
         auto Inner = std::make_unique<TWorld>(WithNetworkShape(SettingsAccess::Values(Values), File), Seed, FrameOptionsOf(Options));
         WatchNetwork(Inner->Controller, File.Weights);
         return Inner;
     }));
+    Watching.FWatched = Watched;
+    return Watching;
+}
+
+World World::StartedAgain(uint64_t Seed, const WorldOptions& Options) const
+{
+    if (FWatched)
+        return Watching(*FWatched, FSettings, Seed, Options);
+    return {FSettings, Seed, Options};
 }
 
 World World::LoadCheckpoint(const std::filesystem::path& Path, const WorldOptions& Options)
@@ -232,9 +261,9 @@ int32_t World::Run(int32_t Generations, const RunReport& Report)
 void World::StartFrom(const minebots::Network& Champion)
 {
     const TController& Controller = FWorld->Controller;
-    if (Controller.Ticks != 0 || Controller.Generations != 0)
-        throw Error("a run starts from a network before its first frame, not at generation " + std::to_string(Controller.Generations)
-            + " frame " + std::to_string(Controller.Ticks));
+    if (Controller.GetTicks() != 0 || Controller.GetGenerations() != 0)
+        throw Error("a run starts from a network before its first frame, not at generation "
+            + std::to_string(Controller.GetGenerations()) + " frame " + std::to_string(Controller.GetTicks()));
     Champion.CheckFits(FSettings);
     Translated([&] { StartFromNetwork(FWorld->Controller, Champion.FInner->File.Weights); });
 }
@@ -247,95 +276,126 @@ std::string World::Kernel() const
 
 int32_t World::Frame() const
 {
-    return FWorld->Controller.Ticks;
+    return FWorld->Controller.GetTicks();
 }
 
 int32_t World::Generation() const
 {
-    return FWorld->Controller.Generations;
+    return FWorld->Controller.GetGenerations();
 }
 
 std::span<const double> World::BestHistory() const
 {
-    return FWorld->Controller.BestHistory.Values();
+    return FWorld->Controller.GetBestHistory().Values();
 }
 
 std::span<const double> World::AverageHistory() const
 {
-    return FWorld->Controller.AverageHistory.Values();
+    return FWorld->Controller.GetAverageHistory().Values();
+}
+
+double World::BestFitness() const
+{
+    return FWorld->Controller.GetGA().BestFitness;
 }
 
 size_t World::SweeperCount() const
 {
-    return FWorld->Controller.Sweepers.size();
+    return FWorld->Controller.GetSweepers().size();
 }
 
 size_t World::MineCount() const
 {
-    return static_cast<size_t>(FWorld->Controller.Mines.Count());
+    return static_cast<size_t>(FWorld->Controller.GetMines().Count());
 }
 
 size_t World::WeightCount() const
 {
-    return static_cast<size_t>(FWorld->Controller.WeightsPerSweeper);
+    return static_cast<size_t>(FWorld->Controller.GetWeightsPerSweeper());
+}
+
+int32_t World::FieldWidth() const
+{
+    return FWorld->Controller.GetFieldWidth();
+}
+
+int32_t World::FieldHeight() const
+{
+    return FWorld->Controller.GetFieldHeight();
 }
 
 StridedView World::PositionsX() const
 {
-    const auto& Sweepers = FWorld->Controller.Sweepers;
+    const auto& Sweepers = FWorld->Controller.GetSweepers();
     return ViewOf(&Sweepers[0].Position.X, Sweepers.size() > 1 ? &Sweepers[1].Position.X : nullptr, Sweepers.size());
 }
 
 StridedView World::PositionsY() const
 {
-    const auto& Sweepers = FWorld->Controller.Sweepers;
+    const auto& Sweepers = FWorld->Controller.GetSweepers();
     return ViewOf(&Sweepers[0].Position.Y, Sweepers.size() > 1 ? &Sweepers[1].Position.Y : nullptr, Sweepers.size());
 }
 
 StridedView World::Headings() const
 {
-    const auto& Sweepers = FWorld->Controller.Sweepers;
+    const auto& Sweepers = FWorld->Controller.GetSweepers();
     return ViewOf(&Sweepers[0].Rotation, Sweepers.size() > 1 ? &Sweepers[1].Rotation : nullptr, Sweepers.size());
 }
 
 StridedView World::Fitness() const
 {
-    const auto& Sweepers = FWorld->Controller.Sweepers;
+    const auto& Sweepers = FWorld->Controller.GetSweepers();
     return ViewOf(&Sweepers[0].Fitness, Sweepers.size() > 1 ? &Sweepers[1].Fitness : nullptr, Sweepers.size());
 }
 
 StridedView World::MinesX() const
 {
-    const auto Mines = FWorld->Controller.Mines.Items();
+    const auto Mines = FWorld->Controller.GetMines().Items();
     return ViewOf(&Mines[0].X, Mines.size() > 1 ? &Mines[1].X : nullptr, Mines.size());
 }
 
 StridedView World::MinesY() const
 {
-    const auto Mines = FWorld->Controller.Mines.Items();
+    const auto Mines = FWorld->Controller.GetMines().Items();
     return ViewOf(&Mines[0].Y, Mines.size() > 1 ? &Mines[1].Y : nullptr, Mines.size());
 }
 
 std::vector<double> World::Weights(size_t Sweeper) const
 {
-    const std::span<const double> Flat = FWorld->Controller.Sweepers.at(Sweeper).Brain.Weights();
+    const std::span<const double> Flat = FWorld->Controller.GetSweepers().at(Sweeper).Brain.Weights();
     return {Flat.begin(), Flat.end()};
 }
 
 std::vector<std::vector<double>> World::Activations(size_t Sweeper) const
 {
     return Translated([&] {
-        const TMinesweeper& Chosen = FWorld->Controller.Sweepers.at(Sweeper);
-        const TVector Inputs = Chosen.SensedInputs(FWorld->Controller.Mines);
+        const TMinesweeper& Chosen = FWorld->Controller.GetSweepers().at(Sweeper);
+        const TVector Inputs = Chosen.SensedInputs(FWorld->Controller.GetMines());
         std::vector<std::vector<double>> Layers = Chosen.Brain.LayerOutputs(Inputs);
         Layers.emplace(Layers.begin(), Inputs.Values().begin(), Inputs.Values().end());
         return Layers;
     });
 }
 
+minebots::Network World::SweeperNetwork(size_t Sweeper) const
+{
+    const TNeuralNet& Brain = FWorld->Controller.GetSweepers().at(Sweeper).Brain;
+    return minebots::Network(
+        std::make_shared<const Network::Inner>(Network::Inner{{FWorld->Settings, TVector(Brain.Weights())}}));
+}
+
 size_t World::EliteCount() const
 {
     return static_cast<size_t>(FWorld->Controller.EliteSweepers());
+}
+
+std::optional<SettingsError> World::SettingsAtFault(const Error& Failure) const
+{
+    const std::optional<TSettingError> Named
+        = ::SettingsAtFault(TMinebotsError(Failure.what(), static_cast<TFault>(Failure.Kind())), FWorld->Controller);
+    if (!Named)
+        return std::nullopt;
+    return SettingsError(Named->what(), Named->Key(), Named->Value());
 }
 
 uint64_t World::StateHash() const
@@ -393,16 +453,16 @@ void World::Record(const std::filesystem::path& Path, const RecordOptions& Optio
 
 bool World::SameFields() const
 {
-    return FWorld->Controller.FieldSeed.has_value();
+    return FWorld->Controller.GetFieldSeed().has_value();
 }
 
 std::vector<double> World::Evaluate(std::span<const double> Weights, bool Alone)
 {
     RefuseWithinSteeredFrame("step by itself");
     TController& Controller = FWorld->Controller;
-    if (Controller.Ticks != 0)
+    if (Controller.GetTicks() != 0)
         throw Error("evaluate runs a whole generation: call it at a generation's start, not at frame "
-            + std::to_string(Controller.Ticks));
+            + std::to_string(Controller.GetTicks()));
     if (Weights.size() != SweeperCount() * WeightCount())
         throw Error("evaluate needs " + std::to_string(SweeperCount()) + " x " + std::to_string(WeightCount()) + " weights, not "
             + std::to_string(Weights.size()));
@@ -417,7 +477,7 @@ std::vector<double> World::Evaluate(std::span<const double> Weights, bool Alone)
             Controller.Update();
     });
     std::vector<double> Fitness;
-    for (const TMinesweeper& Sweeper : Controller.Sweepers)
+    for (const TMinesweeper& Sweeper : Controller.GetSweepers())
         Fitness.push_back(Sweeper.Fitness);
     Controller.EndEvaluation();
     return Fitness;
@@ -425,7 +485,7 @@ std::vector<double> World::Evaluate(std::span<const double> Weights, bool Alone)
 
 void World::Breed()
 {
-    if (!FWorld->Controller.Evaluated)
+    if (!FWorld->Controller.GetEvaluated())
         throw Error("breed follows an evaluate: no generation has been evaluated since the last breeding");
     Translated([&] { FWorld->Controller.Breed(); });
 }
@@ -450,7 +510,7 @@ void World::Observe(size_t Sweeper, std::span<double> Observation) const
     if (Observation.size() != ObservationSize)
         throw Error("an observation has " + std::to_string(ObservationSize) + " values, not " + std::to_string(Observation.size()));
     const std::array<double, ObservationSize> Inputs
-        = Translated([&] { return Controller.Sweepers.at(Sweeper).Observation(Controller.Mines); });
+        = Translated([&] { return Controller.GetSweepers().at(Sweeper).Observation(Controller.GetMines()); });
     std::copy(Inputs.begin(), Inputs.end(), Observation.begin());
 }
 
@@ -472,7 +532,7 @@ double World::SteerNext(double Left, double Right)
 {
     TController& Controller = FWorld->Controller;
     if (Controller.AtGenerationEnd())
-        throw Error("the generation has run its " + std::to_string(Controller.Ticks)
+        throw Error("the generation has run its " + std::to_string(Controller.GetTicks())
             + " frames: a step ends it before sweepers can be steered again");
     RefuseNonFinite(std::array{Left, Right});
     const bool Touched = Controller.SteerSweeper(static_cast<int32_t>(FNextSteered), Left, Right);
@@ -498,7 +558,7 @@ void World::Steer(std::span<const double> Tracks, std::span<double> Rewards)
 
 std::vector<double> World::NetworkOutputs(std::span<const double> Inputs, std::optional<size_t> Sweeper) const
 {
-    const auto& Sweepers = FWorld->Controller.Sweepers;
+    const auto& Sweepers = FWorld->Controller.GetSweepers();
     const auto Width = static_cast<size_t>(Sweepers.front().Brain.InputCount);
     const size_t Rows = Inputs.size() / Width;
     if (Inputs.size() % Width != 0 || (!Sweeper && Rows != Sweepers.size()))

@@ -2,14 +2,12 @@
 
 #include <QFileDialog>
 
-#include "io/checkpoint/checkpoint.h"
-
 TCheckpointActions::TCheckpointActions(TMainWindow& Window, TErrorReporter& Reporter, const std::string& AutosavePath)
     : FWindow(Window),
       FReporter(Reporter),
       FSave(QKeySequence::Save, &Window),
       FSavedWorld(&Window.GetWorld()),
-      FSavedGenerations(Window.GetWorld().Controller.Generations)
+      FSavedGenerations(Window.GetWorld().Generation())
 {
     AskPath = [this] {
         return QFileDialog::getSaveFileName(&FWindow, "Save a checkpoint", "checkpoint.json", "Checkpoints (*.json)");
@@ -21,17 +19,17 @@ TCheckpointActions::TCheckpointActions(TMainWindow& Window, TErrorReporter& Repo
 
 void TCheckpointActions::AfterUpdate()
 {
-    const TWorld& World = FWindow.GetWorld();
+    const minebots::World& World = FWindow.GetWorld();
     // A run started again is saved from its first generation end on.
     if (&World != FSavedWorld) {
         FSavedWorld = &World;
-        FSavedGenerations = World.Controller.Generations;
+        FSavedGenerations = World.Generation();
         if (FAutosave)
             FAutosave->ForgetRun();
     }
-    if (!FAutosave || World.Controller.Generations == FSavedGenerations)
+    if (!FAutosave || World.Generation() == FSavedGenerations)
         return;
-    FSavedGenerations = World.Controller.Generations;
+    FSavedGenerations = World.Generation();
     try {
         FAutosave->Save(World);
     } catch (const std::exception& Error) {
@@ -47,7 +45,7 @@ void TCheckpointActions::SaveAs()
     if (Path.isEmpty())
         return;
     try {
-        SaveCheckpoint(FWindow.GetWorld(), Path.toStdString());
+        FWindow.GetWorld().SaveCheckpoint(Path.toStdString());
     } catch (const std::exception& Error) {
         FReporter.Report(Error.what());
     }

@@ -9,7 +9,7 @@
 
 #include "app/error_reporter.h"
 #include "app/main_window.h"
-#include "io/checkpoint/checkpoint_writer.h"
+#include "minebots/keeping.h"
 
 // Keeping the window's run: Ctrl+S (the desktop's Save) writes a checkpoint to a file chosen
 // in a save dialog, and a given autosave file takes a checkpoint at every generation end.
@@ -19,7 +19,7 @@ public:
     // also after it has started again.
     TCheckpointActions(TMainWindow& Window, TErrorReporter& Reporter, const std::string& AutosavePath);
 
-    // Called after every Update of the controller.
+    // Called after every frame and generation end of the world.
     void AfterUpdate();
     // The save dialog and the checkpoint it asks for; also what Ctrl+S does.
     void SaveAs();
@@ -31,7 +31,7 @@ private:
     TMainWindow& FWindow;
     TErrorReporter& FReporter;
     QShortcut FSave;
-    std::optional<TCheckpointWriter> FAutosave;
-    const TWorld* FSavedWorld;
+    std::optional<minebots::CheckpointWriter> FAutosave;
+    const minebots::World* FSavedWorld;
     int32_t FSavedGenerations;
 };

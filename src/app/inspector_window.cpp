@@ -8,41 +8,45 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <span>
 #include <sstream>
-#include <variant>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/window_title.h"
 #include "charts/fitness_chart.h"
-#include "core/foundation/number_text.h"
-#include "core/foundation/setting_keys.h"
-#include "inspector/network_picture.h"
-#include "inspector/selection.h"
+#include "inspector/world_selection.h"
 
 namespace {
 
-std::vector<TFitnessLine> FitnessLines(const TController& Controller)
+std::vector<TFitnessLine> FitnessLines(const minebots::World& World)
 {
-    const auto Values
-        = [](const TVector& History) { return std::vector<double>(History.Values().begin(), History.Values().end()); };
-    return {{"best", Qt::red, Values(Controller.BestHistory), {}, Qt::SolidLine},
-        {"average", Qt::blue, Values(Controller.AverageHistory), {}, Qt::SolidLine}};
+    const auto Values = [](std::span<const double> History) { return std::vector<double>(History.begin(), History.end()); };
+    return {{"best", Qt::red, Values(World.BestHistory()), {}, Qt::SolidLine},
+        {"average", Qt::blue, Values(World.AverageHistory()), {}, Qt::SolidLine}};
 }
 
 constexpr const char* ChartTitle = "Fitness per generation";
 
-QString RunText(const TWorld& World)
+// A setting's value as the settings file holds it.
+std::string ValueText(const minebots::Settings& Values, const std::string& Key)
+{
+    return minebots::Settings::IsInteger(Key) ? std::to_string(Values.GetInteger(Key)) : minebots::NumberText(Values.Get(Key));
+}
+
+QString RunText(const minebots::World& World)
 {
     std::ostringstream Text;
-    Text << "<b>Seed</b> " << World.Seed << "<br><b>Settings</b><table>";
-    const auto Keys = SettingKeys();
+    Text << "<b>Seed</b> " << World.Seed() << "<br><b>Settings</b><table>";
+    const std::vector<std::string> Keys = minebots::Settings::Keys();
     const size_t Columns = 3;
     const size_t Rows = (Keys.size() + Columns - 1) / Columns;
     for (size_t Row = 0; Row < Rows; ++Row) {
         Text << "<tr>";
         for (size_t Key = Row; Key < Keys.size(); Key += Rows) {
-            Text << "<td>" << Keys[Key].Name << "</td><td align=right>";
-            std::visit([&](auto Field) { Text << TNumberText(World.Settings.*Field); }, Keys[Key].Field);
-            Text << "</td><td width=16></td>";
+            Text << "<td>" << Keys[Key] << "</td><td align=right>" << ValueText(World.GetSettings(), Keys[Key])
+                 << "</td><td width=16></td>";
         }
         Text << "</tr>";
     }
@@ -52,12 +56,12 @@ QString RunText(const TWorld& World)
 
 }
 
-TInspectorWindow::TInspectorWindow(const TWorld& World)
+TInspectorWindow::TInspectorWindow(const minebots::World& World)
     : FWorld(World),
       FNetwork(new TNetworkView),
       FSweeper(new QLabel),
       FFollow(new QPushButton("Follow the leader")),
-      FChart(new QChartView(MakeFitnessChart(ChartTitle, FitnessLines(World.Controller)).release()))
+      FChart(new QChartView(MakeFitnessChart(ChartTitle, FitnessLines(World)).release()))
 {
     setWindowTitle(QString(WindowTitle) + " \u00b7 inspector");
     // Closing the main window ends the program, whether this one is open or not.
@@ -107,7 +111,7 @@ void TInspectorWindow::ShowBeside(const QRect& MainFrame)
 
 int32_t TInspectorWindow::Selected() const
 {
-    return FChosen ? *FChosen : LeaderOf(FWorld.Controller);
+    return FChosen ? *FChosen : LeaderOf(FWorld);
 }
 
 void TInspectorWindow::Select(int32_t Sweeper)
@@ -124,25 +128,25 @@ void TInspectorWindow::FollowLeader()
 
 void TInspectorWindow::ShowFrame(bool FastMode)
 {
-    const TController& Controller = FWorld.Controller;
     // Fast mode would ask after every generation, and the chart takes longer the longer the run.
     if (FastMode && FShown.isValid() && FShown.elapsed() < FastModeMilliseconds)
         return;
     FShown.start();
     ++FFramesShown;
     const int32_t Index = Selected();
-    const TMinesweeper& Sweeper = Controller.Sweepers[static_cast<size_t>(Index)];
+    const auto Sweeper = static_cast<size_t>(Index);
     std::ostringstream Text;
     Text << "<b>Sweeper " << Index << "</b> "
          << (FChosen ? "chosen by a click" : "the leader; a click on the field chooses another") << "<br>fitness "
-         << TNumberText(Sweeper.Fitness) << ", rank " << FitnessRank(Controller, Index) << " of " << Controller.SweeperCount
-         << " in the running generation<br>position " << std::lround(Sweeper.Position.X) << ", "
-         << std::lround(Sweeper.Position.Y);
+         << minebots::NumberText(FWorld.Fitness()[Sweeper]) << ", rank " << FitnessRank(FWorld, Index) << " of "
+         << FWorld.SweeperCount() << " in the running generation<br>position " << std::lround(FWorld.PositionsX()[Sweeper])
+         << ", " << std::lround(FWorld.PositionsY()[Sweeper]);
+    minebots::Network Network = FWorld.SweeperNetwork(Sweeper);
     try {
-        FNetwork->Show(Sweeper.Brain, NetworkActivations(Sweeper.Brain, Sweeper.SensedInputs(Controller.Mines)));
+        FNetwork->Show(Network, FWorld.Activations(Sweeper));
     } catch (const std::exception& Error) {
         // The field's own error, if any, is reported by the main window.
-        FNetwork->Show(Sweeper.Brain, {});
+        FNetwork->Show(std::move(Network), {});
         Text << "<br>no activations: " << Error.what();
     }
     // A new text lays the window out anew: only when it says something new.
@@ -150,14 +154,14 @@ void TInspectorWindow::ShowFrame(bool FastMode)
     if (Shown != FSweeper->text())
         FSweeper->setText(Shown);
     FFollow->setEnabled(FChosen.has_value());
-    if (Controller.Generations != FChartedGenerations)
+    if (FWorld.Generation() != FChartedGenerations)
         ShowChart();
 }
 
 void TInspectorWindow::ShowChart()
 {
-    FChartedGenerations = FWorld.Controller.Generations;
-    ShowFitnessLines(*FChart->chart(), ChartTitle, FitnessLines(FWorld.Controller));
+    FChartedGenerations = FWorld.Generation();
+    ShowFitnessLines(*FChart->chart(), ChartTitle, FitnessLines(FWorld));
 }
 
 void TInspectorWindow::closeEvent(QCloseEvent* Event)

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "app/network_view.h"
-#include "core/simulation/world.h"
+#include "minebots/world.h"
 
 class QChartView;
 
@@ -24,7 +24,7 @@ QPoint PlaceBeside(const QRect& MainFrame, QSize Outer, const QRect& Room);
 class TInspectorWindow : public QWidget {
 public:
     // World must outlive the window.
-    explicit TInspectorWindow(const TWorld& World);
+    explicit TInspectorWindow(const minebots::World& World);
 
     // Its size when first shown: it fits a screen of 1366 x 768, beside a main window of the field's size.
     static constexpr QSize DefaultSize{540, 660};
@@ -53,7 +53,7 @@ protected:
 private:
     void ShowChart();
 
-    const TWorld& FWorld;
+    const minebots::World& FWorld;
     std::optional<int32_t> FChosen;
     int FChartedGenerations = -1;
     QElapsedTimer FShown;

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QTimer>
 
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,8 +19,8 @@
 #include "cli/run_settings.h"
 #include "cli/stop_request.h"
 #include "cli/watch.h"
-#include "io/checkpoint/checkpoint.h"
 #include "io/files/output_paths.h"
+#include "minebots/world.h"
 
 namespace {
 
@@ -65,30 +64,31 @@ int main(int argc, char** argv)
     std::unique_ptr<TMainWindow> Window;
     std::optional<TCheckpointActions> Keeping;
     try {
-        std::unique_ptr<TWorld> World;
-        std::function<void(TController&)> Watch;
+        std::optional<minebots::World> World;
         if (!WatchPath.empty()) {
-            TWatchedWorld Watched = WatchedWorld(WatchPath, LoadRunSettings(Options, ProgramName), Options, ProgramName);
-            World = std::move(Watched.World);
-            Watch = std::move(Watched.Watch);
+            const minebots::Settings Values = LoadInterfaceSettings(Options, ProgramName);
+            const minebots::Network Watched = minebots::Network::Load(WatchPath);
+            const minebots::WorldOptions Stepping = WorldOptionsFromEnvironment();
+            // The seed last: it is printed only for a run that starts.
+            World = minebots::World::Watching(Watched, Values, RunSeed(Options, ProgramName), Stepping);
         } else if (Keep.ResumePath.empty()) {
             // The settings first: the seed is printed only for a run that starts.
-            const TParams Settings = LoadRunSettings(Options, ProgramName);
-            InterfaceSettings(Settings).Validate();
-            World = std::make_unique<TWorld>(Settings, RunSeed(Options, ProgramName), FrameOptionsFromEnvironment());
+            const minebots::Settings Values = LoadInterfaceSettings(Options, ProgramName);
+            Values.Validate();
+            const minebots::WorldOptions Stepping = WorldOptionsFromEnvironment();
+            World.emplace(Values, RunSeed(Options, ProgramName), Stepping);
         } else {
-            World = LoadCheckpoint(Keep.ResumePath, FrameOptionsFromEnvironment());
+            World = minebots::World::LoadCheckpoint(Keep.ResumePath, WorldOptionsFromEnvironment());
         }
         if (!Keep.CheckpointPath.empty()) {
             std::vector<TNamedPath> Inputs
                 = {Keep.ResumePath.empty() ? SettingsInput(Options) : TNamedPath{"--resume", Keep.ResumePath}};
-            if (Watch)
+            if (!WatchPath.empty())
                 Inputs.push_back({"--watch", WatchPath});
             CheckOutputPaths({{{"--checkpoint", Keep.CheckpointPath}, TOutputKind::WholeFile, "--resume"}}, Inputs);
         }
-        Window = std::make_unique<TMainWindow>(std::move(World), Reporter, FrameOptionsFromEnvironment());
+        Window = std::make_unique<TMainWindow>(std::move(*World), Reporter, WorldOptionsFromEnvironment());
         Window->NewSeed = [] { return RunSeed({}, ProgramName); };
-        Window->PrepareStart = Watch;
         Keeping.emplace(*Window, Reporter, Keep.CheckpointPath);
         Window->AfterUpdate = [&Keeping] { Keeping->AfterUpdate(); };
     } catch (const std::exception& Error) {
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     const int Status = QApplication::exec();
     if (const int Signal = StopSignal()) {
         std::cerr << ProgramName << ": stopped by " << SignalName(Signal) << " after generation "
-                  << Window->GetWorld().Controller.Generations << '\n';
+                  << Window->GetWorld().Generation() << '\n';
         return StopStatus(Signal);
     }
     return Status;

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "app/window_title.h"
-#include "core/simulation/settings_at_fault.h"
-#include "inspector/selection.h"
+#include "inspector/world_selection.h"
 #include "io/files/whole_file.h"
+#include "minebots/errors.h"
 #include "pictures/picture.h"
 
 namespace {
@@ -33,20 +33,36 @@ constexpr qint64 NoticeMilliseconds = 4000;
 constexpr QSize SmallestWindow(200, 200);
 const QColor Surround(60, 60, 60);
 
+QSize FieldSize(const minebots::World& World)
+{
+    return {World.FieldWidth(), World.FieldHeight()};
 }
 
-TMainWindow::TMainWindow(std::unique_ptr<TWorld> Simulation, TErrorReporter& Reporter, const TFrameOptions& Options)
-    : QWidget(nullptr, Qt::Window), FReporter(Reporter), FFrameOptions(Options)
+std::vector<QPointF> SweeperPlaces(const minebots::World& World)
+{
+    const minebots::StridedView X = World.PositionsX();
+    const minebots::StridedView Y = World.PositionsY();
+    std::vector<QPointF> Places;
+    Places.reserve(X.Count);
+    for (size_t i = 0; i < X.Count; ++i)
+        Places.emplace_back(X[i], Y[i]);
+    return Places;
+}
+
+}
+
+TMainWindow::TMainWindow(minebots::World Simulation, TErrorReporter& Reporter, const minebots::WorldOptions& Options)
+    : QWidget(nullptr, Qt::Window), FReporter(Reporter), FWorldOptions(Options)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // It opens with a client area of the whole field; larger, it shows the field larger.
-    resize(Simulation->Settings.WindowWidth, Simulation->Settings.WindowHeight);
+    resize(FieldSize(Simulation));
     setMinimumSize(SmallestWindow);
     move(ScreenPosition);
     setWindowTitle(WindowTitle);
-    Timer = std::make_unique<TMSTimer>(static_cast<double>(Simulation->Settings.iFramesPerSecond));
+    Timer = std::make_unique<TMSTimer>(static_cast<double>(Simulation.GetSettings().GetInteger("iFramesPerSecond")));
     Timer->Start();
-    World = std::move(Simulation);
+    World = std::make_unique<minebots::World>(std::move(Simulation));
     Backbuffer = QImage(FieldArea().size(), QImage::Format_RGB32);
     NewSeed = [] { return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()); };
 
@@ -65,7 +81,7 @@ TMainWindow::TMainWindow(std::unique_ptr<TWorld> Simulation, TErrorReporter& Rep
 
 QRect TMainWindow::FieldArea() const
 {
-    const QSize Fitted = QSize(World->Controller.FieldWidth, World->Controller.FieldHeight).scaled(size(), Qt::KeepAspectRatio);
+    const QSize Fitted = FieldSize(*World).scaled(size(), Qt::KeepAspectRatio);
     return QRect(QPoint((width() - Fitted.width()) / 2, (height() - Fitted.height()) / 2), Fitted);
 }
 
@@ -77,8 +93,9 @@ void TMainWindow::GoTimerTimer()
     try {
         RunLoop();
     } catch (const std::exception& Error) {
-        const auto* Simulation = dynamic_cast<const TMinebotsError*>(&Error);
-        FError = Simulation ? WithTheSettingsAtFault(*Simulation, World->Controller) : Error.what();
+        const auto* Simulation = dynamic_cast<const minebots::Error*>(&Error);
+        const std::optional<minebots::SettingsError> Named = Simulation ? World->SettingsAtFault(*Simulation) : std::nullopt;
+        FError = Named ? Named->what() : Error.what();
         update();
         FReporter.Report(FError);
     }
@@ -126,13 +143,11 @@ void TMainWindow::RunFastSlice()
 
 void TMainWindow::Update()
 {
-    World->Controller.Update();
+    World->Step();
     if (FTrailsOn && !FFastMode)
-        FTrails.Record(World->Controller);
-    if (FRecording) {
-        const TController* Shown[] = {&World->Controller};
-        FRecording->Frame(Shown, true);
-    }
+        FTrails.Record(World->Generation(), SweeperPlaces(*World));
+    if (FRecording)
+        FRecording->Frame(*World);
     if (AfterUpdate)
         AfterUpdate();
 }
@@ -150,7 +165,7 @@ void TMainWindow::WaitForNextPass()
 
 bool TMainWindow::PictureChanged() const
 {
-    return World->Controller.Generations != PaintedGenerations || FFastMode != PaintedFastMode;
+    return World->Generation() != PaintedGenerations || FFastMode != PaintedFastMode;
 }
 
 bool TMainWindow::DisplayFrameDue() const
@@ -195,33 +210,31 @@ void TMainWindow::paintEvent(QPaintEvent*)
 
 void TMainWindow::PaintField(QPainter& Painter)
 {
-    const TController& Controller = World->Controller;
     const QRect Field = FieldArea();
+    const QSize Shown = FieldSize(*World);
     if (Backbuffer.size() != Field.size())
         Backbuffer = QImage(Field.size(), QImage::Format_RGB32);
-    PaintPicture(Controller, FFastMode ? TView::Graph : TView::Field, Backbuffer);
-    PaintedGenerations = Controller.Generations;
+    PaintPicture(*World, FFastMode ? minebots::View::Graph : minebots::View::Field, Backbuffer);
+    PaintedGenerations = World->Generation();
     PaintedFastMode = FFastMode;
     for (const QRect& Beside : QRegion(rect()).subtracted(Field))
         Painter.fillRect(Beside, Surround);
     Painter.drawImage(Field.topLeft(), Backbuffer);
     // The rest is drawn in field coordinates, as large as the field.
     Painter.translate(Field.topLeft());
-    Painter.scale(
-        static_cast<double>(Field.width()) / Controller.FieldWidth, static_cast<double>(Field.height()) / Controller.FieldHeight);
+    Painter.scale(static_cast<double>(Field.width()) / Shown.width(), static_cast<double>(Field.height()) / Shown.height());
     if (FTrailsOn && !FFastMode)
-        FTrails.Paint(Painter, Controller);
-    PaintOverlays(Painter, CurrentOverlays(), QSize(Controller.FieldWidth, Controller.FieldHeight));
+        FTrails.Paint(Painter, World->Generation(), Shown, static_cast<int32_t>(World->EliteCount()));
+    PaintOverlays(Painter, CurrentOverlays(), Shown);
 }
 
 TOverlays TMainWindow::CurrentOverlays() const
 {
-    const TController& Controller = World->Controller;
+    const int32_t Frames = World->GetSettings().GetInteger("iNumTicks");
     TOverlays Overlays;
     Overlays.Status = FError.empty() ? Control.Status(FFastMode) : "Stopped by an error";
-    Overlays.Progress = "frame " + std::to_string(Controller.Ticks) + " / " + std::to_string(Controller.Settings.iNumTicks);
-    Overlays.Fraction
-        = Controller.Settings.iNumTicks > 0 ? static_cast<double>(Controller.Ticks) / Controller.Settings.iNumTicks : 0;
+    Overlays.Progress = "frame " + std::to_string(World->Frame()) + " / " + std::to_string(Frames);
+    Overlays.Fraction = Frames > 0 ? static_cast<double>(World->Frame()) / Frames : 0;
     Overlays.Error = FError;
     if (FRecording)
         Overlays.Notice = "recording " + FRecordingName + ", frame " + std::to_string(FRecording->FrameCount());
@@ -231,7 +244,7 @@ TOverlays TMainWindow::CurrentOverlays() const
     Overlays.Help = FHelp;
     Overlays.Legend = FLegend;
     Overlays.Graph = FFastMode;
-    Overlays.Scale = {Controller.Generations, Controller.GA.BestFitness};
+    Overlays.Scale = {World->Generation(), World->BestFitness()};
     Overlays.Ring = SelectionRing();
     return Overlays;
 }
@@ -292,11 +305,8 @@ void TMainWindow::ToggleTrails()
 void TMainWindow::ToggleRecording()
 {
     if (!FRecording) {
-        const TController& Controller = World->Controller;
-        FRecordingName = "minebots-" + std::to_string(World->Seed) + "-" + std::to_string(Controller.Generations) + ".gif";
-        FRecording.emplace(TRecordChoices{}, 1, Controller.FieldWidth, Controller.FieldHeight);
-        const TController* Shown[] = {&Controller};
-        FRecording->Frame(Shown, true);
+        FRecordingName = "minebots-" + std::to_string(World->Seed()) + "-" + std::to_string(World->Generation()) + ".gif";
+        FRecording.emplace(*World);
         return;
     }
     const int32_t Frames = FRecording->FrameCount();
@@ -324,11 +334,9 @@ void TMainWindow::ToggleFullScreen()
 
 void TMainWindow::StartAgain(bool SameSeed)
 {
-    std::unique_ptr<TWorld> Fresh;
+    std::unique_ptr<minebots::World> Fresh;
     try {
-        Fresh = std::make_unique<TWorld>(World->Settings, SameSeed ? World->Seed : NewSeed(), FFrameOptions);
-        if (PrepareStart)
-            PrepareStart(Fresh->Controller);
+        Fresh = std::make_unique<minebots::World>(World->StartedAgain(SameSeed ? World->Seed() : NewSeed(), FWorldOptions));
     } catch (const std::exception& Error) {
         FReporter.Report(Error.what());
         return;
@@ -346,7 +354,7 @@ void TMainWindow::StartAgain(bool SameSeed)
     FError.clear();
     FTrails.Clear();
     Timer->Start();
-    FNotice = std::string(SameSeed ? "started again, same seed " : "started again, new seed ") + std::to_string(World->Seed);
+    FNotice = std::string(SameSeed ? "started again, same seed " : "started again, new seed ") + std::to_string(World->Seed());
     FSinceNotice.start();
     QTimer::singleShot(NoticeMilliseconds + 50, this, [this] { update(); });
     if (Inspecting)
@@ -383,8 +391,8 @@ void TMainWindow::mousePressEvent(QMouseEvent* Event)
     if (!InspectorOpen() || FFastMode)
         return;
     const QRectF Field = FieldArea();
-    const QPointF At = (Event->position() - Field.topLeft()) * (World->Controller.FieldWidth / Field.width());
-    FInspector->Select(NearestSweeper(World->Controller, At.x(), At.y()));
+    const QPointF At = (Event->position() - Field.topLeft()) * (World->FieldWidth() / Field.width());
+    FInspector->Select(NearestSweeper(*World, At.x(), At.y()));
     update();
 }
 
@@ -393,8 +401,8 @@ std::optional<QPointF> TMainWindow::SelectionRing() const
     // The field has no sweepers to point at in fast mode.
     if (!InspectorOpen() || FFastMode)
         return std::nullopt;
-    const TSVector2D& Position = World->Controller.Sweepers[static_cast<size_t>(FInspector->Selected())].Position;
-    return QPointF(Position.X, Position.Y);
+    const auto Selected = static_cast<size_t>(FInspector->Selected());
+    return QPointF(World->PositionsX()[Selected], World->PositionsY()[Selected]);
 }
 
 void TMainWindow::closeEvent(QCloseEvent* Event)

@@ -16,20 +16,20 @@
 #include "app/overlays.h"
 #include "app/timer.h"
 #include "app/trails.h"
-#include "core/raster/film.h"
-#include "core/simulation/world.h"
+#include "minebots/live_recording.h"
+#include "minebots/world.h"
 #include "run_control/run_control.h"
 
 // The one window: it paces the simulation with the frame timer, shows each frame as large as
 // the window allows, and takes the keys: F for fast mode, and those of the help.
 class TMainWindow : public QWidget {
 public:
-    // Shows and runs World, which it owns from now on; a run started again steps its frames with Options.
-    TMainWindow(std::unique_ptr<TWorld> Simulation, TErrorReporter& Reporter, const TFrameOptions& Options = {});
+    // Shows and runs Simulation, which it owns from now on; a run started again steps its frames with Options.
+    TMainWindow(minebots::World Simulation, TErrorReporter& Reporter, const minebots::WorldOptions& Options = {});
 
-    const TController& GetController() const { return World->Controller; }
-    const TWorld& GetWorld() const { return *World; }
-    // The picture as the controller drew it, at the size the window shows it.
+    // The world shown; another one after the run has started again.
+    const minebots::World& GetWorld() const { return *World; }
+    // The picture as the world drew it, at the size the window shows it.
     const QImage& GetBackbuffer() const { return Backbuffer; }
     const TRunControl& GetRunControl() const { return Control; }
     bool HelpShown() const { return FHelp; }
@@ -53,14 +53,13 @@ public:
     int64_t LoopPasses() const { return FLoopPasses; }
     // Paints of the window so far.
     int64_t Paints() const { return FPaints; }
-    // A new world from generation 0 with the same settings: with the same seed, or with a new one.
+    // A new world from generation 0 with the same settings, watching the same network if the world
+    // watches one: with the same seed, or with a new one.
     void StartAgain(bool SameSeed);
-    // Called after every frame and generation end of the controller.
+    // Called after every frame and generation end of the world.
     std::function<void()> AfterUpdate;
     // Where key R takes its new seed from; by default the clock.
     std::function<uint64_t()> NewSeed;
-    // What a world started again is given before its first frame, such as the network it watches.
-    std::function<void(TController&)> PrepareStart;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -93,11 +92,11 @@ private:
     std::optional<QPointF> SelectionRing() const;
 
     TErrorReporter& FReporter;
-    TFrameOptions FFrameOptions;
+    minebots::WorldOptions FWorldOptions;
     QTimer GoTimer;
-    // Declared so that they are freed timer first, then the world with its controller, then bitmap.
+    // Declared so that they are freed timer first, then the world, then bitmap.
     QImage Backbuffer;
-    std::unique_ptr<TWorld> World;
+    std::unique_ptr<minebots::World> World;
     std::unique_ptr<TMSTimer> Timer;
     bool Finished = false;
     bool FRunning = false;
@@ -114,7 +113,7 @@ private:
     bool FLegend = false;
     bool FTrailsOn = false;
     TTrails FTrails;
-    std::optional<TFilm> FRecording;
+    std::optional<minebots::LiveRecording> FRecording;
     std::string FRecordingName;
     std::string FError;
     std::string FNotice;

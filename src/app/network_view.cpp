@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QSizePolicy>
 
+#include <utility>
+
+#include "inspector/network_picture.h"
 #include "pictures/qt_canvas.h"
 
 TNetworkView::TNetworkView(QWidget* Parent) : QWidget(Parent)
@@ -12,9 +15,9 @@ TNetworkView::TNetworkView(QWidget* Parent) : QWidget(Parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void TNetworkView::Show(const TNeuralNet& Net, std::vector<std::vector<double>> Activations)
+void TNetworkView::Show(minebots::Network Net, std::vector<std::vector<double>> Activations)
 {
-    FNet = &Net;
+    FNet = std::move(Net);
     FActivations = std::move(Activations);
     update();
 }

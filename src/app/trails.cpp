@@ -1,6 +1,7 @@
 #include "app/trails.h"
 
 #include <cmath>
+#include <utility>
 
 void TTrails::Clear()
 {
@@ -8,26 +9,22 @@ void TTrails::Clear()
     FGeneration = -1;
 }
 
-void TTrails::Record(const TController& Controller)
+void TTrails::Record(int32_t Generation, std::vector<QPointF> Places)
 {
-    if (Controller.Generations != FGeneration)
+    if (Generation != FGeneration)
         Clear();
-    FGeneration = Controller.Generations;
-    std::vector<QPointF>& Now = FPositions.emplace_back();
-    Now.reserve(Controller.Sweepers.size());
-    for (const TMinesweeper& Sweeper : Controller.Sweepers)
-        Now.emplace_back(Sweeper.Position.X, Sweeper.Position.Y);
+    FGeneration = Generation;
+    FPositions.push_back(std::move(Places));
     if (FPositions.size() > Frames)
         FPositions.pop_front();
 }
 
-void TTrails::Paint(QPainter& Painter, const TController& Controller) const
+void TTrails::Paint(QPainter& Painter, int32_t Generation, QSize Field, int32_t Elite) const
 {
-    if (FPositions.size() < 2 || FGeneration != Controller.Generations)
+    if (FPositions.size() < 2 || FGeneration != Generation)
         return;
     // A step across the wrap-around edge is no line across the field.
-    const double Jump = std::min(Controller.FieldWidth, Controller.FieldHeight) / 2.0;
-    const int32_t Elite = Controller.EliteSweepers();
+    const double Jump = std::min(Field.width(), Field.height()) / 2.0;
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing, true);
     for (size_t Frame = 1; Frame < FPositions.size(); ++Frame) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 namespace {
 
@@ -73,25 +74,28 @@ std::string OutputLabel(int32_t Output)
     return Output < 2 ? Labels[Output] : "output " + std::to_string(Output + 1);
 }
 
-void DrawNetwork(
-    TCanvas& Canvas, const TNeuralNet& Net, const std::vector<std::vector<double>>& Activations, int Width, int Height)
+namespace {
+
+// Columns: the nodes of every column but the bias nodes; Weights in flat order, each neuron's bias weight last.
+void DrawColumns(TCanvas& Canvas, std::span<const int32_t> ColumnNodes, std::span<const double> Weights, double Bias,
+    const std::vector<std::vector<double>>& Activations, int Width, int Height)
 {
-    const int Columns = static_cast<int>(Net.Layers.size()) + 1;
+    const int Columns = static_cast<int>(ColumnNodes.size());
     // Nodes per column, the bias node included where a later layer reads it.
-    std::vector<int> Nodes{Net.InputCount + 1};
-    for (const TNeuronLayer& Layer : Net.Layers)
-        Nodes.push_back(Layer.NeuronCount + 1);
+    std::vector<int> Nodes;
+    for (const int32_t Count : ColumnNodes)
+        Nodes.push_back(Count + 1);
     Nodes.back() -= 1;
     const auto Node = [&](int Column, int Index) {
         return NodeAt(Column, Columns, Index, Nodes[static_cast<size_t>(Column)], Width, Height);
     };
 
+    size_t Next = 0;
     for (int Column = 1; Column < Columns; ++Column) {
-        const TNeuronLayer& Layer = Net.Layers[static_cast<size_t>(Column - 1)];
-        for (int32_t n = 0; n < Layer.NeuronCount; ++n) {
-            const TNeuron Neuron = Layer.GetNeuron(n);
-            for (int32_t k = 0; k <= Neuron.InputCount; ++k) {
-                const double Weight = Neuron.Weights[static_cast<size_t>(k)];
+        const int32_t Inputs = ColumnNodes[static_cast<size_t>(Column - 1)];
+        for (int32_t n = 0; n < ColumnNodes[static_cast<size_t>(Column)]; ++n) {
+            for (int32_t k = 0; k <= Inputs; ++k) {
+                const double Weight = Weights[Next++];
                 Canvas.SetPenColor(Weight < 0 ? NegativeWeight : PositiveWeight);
                 Canvas.SetPenWidth(WeightWidth(Weight));
                 const TPoint From = Node(Column - 1, k);
@@ -106,7 +110,7 @@ void DrawNetwork(
     Canvas.SetPenColor(Black);
     const auto ActivationOf = [&](int Column, int Index) {
         if (Column < Columns - 1 && Index == Nodes[static_cast<size_t>(Column)] - 1)
-            return Net.Bias;
+            return Bias;
         return Activations.empty() ? 0 : Activations[static_cast<size_t>(Column)][static_cast<size_t>(Index)];
     };
     for (int Column = 0; Column < Columns; ++Column) {
@@ -124,4 +128,21 @@ void DrawNetwork(
                     WithValue(OutputLabel(Index), Activations, static_cast<size_t>(Column), Value));
         }
     }
+}
+
+}
+
+void DrawNetwork(
+    TCanvas& Canvas, const TNeuralNet& Net, const std::vector<std::vector<double>>& Activations, int Width, int Height)
+{
+    std::vector<int32_t> Columns{Net.InputCount};
+    for (const TNeuronLayer& Layer : Net.Layers)
+        Columns.push_back(Layer.NeuronCount);
+    DrawColumns(Canvas, Columns, Net.Weights(), Net.Bias, Activations, Width, Height);
+}
+
+void DrawNetwork(
+    TCanvas& Canvas, const minebots::Network& Net, const std::vector<std::vector<double>>& Activations, int Width, int Height)
+{
+    DrawColumns(Canvas, Net.Columns(), Net.Weights(), Net.Bias(), Activations, Width, Height);
 }

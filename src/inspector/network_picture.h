@@ -6,6 +6,7 @@
 #include "core/foundation/vector.h"
 #include "core/neural/neural_net.h"
 #include "core/simulation/canvas.h"
+#include "minebots/world.h"
 
 inline constexpr TColor PositiveWeight{33, 102, 172};
 inline constexpr TColor NegativeWeight{230, 97, 1};
@@ -27,6 +28,9 @@ TColor ActivationColor(double Activation);
 // The inputs and the outputs are labelled, with their values.
 void DrawNetwork(
     TCanvas& Canvas, const TNeuralNet& Net, const std::vector<std::vector<double>>& Activations, int Width, int Height);
+// The same of a network of the interface, as a world gives a sweeper's.
+void DrawNetwork(
+    TCanvas& Canvas, const minebots::Network& Net, const std::vector<std::vector<double>>& Activations, int Width, int Height);
 
 // The names of a sweeper network's nodes, as the picture labels them.
 std::string InputLabel(int32_t Input);

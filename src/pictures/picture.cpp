@@ -4,21 +4,46 @@
 
 #include "pictures/qt_canvas.h"
 
-void PaintPicture(const TController& Controller, TView View, QImage& Picture)
+namespace {
+
+// On a white background; a picture of another size than the field shows the whole field, lines as wide as the scale.
+template <typename TDraw> void PaintScaled(QImage& Picture, QSize Field, TDraw&& Draw)
 {
     Picture.fill(Qt::white);
     QPainter Painter(&Picture);
-    // A picture of another size shows the whole field, lines as wide as the scale.
-    if (Picture.size() != QSize(Controller.FieldWidth, Controller.FieldHeight))
-        Painter.scale(static_cast<double>(Picture.width()) / Controller.FieldWidth,
-            static_cast<double>(Picture.height()) / Controller.FieldHeight);
+    if (Picture.size() != Field)
+        Painter.scale(
+            static_cast<double>(Picture.width()) / Field.width(), static_cast<double>(Picture.height()) / Field.height());
     TQtCanvas Canvas(Painter);
-    Render(Controller, View, Canvas);
+    Draw(Canvas);
+}
+
+template <typename TShown, typename TView> QImage Rendered(const TShown& Shown, TView View, int Width, int Height)
+{
+    QImage Picture(Width, Height, QImage::Format_RGB32);
+    PaintPicture(Shown, View, Picture);
+    return Picture;
+}
+
+}
+
+void PaintPicture(const minebots::World& World, minebots::View View, QImage& Picture)
+{
+    PaintScaled(Picture, QSize(World.FieldWidth(), World.FieldHeight()), [&](TQtCanvas& Canvas) { World.Draw(Canvas, View); });
+}
+
+QImage RenderPicture(const minebots::World& World, minebots::View View, int Width, int Height)
+{
+    return Rendered(World, View, Width, Height);
+}
+
+void PaintPicture(const TController& Controller, TView View, QImage& Picture)
+{
+    PaintScaled(Picture, QSize(Controller.GetFieldWidth(), Controller.GetFieldHeight()),
+        [&](TQtCanvas& Canvas) { Render(Controller, View, Canvas); });
 }
 
 QImage RenderPicture(const TController& Controller, TView View, int Width, int Height)
 {
-    QImage Picture(Width, Height, QImage::Format_RGB32);
-    PaintPicture(Controller, View, Picture);
-    return Picture;
+    return Rendered(Controller, View, Width, Height);
 }

@@ -3,7 +3,11 @@
 #include <QImage>
 
 #include "core/simulation/drawing.h"
+#include "minebots/world.h"
 
-// The controller's picture on a white background, as the window shows it: the field scaled to the picture's size.
+// The picture on a white background, as the window shows it: the field scaled to the picture's size.
+void PaintPicture(const minebots::World& World, minebots::View View, QImage& Picture);
+QImage RenderPicture(const minebots::World& World, minebots::View View, int Width, int Height);
+// The same of a controller, whose state a test may set as no run would.
 void PaintPicture(const TController& Controller, TView View, QImage& Picture);
 QImage RenderPicture(const TController& Controller, TView View, int Width, int Height);

@@ -33,6 +33,11 @@ void TQtCanvas::SetPenColor(TColor Color)
     FPainter.setPen(QPen(FPenColor, FPenWidth));
 }
 
+void TQtCanvas::SetPenColor(minebots::Color Color)
+{
+    SetPenColor(TColor{Color.Red, Color.Green, Color.Blue});
+}
+
 void TQtCanvas::SetPenWidth(int Width)
 {
     FPenWidth = Width;
@@ -47,6 +52,11 @@ void TQtCanvas::Circle(int X, int Y, int Radius, TColor Fill)
     FPainter.drawEllipse(QPoint(X, Y), Radius, Radius);
     FPainter.setBrush(Qt::NoBrush);
     FPainter.setPen(LinePen);
+}
+
+void TQtCanvas::Circle(int X, int Y, int Radius, minebots::Color Fill)
+{
+    Circle(X, Y, Radius, TColor{Fill.Red, Fill.Green, Fill.Blue});
 }
 
 void TQtCanvas::MoveTo(int X, int Y)

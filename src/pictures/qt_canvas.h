@@ -3,9 +3,11 @@
 #include <QPainter>
 
 #include "core/simulation/canvas.h"
+#include "minebots/canvas.h"
 
 // The drawing surface of the window and the picture files: aliased lines, one pixel wide unless told, on a QPainter.
-class TQtCanvas : public TCanvas {
+// It is both the library's canvas and the interface's, which a minebots::World draws on.
+class TQtCanvas : public TCanvas, public minebots::Canvas {
 public:
     explicit TQtCanvas(QPainter& Painter);
 
@@ -16,6 +18,8 @@ public:
     void LineTo(int X, int Y) override;
     void SetPenWidth(int Width) override;
     void Circle(int X, int Y, int Radius, TColor Fill) override;
+    void SetPenColor(minebots::Color Color) override;
+    void Circle(int X, int Y, int Radius, minebots::Color Fill) override;
 
 private:
     QPainter& FPainter;

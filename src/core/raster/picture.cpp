@@ -91,10 +91,10 @@ void DrawLegend(TRaster& Raster, std::span<const TLegendEntry> Entries)
 void DrawCaption(const TController& Controller, TRaster& Raster)
 {
     double Best = 0;
-    for (const TMinesweeper& Sweeper : Controller.Sweepers)
+    for (const TMinesweeper& Sweeper : Controller.GetSweepers())
         Best = std::max(Best, Sweeper.Fitness);
-    const std::string Caption = "generation " + std::to_string(Controller.Generations) + " \u00b7 frame "
-        + std::to_string(Controller.Ticks) + " \u00b7 best " + GeneralNumberText(Best, 15);
+    const std::string Caption = "generation " + std::to_string(Controller.GetGenerations()) + " \u00b7 frame "
+        + std::to_string(Controller.GetTicks()) + " \u00b7 best " + GeneralNumberText(Best, 15);
     const int Width = BitmapFont::TextWidth(Caption);
     const int Left = Raster.Width() - Margin - Width;
     Raster.FillRect(Left - 2, 0, Width + 4, BitmapFont::GlyphHeight, Paper);
@@ -105,7 +105,7 @@ void DrawCaption(const TController& Controller, TRaster& Raster)
 
 TRaster DrawPicture(const TController& Controller, const TPictureChoices& Choices, const TTrailHistory* Trails)
 {
-    TRaster Raster(Controller.FieldWidth, Controller.FieldHeight);
+    TRaster Raster(Controller.GetFieldWidth(), Controller.GetFieldHeight());
     const bool Field = Choices.View == TView::Field;
     if (Trails != nullptr && Field)
         Trails->Draw(Controller, Raster);

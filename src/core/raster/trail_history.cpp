@@ -7,12 +7,12 @@
 
 void TTrailHistory::Record(const TController& Controller)
 {
-    if (Controller.Generations != FGeneration)
+    if (Controller.GetGenerations() != FGeneration)
         FPositions.clear();
-    FGeneration = Controller.Generations;
+    FGeneration = Controller.GetGenerations();
     std::vector<TSVector2D>& Now = FPositions.emplace_back();
-    Now.reserve(Controller.Sweepers.size());
-    for (const TMinesweeper& Sweeper : Controller.Sweepers)
+    Now.reserve(Controller.GetSweepers().size());
+    for (const TMinesweeper& Sweeper : Controller.GetSweepers())
         Now.push_back(Sweeper.Position);
     if (FPositions.size() > Frames)
         FPositions.pop_front();
@@ -20,10 +20,10 @@ void TTrailHistory::Record(const TController& Controller)
 
 void TTrailHistory::Draw(const TController& Controller, TRaster& Raster) const
 {
-    if (FGeneration != Controller.Generations)
+    if (FGeneration != Controller.GetGenerations())
         return;
     // A step across the wrap-around edge is no line across the field.
-    const double Jump = std::min(Controller.FieldWidth, Controller.FieldHeight) / 2.0;
+    const double Jump = std::min(Controller.GetFieldWidth(), Controller.GetFieldHeight()) / 2.0;
     const size_t Elite = static_cast<size_t>(Controller.EliteSweepers());
     for (size_t Frame = 1; Frame < FPositions.size(); ++Frame) {
         const int Step = static_cast<int>(Frame * TrailSteps / FPositions.size());

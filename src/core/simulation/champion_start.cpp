@@ -1,12 +1,14 @@
 #include "core/simulation/champion_start.h"
 
+#include <vector>
+
 #include "core/foundation/errors.h"
 
 namespace {
 
 void CheckStart(const TController& Controller, const TVector& Weights)
 {
-    if (Controller.Generations != 0 || Controller.Ticks != 0 || Weights.Count() != Controller.WeightsPerSweeper)
+    if (Controller.GetGenerations() != 0 || Controller.GetTicks() != 0 || Weights.Count() != Controller.GetWeightsPerSweeper())
         throw TMinebotsError("a run starts from a network of its own shape, before its first frame");
 }
 
@@ -15,21 +17,22 @@ void CheckStart(const TController& Controller, const TVector& Weights)
 void StartFromNetwork(TController& Controller, const TVector& Weights)
 {
     CheckStart(Controller, Weights);
-    for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
-        TGenome& Genome = Controller.GA.Population.GetGenome(i);
-        Genome.Weights.Assign(Weights);
+    std::vector<double> Genomes;
+    for (int32_t i = 0; i < Controller.GetSweeperCount(); ++i) {
+        TVector Genome = Weights;
         if (i > 0)
-            Controller.GA.Mutate(Genome.Weights);
-        Controller.Sweepers[static_cast<size_t>(i)].LoadWeights(Genome.Weights);
+            Controller.GetGA().Mutate(Genome);
+        Genomes.insert(Genomes.end(), Genome.Values().begin(), Genome.Values().end());
     }
+    Controller.SetWeights(Genomes);
 }
 
 void WatchNetwork(TController& Controller, const TVector& Weights)
 {
     CheckStart(Controller, Weights);
-    for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
-        Controller.GA.Population.GetGenome(i).Weights.Assign(Weights);
-        Controller.Sweepers[static_cast<size_t>(i)].LoadWeights(Weights);
-    }
-    Controller.Breeding = false;
+    std::vector<double> Genomes;
+    for (int32_t i = 0; i < Controller.GetSweeperCount(); ++i)
+        Genomes.insert(Genomes.end(), Weights.Values().begin(), Weights.Values().end());
+    Controller.SetWeights(Genomes);
+    Controller.StopBreeding();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -84,6 +85,10 @@ public:
     void EndSteeredFrame();
     // Ask and tell: the sweepers and their genomes take these weights, WeightsPerSweeper a sweeper.
     void SetWeights(std::span<const double> Weights);
+    // From now on a generation's end sends the same networks out again: one network can be watched round after round.
+    void StopBreeding() { Breeding = false; }
+    // The next Update ends the generation, whatever frames it has left.
+    void SkipToGenerationEnd() { Ticks = std::max(Ticks, Settings.iNumTicks); }
     // Ends the generation as Update does, keeping every network as it is: no breeding.
     void EndGenerationWithoutBreeding();
     // The same at the end of a generation of weights given from outside, which Breed may follow.
@@ -106,6 +111,29 @@ public:
     // The kernel that steps the frames: none where the networks have a shape that the kernels do not step.
     TKernelChoice SteppingKernel() const { return FBatch.Steps() ? Kernel : nullptr; }
 
+    // The fields below, read only.
+    const TParams& GetSettings() const { return Settings; }
+    int32_t GetSweeperCount() const { return SweeperCount; }
+    int32_t GetMineCount() const { return MineCount; }
+    const std::vector<TMinesweeper>& GetSweepers() const { return Sweepers; }
+    int32_t GetWeightsPerSweeper() const { return WeightsPerSweeper; }
+    const TGeneticAlgorithm& GetGA() const { return GA; }
+    const TMineField& GetMines() const { return Mines; }
+    const TVector& GetAverageHistory() const { return AverageHistory; }
+    const TVector& GetBestHistory() const { return BestHistory; }
+    const std::optional<TGenerationBest>& GetLastBest() const { return LastBest; }
+    int32_t GetTicks() const { return Ticks; }
+    int32_t GetGenerations() const { return Generations; }
+    int32_t GetFieldWidth() const { return FieldWidth; }
+    int32_t GetFieldHeight() const { return FieldHeight; }
+    TKernelChoice GetKernel() const { return Kernel; }
+    bool GetEvaluated() const { return Evaluated; }
+    bool GetBreeding() const { return Breeding; }
+    const std::optional<uint64_t>& GetFieldSeed() const { return FieldSeed; }
+    int64_t GetMineMoves() const { return MineMoves; }
+
+    // Public while the run loop, the recordings and the inspector's selection read them in place and
+    // tests set them as no run would; every other reader takes the readers above.
     const TParams& Settings;
     int32_t SweeperCount;
     int32_t MineCount;

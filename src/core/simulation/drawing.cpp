@@ -92,19 +92,19 @@ void DrawCurve(TCanvas& Canvas, TColor Color, const TVector& History, double Ste
 void DrawField(const TController& Controller, TCanvas& Canvas)
 {
     Canvas.SetPenColor(Green);
-    for (int32_t i = 0; i < Controller.MineCount; ++i) {
+    for (int32_t i = 0; i < Controller.GetMineCount(); ++i) {
         auto Mine = MineShape;
-        MineToWorld(Controller.Settings, Mine, Controller.Mines.GetItem(i));
+        MineToWorld(Controller.GetSettings(), Mine, Controller.GetMines().GetItem(i));
         DrawFigure(Canvas, Mine, {0, 1, 2, 3, 0});
     }
 
     // Red marks the sweepers that carry an elite copy of the last generation end.
     const int32_t Elite = Controller.EliteSweepers();
-    for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
+    for (int32_t i = 0; i < Controller.GetSweeperCount(); ++i) {
         if (i == 0 || i == Elite)
             Canvas.SetPenColor(i < Elite ? Red : Black);
         auto Sweeper = SweeperShape;
-        Controller.Sweepers[static_cast<size_t>(i)].ShapeToWorld(Sweeper);
+        Controller.GetSweepers()[static_cast<size_t>(i)].ShapeToWorld(Sweeper);
         DrawFigure(Canvas, Sweeper, {0, 1, 2, 3, 0});
         DrawFigure(Canvas, Sweeper, {4, 5, 6, 7, 4});
         DrawFigure(Canvas, Sweeper, {8, 9});
@@ -114,15 +114,15 @@ void DrawField(const TController& Controller, TCanvas& Canvas)
 
 void DrawGraph(const TController& Controller, TCanvas& Canvas)
 {
-    const double Best = Controller.GA.BestFitness;
+    const double Best = Controller.GetGA().BestFitness;
     Canvas.TextOut(5, 20, "Best Fitness:        " + GeneralNumberText(Best, 15));
-    Canvas.TextOut(5, 40, "Average Fitness:     " + GeneralNumberText(Controller.GA.MeanFitness(), 15));
+    Canvas.TextOut(5, 40, "Average Fitness:     " + GeneralNumberText(Controller.GetGA().MeanFitness(), 15));
 
-    const int32_t Height = Controller.FieldHeight;
-    const double Step = static_cast<double>(Controller.FieldWidth) / (Controller.Generations + 1);
+    const int32_t Height = Controller.GetFieldHeight();
+    const double Step = static_cast<double>(Controller.GetFieldWidth()) / (Controller.GetGenerations() + 1);
     const double Scale = Height / ((Best + 1.0) * 2.0);
-    DrawCurve(Canvas, Red, Controller.BestHistory, Step, Scale, Height);
-    DrawCurve(Canvas, Blue, Controller.AverageHistory, Step, Scale, Height);
+    DrawCurve(Canvas, Red, Controller.GetBestHistory(), Step, Scale, Height);
+    DrawCurve(Canvas, Blue, Controller.GetAverageHistory(), Step, Scale, Height);
 }
 
 }
@@ -130,7 +130,7 @@ void DrawGraph(const TController& Controller, TCanvas& Canvas)
 void Render(const TController& Controller, TView View, TCanvas& Canvas)
 {
     Canvas.SetFontBold();
-    Canvas.TextOut(5, 0, "Generation:          " + std::to_string(Controller.Generations));
+    Canvas.TextOut(5, 0, "Generation:          " + std::to_string(Controller.GetGenerations()));
     if (View == TView::Graph)
         DrawGraph(Controller, Canvas);
     else

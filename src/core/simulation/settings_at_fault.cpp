@@ -18,13 +18,13 @@ struct TFaultySetting {
 
 std::optional<TFaultySetting> FaultySetting(TFault Fault, const TController& Controller)
 {
-    const TParams& Settings = Controller.Settings;
+    const TParams& Settings = Controller.GetSettings();
     // What the tracks read: the left one first, then the right one.
     const int32_t TrackOutputs = 2;
-    if (Fault == TFault::InvalidInputCount && !Controller.Sweepers.empty())
+    if (Fault == TFault::InvalidInputCount && !Controller.GetSweepers().empty())
         return TFaultySetting{"iNumInputs", std::to_string(Settings.iNumInputs),
             "iNumInputs is " + std::to_string(Settings.iNumInputs) + "; a sweeper gives "
-                + std::to_string(Controller.Sweepers.front().SensedInputs(Controller.Mines).Count())};
+                + std::to_string(Controller.GetSweepers().front().SensedInputs(Controller.GetMines()).Count())};
     const bool IndexError = Fault == TFault::IndexOutOfBounds;
     if ((IndexError || Fault == TFault::InvalidOutputCount) && Settings.iNumOutputs < TrackOutputs)
         return TFaultySetting{"iNumOutputs", std::to_string(Settings.iNumOutputs),
@@ -51,12 +51,6 @@ std::optional<TSettingError> SettingsAtFault(const TMinebotsError& Failure, cons
     return TSettingError(std::string(Failure.what()) + " (" + Faulty->Why + ")", Faulty->Key, Faulty->Value);
 }
 
-std::string WithTheSettingsAtFault(const TMinebotsError& Failure, const TController& Controller)
-{
-    const std::optional<TSettingError> Named = SettingsAtFault(Failure, Controller);
-    return Named ? Named->what() : Failure.what();
-}
-
 void CheckFirstGeneration(const TParams& Settings)
 {
     TWorld Probe(Settings, 0);
@@ -64,7 +58,7 @@ void CheckFirstGeneration(const TParams& Settings)
     try {
         Controller.Update();
         // Breeding fails on the settings, not on what the frames between earned.
-        Controller.Ticks = std::max(Controller.Ticks, Settings.iNumTicks);
+        Controller.SkipToGenerationEnd();
         Controller.Update();
     } catch (const TMinebotsError& Failure) {
         if (std::optional<TSettingError> Named = SettingsAtFault(Failure, Controller))

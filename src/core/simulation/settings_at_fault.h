@@ -11,9 +11,6 @@
 // sweeper gives 4)"; nothing where no setting is known to be at fault.
 std::optional<TSettingError> SettingsAtFault(const TMinebotsError& Failure, const TController& Controller);
 
-// The error's own text and, where settings caused it, which ones and why.
-std::string WithTheSettingsAtFault(const TMinebotsError& Failure, const TController& Controller);
-
 // Runs the first frame and the first generation's end of a world of Settings, so that settings that
 // would fail there fail before a run starts; raises TSettingError with the text the run would show,
 // or TMinebotsError where no setting is known to be at fault.

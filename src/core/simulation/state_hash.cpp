@@ -48,14 +48,14 @@ private:
 uint64_t StateHash(const TController& Controller, const TRandom& Random)
 {
     THasher Hasher;
-    const TPopulation& Population = Controller.GA.Population;
+    const TPopulation& Population = Controller.GetGA().Population;
     Hasher.Add(Population.Count());
     for (int32_t i = 0; i < Population.Count(); ++i) {
         Hasher.Add(Population.GetGenome(i).Weights);
         Hasher.Add(Population.GetGenome(i).Fitness);
     }
-    Hasher.Add(static_cast<int32_t>(Controller.Sweepers.size()));
-    for (const TMinesweeper& Sweeper : Controller.Sweepers) {
+    Hasher.Add(static_cast<int32_t>(Controller.GetSweepers().size()));
+    for (const TMinesweeper& Sweeper : Controller.GetSweepers()) {
         Hasher.Add(Sweeper.Position);
         Hasher.Add(Sweeper.Rotation);
         Hasher.Add(Sweeper.LookAt);
@@ -65,17 +65,17 @@ uint64_t StateHash(const TController& Controller, const TRandom& Random)
         Hasher.Add(Sweeper.Fitness);
         Hasher.Add(Sweeper.ClosestMine);
     }
-    Hasher.Add(Controller.Mines.Count());
-    for (int32_t i = 0; i < Controller.Mines.Count(); ++i)
-        Hasher.Add(Controller.Mines.GetItem(i));
-    Hasher.Add(Controller.Ticks);
-    Hasher.Add(Controller.Generations);
-    Hasher.Add(Controller.AverageHistory);
-    Hasher.Add(Controller.BestHistory);
+    Hasher.Add(Controller.GetMines().Count());
+    for (int32_t i = 0; i < Controller.GetMines().Count(); ++i)
+        Hasher.Add(Controller.GetMines().GetItem(i));
+    Hasher.Add(Controller.GetTicks());
+    Hasher.Add(Controller.GetGenerations());
+    Hasher.Add(Controller.GetAverageHistory());
+    Hasher.Add(Controller.GetBestHistory());
     // Only worlds of same fields hash these, so that every other world's hash stays as it was.
-    if (Controller.FieldSeed) {
-        Hasher.Add(static_cast<uint64_t>(*Controller.FieldSeed));
-        Hasher.Add(static_cast<uint64_t>(Controller.MineMoves));
+    if (Controller.GetFieldSeed()) {
+        Hasher.Add(static_cast<uint64_t>(*Controller.GetFieldSeed()));
+        Hasher.Add(static_cast<uint64_t>(Controller.GetMineMoves()));
     }
     // The state of the engine is fixed by its next 312 words.
     std::mt19937_64 Probe = Random.Engine;

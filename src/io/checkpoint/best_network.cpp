@@ -5,9 +5,9 @@
 const TGenerationBest& GenerationBestOf(const TWorld& World)
 {
     const TController& Controller = World.Controller;
-    if (Controller.LastBest)
-        return *Controller.LastBest;
-    if (Controller.Generations == 0)
+    if (Controller.GetLastBest())
+        return *Controller.GetLastBest();
+    if (Controller.GetGenerations() == 0)
         throw TMinebotsError("the best network is taken once a generation has ended");
     throw TMinebotsError("the run goes on from a checkpoint that holds no \"best\" (a checkpoint of version 1), so it "
                          "has no best network until a generation ends");
@@ -21,7 +21,7 @@ nlohmann::ordered_json BestNetworkOf(const TWorld& World)
         {"format", BestNetworkFormat},
         {"version", BestNetworkVersion},
         {"program_version", MINEBOTS_VERSION},
-        {"generation", World.Controller.Generations},
+        {"generation", World.Controller.GetGenerations()},
         {"sweeper", Best.Sweeper},
         {"fitness", Best.Fitness},
         {"settings",

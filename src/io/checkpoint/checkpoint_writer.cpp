@@ -24,8 +24,8 @@ TCheckpointWriter::~TCheckpointWriter()
 void TCheckpointWriter::Save(const TWorld& World)
 {
     TCheckpointSnapshot Snapshot = SnapshotOf(World, THistory::Left);
-    const std::span<const double> Best = World.Controller.BestHistory.Values();
-    const std::span<const double> Average = World.Controller.AverageHistory.Values();
+    const std::span<const double> Best = World.Controller.GetBestHistory().Values();
+    const std::span<const double> Average = World.Controller.GetAverageHistory().Values();
     {
         const std::lock_guard Lock(FLock);
         ThrowFailure();

@@ -75,20 +75,20 @@ TNetworkFile NetworkOfCheckpoint(const nlohmann::ordered_json& Document)
 {
     const std::unique_ptr<TWorld> World = WorldOfCheckpoint(Document);
     const TController& Controller = World->Controller;
-    if (Controller.Generations == 0)
+    if (Controller.GetGenerations() == 0)
         throw TMinebotsError("the checkpoint has not completed a generation, so it has no best network");
     TNetworkFile Network{World->Settings, {}};
-    if (Controller.LastBest) {
-        Network.Weights.Assign(Controller.LastBest->Weights);
+    if (Controller.GetLastBest()) {
+        Network.Weights.Assign(Controller.GetLastBest()->Weights);
         return Network;
     }
     // An older checkpoint: only an elite copy, which keeps the fitness it earned, holds the best.
-    if (Controller.GA.EliteCopyCount() == 0)
+    if (Controller.GetGA().EliteCopyCount() == 0)
         throw TMinebotsError("the checkpoint holds no copy of its generation's best: it has no \"best\" (a checkpoint of "
                              "version 1) and its iNumElite × iNumCopiesElite ("
             + std::to_string(int64_t{World->Settings.iNumElite} * World->Settings.iNumCopiesElite)
             + ") copies no elite; a checkpoint of this program carries it");
-    const TPopulation& Population = Controller.GA.Population;
+    const TPopulation& Population = Controller.GetGA().Population;
     int32_t Best = 0;
     for (int32_t i = 1; i < Population.Count(); ++i)
         if (Population.GetGenome(i).Fitness > Population.GetGenome(Best).Fitness)

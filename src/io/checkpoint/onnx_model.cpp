@@ -159,7 +159,7 @@ std::string ChampionOnnx(const TWorld& World)
             {"minebots.settings", SettingsJson(World.Settings).dump()},
             {"minebots.seed", std::to_string(World.Seed)},
             {"minebots.state_hash", Hash},
-            {"minebots.generation", std::to_string(World.Controller.Generations)},
+            {"minebots.generation", std::to_string(World.Controller.GetGenerations())},
             {"minebots.fitness", std::string(TNumberText(Best.Fitness).Text())},
         });
 }

@@ -58,7 +58,7 @@ int32_t RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& 
     TFrameOptions Fields = Options;
     Fields.SameFields = Manifest.SameFields;
     std::unique_ptr<TWorld> World = WorldToGoOn(CheckpointPath, One, Settings, Rows, Fields);
-    const int32_t From = World ? World->Controller.Generations : 0;
+    const int32_t From = World ? World->Controller.GetGenerations() : 0;
     // Settings that cannot make a world leave no file behind.
     if (!World)
         World = std::make_unique<TWorld>(Settings, One.Seed, Fields);
@@ -73,7 +73,7 @@ int32_t RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& 
         Writer.Save(*World);
         Spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
         Pace.Saved();
-        SavedAt = {World->Controller.Generations, World->Controller.Ticks};
+        SavedAt = {World->Controller.GetGenerations(), World->Controller.GetTicks()};
     };
     TRunReport Report{Statistics};
     Report.Headers = From == 0;
@@ -86,10 +86,10 @@ int32_t RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& 
     Statistics.Close();
     // Where the run ended or stopped, to go on from; the record after it, so that it never vouches
     // for rows that a run going on from the checkpoint would cut.
-    if (SavedAt != std::pair{World->Controller.Generations, World->Controller.Ticks})
+    if (SavedAt != std::pair{World->Controller.GetGenerations(), World->Controller.GetTicks()})
         Save();
     Writer.Flush();
-    const int32_t Reached = World->Controller.Generations;
+    const int32_t Reached = World->Controller.GetGenerations();
     WriteWholeFile(Folder / RunRecordName(One), RunRecordText(Manifest, One, Reached, ReadInputFile(RowsPath, RunFileLimit)));
     return Reached;
 }
