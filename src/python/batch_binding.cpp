@@ -9,7 +9,7 @@
 
 #include "minebots/batch.h"
 #include "python/arguments.h"
-#include "python/errors.h"
+#include "python/categorized_error.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "python/batch_binding.h"
-#include "python/errors.h"
+#include "python/categorized_error.h"
 #include "python/settings_binding.h"
 #include "python/world_binding.h"
 

@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "python/arguments.h"
+#include "python/categorized_error.h"
 #include "python/control_binding.h"
-#include "python/errors.h"
 #include "python/field_picture.h"
 #include "python/shared_world.h"
 #include "python/world_views.h"
