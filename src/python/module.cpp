@@ -4,9 +4,9 @@
 #include <string>
 
 #include "python/batch_binding.h"
+#include "python/bindings.h"
 #include "python/categorized_error.h"
 #include "python/settings_binding.h"
-#include "python/world_binding.h"
 
 namespace py = pybind11;
 
