@@ -3,10 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "python/batch_binding.h"
 #include "python/bindings.h"
 #include "python/categorized_error.h"
-#include "python/settings_binding.h"
 
 namespace py = pybind11;
 

@@ -1,4 +1,4 @@
-#include "python/settings_binding.h"
+#include "python/bindings.h"
 
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>

@@ -11,10 +11,7 @@
 
 #include "python/arguments.h"
 #include "python/categorized_error.h"
-#include "python/control_binding.h"
-#include "python/field_picture.h"
 #include "python/shared_world.h"
-#include "python/world_views.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
