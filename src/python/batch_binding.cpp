@@ -1,4 +1,4 @@
-#include "python/batch_binding.h"
+#include "python/bindings.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -9,7 +9,7 @@
 
 #include "minebots/batch.h"
 #include "python/arguments.h"
-#include "python/errors.h"
+#include "python/categorized_error.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;

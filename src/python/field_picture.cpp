@@ -1,4 +1,4 @@
-#include "python/field_picture.h"
+#include "python/bindings.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "python/arguments.h"
-#include "python/errors.h"
+#include "python/categorized_error.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;

@@ -3,10 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "python/batch_binding.h"
-#include "python/errors.h"
-#include "python/settings_binding.h"
-#include "python/world_binding.h"
+#include "python/bindings.h"
+#include "python/categorized_error.h"
 
 namespace py = pybind11;
 

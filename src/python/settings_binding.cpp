@@ -1,4 +1,4 @@
-#include "python/settings_binding.h"
+#include "python/bindings.h"
 
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
@@ -7,7 +7,7 @@
 
 #include "minebots/settings.h"
 #include "python/arguments.h"
-#include "python/errors.h"
+#include "python/categorized_error.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;

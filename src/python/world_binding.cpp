@@ -1,4 +1,4 @@
-#include "python/world_binding.h"
+#include "python/bindings.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -11,11 +11,8 @@
 
 #include "minebots/runs.h"
 #include "python/arguments.h"
-#include "python/control_binding.h"
-#include "python/errors.h"
-#include "python/field_picture.h"
+#include "python/categorized_error.h"
 #include "python/shared_world.h"
-#include "python/world_views.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;

@@ -1,4 +1,4 @@
-#include "python/world_views.h"
+#include "python/bindings.h"
 
 #include <pybind11/numpy.h>
 

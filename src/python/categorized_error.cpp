@@ -1,4 +1,4 @@
-#include "python/errors.h"
+#include "python/categorized_error.h"
 
 #include "python/arguments.h"
 
