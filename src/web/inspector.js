@@ -1,6 +1,6 @@
 // The inspector's panel: the chosen sweeper's network with what it computes now, its fitness and
 // rank, and the fitness chart.
-import { FitnessChart } from './fitness_chart.js';
+import { FitnessChart } from './fitness_plot.js';
 import { drawNetwork } from './network_view.js';
 
 export class Inspector {
