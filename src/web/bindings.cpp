@@ -63,7 +63,7 @@ struct TBound<Method> {
 template <auto Function> constexpr auto Bound = &TBound<Function>::Call;
 
 // {csv, agentsCsv, warnings, kernel}; Kernel: as WorldOptions::Kernel, empty the widest.
-val Run(val Settings, std::string Seed, int32_t Generations, std::string Kernel)
+val RunAsHeadless(val Settings, std::string Seed, int32_t Generations, std::string Kernel)
 {
     val Warnings = val::array();
     minebots::World World(SettingsOf(Settings, Warnings).Values, SeedOf(Seed), {Kernel, ""});
@@ -94,7 +94,7 @@ val ReadSettings(std::string Text)
     return Result;
 }
 
-val SettingKeys()
+val SettingKeyNames()
 {
     val Keys = val::array();
     for (const std::string& Key : minebots::Settings::Keys())
@@ -102,7 +102,7 @@ val SettingKeys()
     return Keys;
 }
 
-std::string AgentsHeader()
+std::string AgentsHeaderText()
 {
     return std::string(minebots::AgentsHeader);
 }
@@ -149,12 +149,12 @@ TPageWorld* NewResumedWorld(const std::string& Checkpoint)
 
 EMSCRIPTEN_BINDINGS(minebots)
 {
-    emscripten::function("run", Bound<&Run>);
+    emscripten::function("run", Bound<&RunAsHeadless>);
     emscripten::function("readSettings", Bound<&ReadSettings>);
-    emscripten::function("settingKeys", Bound<&SettingKeys>);
+    emscripten::function("settingKeys", Bound<&SettingKeyNames>);
     emscripten::function("replayRun", Bound<&ReplayRun>);
     emscripten::function("rankGroups", Bound<&RankGroups>);
-    emscripten::function("agentsHeader", Bound<&AgentsHeader>);
+    emscripten::function("agentsHeader", Bound<&AgentsHeaderText>);
     emscripten::function("fileLimits", Bound<&FileLimits>);
     emscripten::function("shippedValues", Bound<&ShippedValues>);
     emscripten::function("nearestSweeper", Bound<&Nearest>);

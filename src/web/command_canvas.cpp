@@ -5,7 +5,7 @@
 
 namespace {
 
-// The operation codes that canvas.js paints.
+// The operation codes that command_canvas.js paints.
 enum TOp { Bold, Text, Pen, Move, Line, Width, Circle };
 
 }

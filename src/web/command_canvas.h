@@ -9,7 +9,7 @@
 #include "minebots/canvas.h"
 
 // Records what a world draws as {ops, texts} for the page to paint: ops is a Float64Array of an
-// operation code and its arguments after one another (see canvas.js), texts the strings of TextOut.
+// operation code and its arguments after one another (see command_canvas.js), texts the strings of TextOut.
 // Lines that follow one another within one pixel column are kept as at most four, which cover the
 // same pixels: a curve of many generations costs no more than the picture's width.
 class TCommandCanvas final : public minebots::Canvas {

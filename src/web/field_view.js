@@ -1,6 +1,6 @@
 // The window's picture on the page: as large as its box, square, drawn at the screen's own pixels
 // so that lines stay sharp, with the trails and the inspector's ring over it.
-import { paint } from './canvas.js';
+import { paint } from './command_canvas.js';
 
 const FieldSize = 400;
 const TrailBred = [90, 90, 90];

@@ -1,12 +1,12 @@
 // The inspector's panel: the chosen sweeper's network with what it computes now, its fitness and
 // rank, and the fitness chart.
-import { FitnessChart } from './fitness_chart.js';
+import { FitnessPlot } from './fitness_plot.js';
 import { drawNetwork } from './network_view.js';
 
 export class Inspector {
   constructor(elements, choose) {
     this.elements = elements;
-    this.chart = new FitnessChart(elements.chart, elements.chartNote);
+    this.chart = new FitnessPlot(elements.chart, elements.chartNote);
     elements.follow.addEventListener('click', () => choose(null));
     elements.number.addEventListener('change', () => {
       const sweeper = Number(elements.number.value);

@@ -1,7 +1,7 @@
 // The best and average fitness of every completed generation, with axes and a legend, on uPlot.
 import uPlot from './vendor/uPlot.esm.js';
 
-export class FitnessChart {
+export class FitnessPlot {
   constructor(container, note) {
     this.container = container;
     this.note = note;
