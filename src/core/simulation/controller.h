@@ -19,7 +19,7 @@
 // How a world steps its frames. Every kernel and search gives the same numbers; the fastest is the default.
 struct TFrameOptions {
     TKernelChoice Kernel = WidestKernel();
-    std::optional<TMineSearch> MineSearch; // none: by the number of mines
+    std::optional<TMineSearch> MineSearch = std::nullopt; // none: by the number of mines
     bool SameFields = false; // see TController::FieldSeed
 };
 
