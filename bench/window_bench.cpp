@@ -15,6 +15,7 @@
 #include "bench_support.h"
 #include "cli/frame_environment.h"
 #include "io/checkpoint/checkpoint.h"
+#include "io/checkpoint/checkpoint_snapshot.h"
 #include "io/runs/run.h"
 #include "minebots/world.h"
 
@@ -74,13 +75,14 @@ constexpr int32_t LongRunGenerations = 20000;
 minebots::World LongRunWorld()
 {
     TWorld World(ShippedSettings(), 1);
-    TController& Controller = World.Controller;
+    TControllerState State = StateOf(World.Controller, THistory::Whole);
     for (int32_t Generation = 0; Generation < LongRunGenerations; ++Generation) {
         const double Best = std::min(30.0, 5.0 + Generation / 200.0) + Generation % 7;
-        Controller.BestHistory.Add(Best);
-        Controller.AverageHistory.Add(Best / 2 + Generation % 3);
+        State.BestHistory.push_back(Best);
+        State.AverageHistory.push_back(Best / 2 + Generation % 3);
     }
-    Controller.Generations = LongRunGenerations;
+    State.Generations = LongRunGenerations;
+    World.Controller.Restore(State);
     return minebots::World::FromCheckpoint(CheckpointText(World), WorldOptionsFromEnvironment());
 }
 

@@ -100,11 +100,7 @@ TEST_F(CheckpointTest, NumbersReadBackBitForBit)
         if (std::isfinite(Value))
             Weights.Add(Value);
     }
-    for (int32_t i = 0; i < Controller.GetSweeperCount(); ++i) {
-        TVector& Genome = Controller.GA.Population.GetGenome(i).Weights;
-        for (int32_t k = 0; k < Controller.GetWeightsPerSweeper(); ++k)
-            Genome.SetValue(k, Weights.GetValue(i * Controller.GetWeightsPerSweeper() + k));
-    }
+    Controller.SetWeights(Weights.Values());
     const std::unique_ptr<TWorld> Restored = WorldOfCheckpoint(TJson::parse(CheckpointOf(World).dump()));
     for (int32_t i = 0; i < Controller.GetSweeperCount(); ++i)
         for (int32_t k = 0; k < Controller.GetWeightsPerSweeper(); ++k) {

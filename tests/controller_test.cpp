@@ -5,6 +5,7 @@
 
 #include "core/foundation/errors.h"
 #include "core/simulation/champion_start.h"
+#include "edited_state.h"
 #include "support.h"
 
 namespace {
@@ -151,11 +152,13 @@ TEST_F(ControllerTest, ACollectedMineMovesBeforeTheNextSweeperActs)
     Settings.iNumSweepers = 2;
     Settings.iNumMines = 1;
     TController Controller(Settings, Random);
-    Controller.Mines.Place(0, {200, 200});
-    for (TMinesweeper& Sweeper : Controller.Sweepers) {
-        Sweeper.Position = TSVector2D(201, 200);
-        Sweeper.Rotation = 0;
-    }
+    EditState(Controller, [](TControllerState& State) {
+        State.Mines[0] = {200, 200};
+        for (TSweeperState& Sweeper : State.Sweepers) {
+            Sweeper.Position = TSVector2D(201, 200);
+            Sweeper.Rotation = 0;
+        }
+    });
     const std::mt19937_64 Start = Random.Engine;
     Controller.Update();
 
@@ -174,7 +177,8 @@ TEST_F(ControllerTest, AnErrorLeavesTheFrameWhereItStopped)
 {
     Settings.iNumSweepers = 3;
     TController Controller(Settings, Random);
-    Controller.Sweepers[1].Position = Controller.Mines.GetItem(0); // standing on a mine, it has no direction to it
+    // Standing on a mine, it has no direction to it.
+    EditState(Controller, [](TControllerState& State) { State.Sweepers[1].Position = State.Mines[0]; });
     const TSVector2D Untouched = Controller.GetSweepers()[2].Position;
     const TSVector2D First = Controller.GetSweepers()[0].Position;
     EXPECT_ERROR(Controller.Update(), "Invalid floating point operation");

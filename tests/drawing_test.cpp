@@ -4,6 +4,7 @@
 #include "core/simulation/controller.h"
 #include "core/simulation/drawing.h"
 #include "core/simulation/shapes.h"
+#include "edited_state.h"
 #include "recording_canvas.h"
 #include "support.h"
 
@@ -45,7 +46,7 @@ TEST_F(DrawingTest, AMineIsAClosedSquareAroundItsPosition)
     Settings.iNumMines = 1;
     Settings.iNumSweepers = 1;
     TController Controller(Settings, Random);
-    Controller.Mines.Place(0, {100, 200});
+    EditState(Controller, [](TControllerState& State) { State.Mines[0] = {100, 200}; });
     TRecordingCanvas Canvas;
     Render(Controller, TView::Field, Canvas);
     const auto& Ops = Canvas.Operations;
@@ -68,7 +69,7 @@ TEST_F(DrawingTest, PixelsRoundHalvesToEven)
     MineToWorld(Settings, Mine, TSVector2D(4.5, 5.5));
     EXPECT_EQ(Mine[0].X, 3.5);
     EXPECT_EQ(Mine[0].Y, 4.5);
-    Controller.Mines.Place(0, {4.5, 5.5});
+    EditState(Controller, [](TControllerState& State) { State.Mines[0] = {4.5, 5.5}; });
     TRecordingCanvas Canvas;
     Render(Controller, TView::Field, Canvas);
     // Corners at 3.5 and 5.5 go to 4 and 6; 4.5 and 6.5 go to 4 and 6.
@@ -160,13 +161,13 @@ TEST_F(DrawingTest, TheRedSweepersCarryTheBestGenomes)
 TEST_F(DrawingTest, FastModeDrawsTheGraphAlone)
 {
     TController Controller(Settings, Random);
-    Controller.Generations = 3;
-    Controller.GA.BestFitness = 9;
-    Controller.GA.TotalFitness = 10;
-    for (double Value : {5.0, 9.0, 1.0})
-        Controller.BestHistory.Add(Value);
-    for (double Value : {2.5, 4.0, 0.5})
-        Controller.AverageHistory.Add(Value);
+    EditState(Controller, [](TControllerState& State) {
+        State.Generations = 3;
+        State.LastBestFitness = 9;
+        State.LastTotalFitness = 10;
+        State.BestHistory = {5.0, 9.0, 1.0};
+        State.AverageHistory = {2.5, 4.0, 0.5};
+    });
 
     TRecordingCanvas Canvas;
     Render(Controller, TView::Graph, Canvas);
@@ -202,7 +203,7 @@ TEST_F(DrawingTest, NumberTextsUseTheGeneralFormat)
     TController Controller(Settings, Random);
     const std::pair<double, const char*> Cases[] = {{4, "4"}, {2.5, "2.5"}, {1.0 / 3, "0.333333333333333"}, {12.75, "12.75"}};
     for (const auto& [Value, Text] : Cases) {
-        Controller.GA.BestFitness = Value;
+        EditState(Controller, [Value](TControllerState& State) { State.LastBestFitness = Value; });
         TRecordingCanvas Canvas;
         Render(Controller, TView::Graph, Canvas);
         EXPECT_EQ(Canvas.Of(TKind::Text)[1].Text, std::string("Best Fitness:        ") + Text);

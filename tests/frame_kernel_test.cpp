@@ -6,6 +6,7 @@
 #include "core/kernels/kernel_choice.h"
 #include "core/simulation/controller.h"
 #include "core/simulation/state_hash.h"
+#include "edited_state.h"
 #include "support.h"
 
 namespace {
@@ -36,10 +37,9 @@ struct THardCase {
 
 // The same world twice: one stepped by the kernel, one sweeper by sweeper.
 struct TTwinWorlds {
-    TTwinWorlds(const TParams& Settings, const TFrameKernel& Kernel) : Batched(Settings, ByKernel), Reference(Settings, OneByOne)
+    TTwinWorlds(const TParams& Settings, const TFrameKernel& Kernel)
+        : Batched(Settings, ByKernel, {.Kernel = &Kernel}), Reference(Settings, OneByOne, {.Kernel = nullptr})
     {
-        Batched.Kernel = &Kernel;
-        Reference.Kernel = nullptr;
     }
     void Change(const std::function<void(TController&)>& Edit)
     {
@@ -74,19 +74,18 @@ TEST_P(FrameKernelTest, StepsLikeTheOneByOneFrameOnHardInputs)
     const THardCase Cases[] = {
         {"headings far from zero", [](TParams&) {},
             [](TController& Controller) {
-                for (size_t i = 0; i < Controller.GetSweepers().size(); ++i)
-                    Controller.Sweepers[i].Rotation = (i % 2 ? -1 : 1) * (1e6 + 355.0 * static_cast<double>(i));
+                EditState(Controller, [](TControllerState& State) {
+                    for (size_t i = 0; i < State.Sweepers.size(); ++i)
+                        State.Sweepers[i].Rotation = (i % 2 ? -1 : 1) * (1e6 + 355.0 * static_cast<double>(i));
+                });
             }},
         {"saturated sigmoids", [](TParams&) {},
             [](TController& Controller) {
-                TVector Weights;
-                for (TMinesweeper& Sweeper : Controller.Sweepers) {
-                    Sweeper.Brain.CollectWeights(Weights);
-                    TVector Large;
-                    for (double Weight : Weights.Values())
-                        Large.Add(Weight * 800);
-                    Sweeper.LoadWeights(Large);
-                }
+                EditState(Controller, [](TControllerState& State) {
+                    for (TGenomeState& Genome : State.Genomes)
+                        for (double& Weight : Genome.Weights)
+                            Weight *= 800;
+                });
             }},
         {"a response other than 1", [](TParams& Edited) { Edited.dActivationResponse = 0.37; }, [](TController&) {}},
         {"two hidden layers of three",
@@ -117,7 +116,7 @@ TEST_P(FrameKernelTest, SeesWeightsLoadedBetweenFrames)
     for (int Frame = 0; Frame < 20; ++Frame) {
         if (Frame == 10)
             Worlds.Change([](TController& Controller) {
-                Controller.Sweepers[3].LoadWeights(Controller.GA.Population.GetGenome(7).Weights);
+                EditState(Controller, [](TControllerState& State) { State.Genomes[3].Weights = State.Genomes[7].Weights; });
             });
         Worlds.Batched.Update();
         Worlds.Reference.Update();
@@ -135,7 +134,9 @@ TEST_P(FrameKernelTest, StopsAtTheSweeperThatRaises)
     };
     const TCase Cases[] = {
         {"no direction to the closest mine", [](TParams&) {},
-            [](TController& Controller) { Controller.Sweepers[6].Position = Controller.Mines.GetItem(3); },
+            [](TController& Controller) {
+                EditState(Controller, [](TControllerState& State) { State.Sweepers[6].Position = State.Mines[3]; });
+            },
             "Invalid floating point operation"},
         {"a response of 0", [](TParams& Edited) { Edited.dActivationResponse = 0; }, [](TController&) {},
             "Floating point division by zero"},

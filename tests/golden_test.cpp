@@ -109,9 +109,7 @@ TEST_P(GoldenTest, StateHashAfterEachOfTwelveGenerations)
         if (Path.Kernel == Kernel->Name && !KernelRunsHere(*Kernel))
             GTEST_SKIP() << "this CPU cannot run the " << Path.Kernel << " kernel";
     Run.Edit(Settings);
-    TController Controller(Settings, Random);
-    Controller.Kernel = KernelNamed(Path.Kernel);
-    Controller.Mines.Search = Path.Search;
+    TController Controller(Settings, Random, {.Kernel = KernelNamed(Path.Kernel), .MineSearch = Path.Search});
     std::vector<uint64_t> Hashes{StateHash(Controller, Random)};
     for (int Generation = 1; Generation <= 12; ++Generation) {
         do

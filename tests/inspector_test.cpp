@@ -3,6 +3,7 @@
 
 #include "core/kernels/kernel_choice.h"
 #include "core/simulation/world.h"
+#include "edited_state.h"
 #include "inspector/network_picture.h"
 #include "inspector/selection.h"
 #include "recording_canvas.h"
@@ -126,9 +127,11 @@ protected:
 
     void Fitnesses(std::initializer_list<double> Values)
     {
-        size_t i = 0;
-        for (double Value : Values)
-            World.Controller.Sweepers[i++].Fitness = Value;
+        EditState(World.Controller, [Values](TControllerState& State) {
+            size_t i = 0;
+            for (double Value : Values)
+                State.Sweepers[i++].Fitness = Value;
+        });
     }
 
     TWorld World;
@@ -139,7 +142,7 @@ TEST_F(SelectionTest, TheLeaderIsTheFittestAndTheFirstAmongEquals)
     EXPECT_EQ(LeaderOf(World.Controller), 0) << "all at 0";
     Fitnesses({1, 3, 0, 3, 2});
     EXPECT_EQ(LeaderOf(World.Controller), 1);
-    World.Controller.Sweepers[29].Fitness = 4;
+    EditState(World.Controller, [](TControllerState& State) { State.Sweepers[29].Fitness = 4; });
     EXPECT_EQ(LeaderOf(World.Controller), 29);
 }
 
@@ -155,10 +158,12 @@ TEST_F(SelectionTest, RanksShareTheBetterPlaceAmongEquals)
 
 TEST_F(SelectionTest, AClickPicksTheNearestSweeper)
 {
-    for (TMinesweeper& Sweeper : World.Controller.Sweepers)
-        Sweeper.Position = TSVector2D(390, 390);
-    World.Controller.Sweepers[7].Position = TSVector2D(100, 100);
-    World.Controller.Sweepers[12].Position = TSVector2D(110, 100);
+    EditState(World.Controller, [](TControllerState& State) {
+        for (TSweeperState& Sweeper : State.Sweepers)
+            Sweeper.Position = TSVector2D(390, 390);
+        State.Sweepers[7].Position = TSVector2D(100, 100);
+        State.Sweepers[12].Position = TSVector2D(110, 100);
+    });
     EXPECT_EQ(NearestSweeper(World.Controller, 104, 120), 7);
     EXPECT_EQ(NearestSweeper(World.Controller, 106, 90), 12);
     EXPECT_EQ(NearestSweeper(World.Controller, 0, 0), 7);
@@ -173,8 +178,7 @@ TEST_F(SelectionTest, TheActivationsAreTheSameWhicheverKernelStepsTheFrames)
             Choices.push_back(Kernel);
     std::vector<std::vector<std::vector<double>>> Seen;
     for (TKernelChoice Kernel : Choices) {
-        TWorld Run(Settings, 7);
-        Run.Controller.Kernel = Kernel;
+        TWorld Run(Settings, 7, {.Kernel = Kernel});
         for (int Frame = 0; Frame < 300; ++Frame)
             Run.Controller.Update();
         const TMinesweeper& Leader = Run.Controller.GetSweepers()[static_cast<size_t>(LeaderOf(Run.Controller))];

@@ -19,6 +19,7 @@
 #include "io/files/input_file.h"
 #include "io/files/settings_file.h"
 #include "io/runs/keeping.h"
+#include "edited_state.h"
 #include "io/runs/run.h"
 #include "process.h"
 
@@ -341,8 +342,10 @@ TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
     TWorld World(Settings, 1);
     while (!World.Controller.AtGenerationEnd())
         World.Controller.Update();
-    for (size_t i = 0; i < World.Controller.GetSweepers().size(); ++i)
-        World.Controller.Sweepers[i].Fitness = i == 4 || i == 9 ? 3 : 1;
+    EditState(World.Controller, [](TControllerState& State) {
+        for (size_t i = 0; i < State.Sweepers.size(); ++i)
+            State.Sweepers[i].Fitness = i == 4 || i == 9 ? 3 : 1;
+    });
     const std::span<const double> Weights = World.Controller.GetGA().Population.GetGenome(4).Weights.Values();
     const std::vector<double> BeforeBreeding(Weights.begin(), Weights.end());
     TKeepOptions Keep;

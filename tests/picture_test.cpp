@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/simulation/world.h"
+#include "edited_state.h"
 #include "pictures/picture.h"
 #include "pictures/qt_canvas.h"
 #include "support.h"
@@ -17,11 +18,11 @@ TEST_F(PictureTest, TheGraphsBaselineAndItsValuesOfZeroAreOnThePicture)
 {
     TWorld World(Settings, 1);
     TController& Controller = World.Controller;
-    Controller.Generations = 2;
-    for (int i = 0; i < 2; ++i) {
-        Controller.BestHistory.Add(0);
-        Controller.AverageHistory.Add(0);
-    }
+    EditState(Controller, [](TControllerState& State) {
+        State.Generations = 2;
+        State.BestHistory = {0, 0};
+        State.AverageHistory = {0, 0};
+    });
     const QImage Picture = RenderPicture(Controller, TView::Graph, 400, 400);
     ASSERT_EQ(Picture.height(), 400);
     // Both curves run along the last row from x = 0 to 400 / 3; the average, drawn last, covers the best.
@@ -36,13 +37,15 @@ TEST_F(PictureTest, ALongGraphHasThePixelsOfEveryVertex)
     TController& Controller = World.Controller;
     // More generations than columns, values that jump about within a column and between columns.
     for (const int32_t Generations : {399, 401, 1234, 20000}) {
-        Controller.BestHistory.Clear();
-        Controller.AverageHistory.Clear();
-        for (int32_t k = 0; k < Generations; ++k) {
-            Controller.BestHistory.Add(std::fmod(k * 0.618034, 1.0));
-            Controller.AverageHistory.Add(std::fmod(k * 0.414214, 0.5) + (k % 97 == 0 ? 0.5 : 0));
-        }
-        Controller.Generations = Generations;
+        EditState(Controller, [Generations](TControllerState& State) {
+            State.BestHistory.clear();
+            State.AverageHistory.clear();
+            for (int32_t k = 0; k < Generations; ++k) {
+                State.BestHistory.push_back(std::fmod(k * 0.618034, 1.0));
+                State.AverageHistory.push_back(std::fmod(k * 0.414214, 0.5) + (k % 97 == 0 ? 0.5 : 0));
+            }
+            State.Generations = Generations;
+        });
         QImage Expected = RenderPicture(Controller, TView::Field, 400, 400);
         Expected.fill(Qt::white);
         {

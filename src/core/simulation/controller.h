@@ -19,7 +19,7 @@
 // How a world steps its frames. Every kernel and search gives the same numbers; the fastest is the default.
 struct TFrameOptions {
     TKernelChoice Kernel = WidestKernel();
-    std::optional<TMineSearch> MineSearch; // none: by the number of mines
+    std::optional<TMineSearch> MineSearch = std::nullopt; // none: by the number of mines
     bool SameFields = false; // see TController::FieldSeed
 };
 
@@ -111,7 +111,7 @@ public:
     // The kernel that steps the frames: none where the networks have a shape that the kernels do not step.
     TKernelChoice SteppingKernel() const { return FBatch.Steps() ? Kernel : nullptr; }
 
-    // The fields below, read only.
+    // The fields, read only.
     const TParams& GetSettings() const { return Settings; }
     int32_t GetSweeperCount() const { return SweeperCount; }
     int32_t GetMineCount() const { return MineCount; }
@@ -132,8 +132,7 @@ public:
     const std::optional<uint64_t>& GetFieldSeed() const { return FieldSeed; }
     int64_t GetMineMoves() const { return MineMoves; }
 
-    // Public while the run loop, the recordings and the inspector's selection read them in place and
-    // tests set them as no run would; every other reader takes the readers above.
+private:
     const TParams& Settings;
     int32_t SweeperCount;
     int32_t MineCount;
@@ -161,7 +160,6 @@ public:
     std::optional<uint64_t> FieldSeed;
     int64_t MineMoves = 0; // mines moved in the running generation, counted only for same fields
 
-private:
     void RunFrame();
     void EndGeneration();
     void TakeFitness();      // the genomes take their sweepers' fitness

@@ -2,11 +2,9 @@
 
 #include <span>
 
-TCheckpointSnapshot SnapshotOf(const TWorld& World, THistory History)
+TControllerState StateOf(const TController& Controller, THistory History)
 {
-    const TController& Controller = World.Controller;
-    TCheckpointSnapshot Snapshot{World.Seed, World.Settings, World.Random.Engine, {}};
-    TControllerState& State = Snapshot.State;
+    TControllerState State;
     State.Ticks = Controller.GetTicks();
     State.Generations = Controller.GetGenerations();
     if (History == THistory::Whole) {
@@ -30,5 +28,10 @@ TCheckpointSnapshot SnapshotOf(const TWorld& World, THistory History)
             Sweeper.Speed, Sweeper.Fitness, Sweeper.ClosestMine});
     for (int32_t i = 0; i < Controller.GetMines().Count(); ++i)
         State.Mines.push_back(Controller.GetMines().GetItem(i));
-    return Snapshot;
+    return State;
+}
+
+TCheckpointSnapshot SnapshotOf(const TWorld& World, THistory History)
+{
+    return {World.Seed, World.Settings, World.Random.Engine, StateOf(World.Controller, History)};
 }

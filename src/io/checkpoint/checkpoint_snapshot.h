@@ -19,4 +19,5 @@ struct TCheckpointSnapshot {
 // copy and is handed only what the generations since add.
 enum class THistory { Whole, Left };
 
+TControllerState StateOf(const TController& Controller, THistory History);
 TCheckpointSnapshot SnapshotOf(const TWorld& World, THistory History);

@@ -30,7 +30,7 @@ void TRunKeeper::Finish()
     if (FCheckpointAt != Position())
         SaveCheckpoint();
     Flush();
-    if (!FOptions.BestNetworkPath.empty() && FWorld.Controller.LastBest)
+    if (!FOptions.BestNetworkPath.empty() && FWorld.Controller.GetLastBest())
         WriteJsonFile(FOptions.BestNetworkPath, BestNetworkOf(FWorld), CheckpointFileLimit);
     if (!FOptions.OnnxPath.empty())
         WriteWholeFile(FOptions.OnnxPath, ChampionOnnx(FWorld));
@@ -40,7 +40,7 @@ void TRunKeeper::Finish()
 
 std::pair<int32_t, int32_t> TRunKeeper::Position() const
 {
-    return {FWorld.Controller.Generations, FWorld.Controller.Ticks};
+    return {FWorld.Controller.GetGenerations(), FWorld.Controller.GetTicks()};
 }
 
 void TRunKeeper::SaveCheckpoint()

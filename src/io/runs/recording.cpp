@@ -16,10 +16,11 @@ const TRecordChoices& Checked(const TRecordChoices& Choices, const TController& 
         if (Generations[i] < 0 || (i > 0 && Generations[i] <= Generations[i - 1]))
             throw TMinebotsError("the generations to record must be counts of 0 or more, each larger than the one before");
     }
-    const int32_t Started = Controller.Generations + (Controller.Ticks > 0 ? 1 : 0);
+    const int32_t Started = Controller.GetGenerations() + (Controller.GetTicks() > 0 ? 1 : 0);
     if (Generations.front() < Started)
         throw TMinebotsError("generation " + std::to_string(Generations.front()) + " cannot be recorded: the world has run "
-            + std::to_string(Controller.Generations) + " generations and " + std::to_string(Controller.Ticks) + " frames");
+            + std::to_string(Controller.GetGenerations()) + " generations and " + std::to_string(Controller.GetTicks())
+            + " frames");
     if (Choices.Every < 1)
         throw TMinebotsError("a recording shows every Nth frame, N 1 or more, not " + std::to_string(Choices.Every));
     return Choices;
@@ -30,7 +31,7 @@ const TRecordChoices& Checked(const TRecordChoices& Choices, const TController& 
 TRunRecording::TRunRecording(const TWorld& World, const TRecordChoices& Choices, const TEncoderMaker& MakeEncoder)
     : FChoices(Checked(Choices, World.Controller)),
       FFilm(Choices, Choices.Layout == TLayout::Side ? static_cast<int>(Choices.Generations.size()) : 1,
-          World.Controller.FieldWidth, World.Controller.FieldHeight, MakeEncoder)
+          World.Controller.GetFieldWidth(), World.Controller.GetFieldHeight(), MakeEncoder)
 {
 }
 
@@ -39,24 +40,24 @@ TRunRecording::~TRunRecording() = default;
 void TRunRecording::Frame(const TWorld& World)
 {
     const TController& Controller = World.Controller;
-    const auto Listed = std::find(FChoices.Generations.begin(), FChoices.Generations.end(), Controller.Generations);
+    const auto Listed = std::find(FChoices.Generations.begin(), FChoices.Generations.end(), Controller.GetGenerations());
     if (Listed == FChoices.Generations.end())
         return;
-    const bool Shown = Controller.Ticks % FChoices.Every == 0;
+    const bool Shown = Controller.GetTicks() % FChoices.Every == 0;
     if (FChoices.Layout == TLayout::Sequence) {
         const TController* Columns[] = {&Controller};
         FFilm.Frame(Columns, Shown);
         return;
     }
     if (Listed + 1 != FChoices.Generations.end()) {
-        if (Controller.Ticks == 0)
+        if (Controller.GetTicks() == 0)
             FCopies.push_back(WorldOfCheckpoint(CheckpointOf(World)));
         return;
     }
     // The last generation: the copies step along with it, frame for frame.
     std::vector<const TController*> Columns;
     for (const std::unique_ptr<TWorld>& Copy : FCopies) {
-        if (Copy->Controller.Ticks < Controller.Ticks)
+        if (Copy->Controller.GetTicks() < Controller.GetTicks())
             Copy->Controller.Update();
         Columns.push_back(&Copy->Controller);
     }

@@ -20,7 +20,7 @@ public:
     // Called with the world as it stands now and after every frame it steps.
     void Frame(const TWorld& World);
     // Whether the world has run through the last listed generation.
-    bool Done(const TWorld& World) const { return World.Controller.Generations > FChoices.Generations.back(); }
+    bool Done(const TWorld& World) const { return World.Controller.GetGenerations() > FChoices.Generations.back(); }
     std::string Finish() { return FFilm.Finish(); }
 
 private:

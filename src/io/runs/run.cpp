@@ -28,8 +28,8 @@ template <typename... TValues> void AppendRow(std::string& Rows, TValues... Valu
 void WriteAgents(TRowSink& Agents, const TController& Controller, int32_t Generation)
 {
     std::string Rows;
-    for (int32_t i = 0; i < Controller.SweeperCount; ++i) {
-        const TMinesweeper& Sweeper = Controller.Sweepers[static_cast<size_t>(i)];
+    for (int32_t i = 0; i < Controller.GetSweeperCount(); ++i) {
+        const TMinesweeper& Sweeper = Controller.GetSweepers()[static_cast<size_t>(i)];
         AppendAgentRow(Rows, Generation, i, Sweeper.Position.X, Sweeper.Position.Y, Sweeper.Rotation, Sweeper.Fitness);
     }
     Agents.Write(Rows);
@@ -52,7 +52,8 @@ void AppendAgentRow(std::string& Rows, int32_t Generation, int32_t Sweeper, doub
 
 std::string StatisticsText(const TController& Controller)
 {
-    return std::string(StatisticsFileHeader) + StatisticsRows(Controller.BestHistory.Values(), Controller.AverageHistory.Values());
+    return std::string(StatisticsFileHeader)
+        + StatisticsRows(Controller.GetBestHistory().Values(), Controller.GetAverageHistory().Values());
 }
 
 int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunReport& Report)
@@ -64,10 +65,10 @@ int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunR
     }
     // Of the whole run, also the generations before a resume.
     double BestSoFar = 0;
-    for (const double Best : Controller.BestHistory.Values())
+    for (const double Best : Controller.GetBestHistory().Values())
         BestSoFar = std::max(BestSoFar, Best);
     for (int32_t Run = 0; Run < Generations; ++Run) {
-        const int32_t Generation = Controller.Generations + 1;
+        const int32_t Generation = Controller.GetGenerations() + 1;
         while (!Controller.AtGenerationEnd()) {
             if (Report.StopRequested && Report.StopRequested())
                 return Run;
@@ -82,8 +83,8 @@ int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunR
         if (Report.AfterFrame)
             Report.AfterFrame();
 
-        const double Best = Controller.BestHistory.Values().back();
-        const double Average = Controller.AverageHistory.Values().back();
+        const double Best = Controller.GetBestHistory().Values().back();
+        const double Average = Controller.GetAverageHistory().Values().back();
         std::string Row;
         AppendRow(Row, Generation, Best, Average);
         Report.Statistics.Write(Row);
