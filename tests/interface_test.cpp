@@ -56,6 +56,7 @@ TEST(InterfaceSettingsTest, TakeNumbersAsAFileWouldHoldThemAndGiveWholeNumbersAs
 {
     const minebots::Settings Changed = minebots::Settings().With("iNumSweepers", 60).With("dMutationRate", 0.1 + 0.2);
     EXPECT_EQ(Changed.GetInteger("iNumSweepers"), 60);
+    EXPECT_EQ(minebots::Settings().With("iNumMines", 100000).GetInteger("iNumMines"), 100000) << "not written as 1e+05";
     EXPECT_EQ(Changed.Get("dMutationRate"), 0.1 + 0.2) << "the shortest exact text reads back to the same double";
     EXPECT_EQ(Changed.Text(), minebots::Settings().With("iNumSweepers", "60").With("dMutationRate", "0.30000000000000004").Text());
     EXPECT_THROW((void)minebots::Settings().With("dMutationRate", std::nan("")), minebots::SettingsError);

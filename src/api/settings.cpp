@@ -1,5 +1,7 @@
 #include "minebots/settings.h"
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <variant>
 
@@ -100,7 +102,11 @@ Settings Settings::With(std::string_view Key, std::string_view Given) const
 
 Settings Settings::With(std::string_view Key, double Value) const
 {
-    return With(Key, TNumberText(Value).Text());
+    // A whole setting's number as an integer's text: the shortest text of 100000 is 1e+05, which no
+    // whole-number setting reads.
+    const bool Whole = IsInteger(Key) && Value == std::trunc(Value) && Value >= std::numeric_limits<int32_t>::min()
+        && Value <= std::numeric_limits<int32_t>::max();
+    return With(Key, Whole ? TNumberText(static_cast<int32_t>(Value)).Text() : TNumberText(Value).Text());
 }
 
 double Settings::Get(std::string_view Key) const

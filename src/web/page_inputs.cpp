@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "core/foundation/number_text.h"
-#include "core/foundation/setting_keys.h"
 #include "minebots/errors.h"
 
 using emscripten::val;
@@ -43,10 +41,7 @@ minebots::Settings SettingsWith(const val& Changes)
 val SettingsValues(const minebots::Settings& Values)
 {
     val Result = val::object();
-    for (const TSettingKey& Key : SettingKeys()) {
-        const double Value = Values.Get(Key.Name);
-        const bool Integer = std::holds_alternative<int32_t TParams::*>(Key.Field);
-        Result.set(Key.Name, std::string((Integer ? TNumberText(static_cast<int32_t>(Value)) : TNumberText(Value)).Text()));
-    }
+    for (const std::string& Key : minebots::Settings::Keys())
+        Result.set(Key, minebots::Settings::IsInteger(Key) ? std::to_string(Values.GetInteger(Key)) : minebots::NumberText(Values.Get(Key)));
     return Result;
 }

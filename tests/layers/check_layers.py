@@ -23,7 +23,7 @@ if not rooms or "core" not in layers:
     sys.exit("no layer table with a core in docs/architecture.md")
 
 # The programs that stand on the interface and the parts: none of their files includes a header of the core.
-on_the_interface = {"app", "headless"}
+on_the_interface = {"app", "headless", "python", "web"}
 
 
 def room_of(path):
