@@ -39,7 +39,7 @@ TEST(SeedListTest, RefusesWhatIsNotAListOfDistinctDecimalSeeds)
         {"0-18446744073709551615", "more than a million seeds"},
     };
     for (const auto& Case : Cases)
-        EXPECT_THAT([&] { ParseSeedList(Case.List); }, ThrowsMessage<TMinebotsError>(HasSubstr(Case.Says))) << Case.List;
+        EXPECT_THAT([&] { ParseSeedList(Case.List); }, ThrowsMessage<minebots::Error>(HasSubstr(Case.Says))) << Case.List;
 }
 
 TEST(GridAxisTest, ReadsAKeyAndItsValuesAsWritten)
@@ -48,7 +48,7 @@ TEST(GridAxisTest, ReadsAKeyAndItsValuesAsWritten)
     EXPECT_EQ(Axis.Key, "dMutationRate");
     EXPECT_THAT(Axis.Values, ElementsAre("0.05", "0x1", "1e-1"));
     for (const char* Bad : {"dMutationRate", "=1,2", "dMutationRate=", "dMutationRate=1,,2", "dMutationRate=1,1"})
-        EXPECT_THROW(ParseGridAxis(Bad), TMinebotsError) << Bad;
+        EXPECT_THROW(ParseGridAxis(Bad), minebots::Error) << Bad;
 }
 
 TEST(BatchPlanTest, RunsEveryCombinationWithGridKeysAsGivenAndSeedsInnermost)
@@ -75,7 +75,7 @@ TEST(BatchPlanTest, RefusesMoreThanAMillionRuns)
         [&] {
             TBatchPlan({{"a", Thousand}, {"b", Thousand}}, {1, 2});
         },
-        ThrowsMessage<TMinebotsError>("the batch would have 2000000 runs, more than a million"));
+        ThrowsMessage<minebots::Error>("the batch would have 2000000 runs, more than a million"));
 }
 
 TEST(BatchPlanTest, WithoutAGridHasOneConfigurationNamedBySeedsAlone)
@@ -109,7 +109,7 @@ TEST(ShellQuoteTest, TheShellReadsBackEveryWord)
 TEST(ShellQuoteTest, AWordWithAControlCharacterIsNoLine)
 {
     for (const char* Word : {"new\nline", "carriage\rreturn", "tab\tbed", "escape\x1b[2J", "delete\x7f"})
-        EXPECT_THROW(ShellCommand({"/bin/prog", Word}), TMinebotsError) << Word;
+        EXPECT_THROW(ShellCommand({"/bin/prog", Word}), minebots::Error) << Word;
 }
 
 }

@@ -52,7 +52,7 @@ TEST(RunStatisticsTest, RefusesFilesThatAreNotAWholeRun)
         {Header + "1,15,2.9\n2,1,1\n3,1,1\n", "it holds 3 of 2 generations"},
     };
     for (const auto& Case : Cases)
-        EXPECT_THAT([&] { Read(Case.Csv, 2); }, ThrowsMessage<TMinebotsError>(HasSubstr(Case.Says))) << Case.Csv;
+        EXPECT_THAT([&] { Read(Case.Csv, 2); }, ThrowsMessage<minebots::Error>(HasSubstr(Case.Says))) << Case.Csv;
 }
 
 TEST(RunStatisticsTest, AnUnfinishedRunReadsAsFarAsItGot)
@@ -60,7 +60,7 @@ TEST(RunStatisticsTest, AnUnfinishedRunReadsAsFarAsItGot)
     std::istringstream Csv("generation,best_fitness,average_fitness\n1,15,2.9\n");
     EXPECT_EQ(ReadRunStatistics(Csv, 2, TRowsWanted::AtMost).Best, (std::vector<double>{15}));
     std::istringstream Longer("generation,best_fitness,average_fitness\n1,15,2.9\n2,1,1\n3,1,1\n");
-    EXPECT_THROW(ReadRunStatistics(Longer, 2, TRowsWanted::AtMost), TMinebotsError);
+    EXPECT_THROW(ReadRunStatistics(Longer, 2, TRowsWanted::AtMost), minebots::Error);
 }
 
 TEST(SpreadTest, SampleStandardDeviationMinimumAndMaximum)
@@ -151,7 +151,7 @@ TEST(ManifestTest, RefusesTextThatIsNotAManifestOfThisPlan)
     std::string Tampered = ManifestJson(SomeManifest());
     Tampered.replace(Tampered.find("runs/dMutationRate=0.05,seed=1.csv"), 4, "../x");
     for (const std::string& Text : {std::string(""), std::string("{}"), std::string("[1,2]"), Tampered})
-        EXPECT_THROW(ReadManifestJson(Text), TMinebotsError) << Text;
+        EXPECT_THROW(ReadManifestJson(Text), minebots::Error) << Text;
 }
 
 TEST(ManifestTest, RefusesAManifestThatContradictsItself)
@@ -175,7 +175,7 @@ TEST(ManifestTest, RefusesAManifestThatContradictsItself)
         {Replaced("\"0.05\",\n        \"0.2\"", ""), "its grid key dMutationRate has no values"},
     };
     for (const auto& [Text, Says] : Cases)
-        EXPECT_THAT([&] { ReadManifestJson(Text); }, ThrowsMessage<TMinebotsError>(HasSubstr(Says))) << Says;
+        EXPECT_THAT([&] { ReadManifestJson(Text); }, ThrowsMessage<minebots::Error>(HasSubstr(Says))) << Says;
 }
 
 // An arena's batch: contenders as the plan's first axis, which names no setting.
@@ -221,7 +221,7 @@ TEST(ManifestTest, AnArenasManifestNamesItsContendersAndKeepsThemAsItsFirstAxis)
         {Replaced("\"contender\": \"cma\"", "\"contender\": \"ga\""), "configuration 2 does not name its contender"},
     };
     for (const auto& [Text, Says] : Cases)
-        EXPECT_THAT([&] { ReadManifestJson(Text); }, ThrowsMessage<TMinebotsError>(HasSubstr(Says))) << Says;
+        EXPECT_THAT([&] { ReadManifestJson(Text); }, ThrowsMessage<minebots::Error>(HasSubstr(Says))) << Says;
 }
 
 TEST(SettingKeysTest, FindsKeysInAnyCaseAndNamesTheNearest)

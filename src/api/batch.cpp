@@ -99,7 +99,7 @@ void CheckWorldsFitInMemory(std::span<const Settings> AtOnce, const std::string&
     Values.reserve(AtOnce.size());
     for (const Settings& Each : AtOnce)
         Values.push_back(SettingsAccess::Values(Each));
-    Translated([&] { ::CheckWorldsFitInMemory(Values, Why); });
+    ::CheckWorldsFitInMemory(Values, Why);
 }
 
 RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations, const std::function<bool()>& ShouldStop)
@@ -125,7 +125,7 @@ std::string SummaryCsv(const BatchPlan& Plan, const std::vector<RunHistory>& His
         Runs.push_back({History.Best, History.Average});
     const TBatchPlan Internal = InternalPlan(Plan);
     std::ostringstream Csv;
-    Translated([&] { WriteSummaryCsv(Csv, Internal, Summarize(Internal, Runs)); });
+    WriteSummaryCsv(Csv, Internal, Summarize(Internal, Runs));
     return Csv.str();
 }
 

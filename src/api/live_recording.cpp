@@ -1,6 +1,5 @@
 #include "minebots/live_recording.h"
 
-#include "api/internal_errors.h"
 #include "api/picture_of.h"
 #include "core/raster/film.h"
 #include "core/simulation/world.h"
@@ -43,10 +42,8 @@ std::string LiveRecording::Finish()
 
 RunRecording::RunRecording(const World& Shown, const RecordOptions& Options, const std::filesystem::path& File)
 {
-    FRecording = Translated([&] {
-        const TEncoderMaker MakeEncoder = EncoderForFile(File);
-        return std::make_unique<TRunRecording>(*Shown.FWorld, ChoicesOf(Options), MakeEncoder);
-    });
+    const TEncoderMaker MakeEncoder = EncoderForFile(File);
+    FRecording = std::make_unique<TRunRecording>(*Shown.FWorld, ChoicesOf(Options), MakeEncoder);
     Frame(Shown);
 }
 
@@ -56,12 +53,12 @@ RunRecording& RunRecording::operator=(RunRecording&&) noexcept = default;
 
 void RunRecording::Frame(const World& Shown)
 {
-    Translated([&] { FRecording->Frame(*Shown.FWorld); });
+    FRecording->Frame(*Shown.FWorld);
 }
 
 std::string RunRecording::Finish()
 {
-    return Translated([&] { return FRecording->Finish(); });
+    return FRecording->Finish();
 }
 
 }

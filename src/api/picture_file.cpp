@@ -1,4 +1,3 @@
-#include "api/internal_errors.h"
 #include "api/picture_of.h"
 #include "core/simulation/world.h"
 #include "io/files/png_file.h"
@@ -8,7 +7,7 @@ namespace minebots {
 
 void World::SavePicture(const std::filesystem::path& Path, const PictureOptions& Options) const
 {
-    Translated([&] { WritePngFile(DrawPicture(FWorld->Controller, PictureChoicesOf(Options)), Path); });
+    WritePngFile(DrawPicture(FWorld->Controller, PictureChoicesOf(Options)), Path);
 }
 
 }

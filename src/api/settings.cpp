@@ -3,7 +3,6 @@
 #include <sstream>
 #include <variant>
 
-#include "api/internal_errors.h"
 #include "api/settings_access.h"
 #include "api/shipped_settings.h"
 #include "core/foundation/number_text.h"
@@ -24,7 +23,7 @@ LoadedSettings Read(std::string_view Text, const std::string& File, bool Strict)
     for (const TSettingsWarning& Each : Found.Found())
         Result.Warnings.push_back({File, static_cast<int>(Each.Line), Each.Text});
     if (Strict)
-        Translated([&] { Found.RefuseUnderStrict(File); });
+        Found.RefuseUnderStrict(File);
     return Result;
 }
 
@@ -40,7 +39,7 @@ void WriteValue(std::ostream& Text, double Value)
 
 const TSettingKey& KeyNamed(std::string_view Key)
 {
-    return Translated([&]() -> const TSettingKey& { return KnownKey(Key); });
+    return KnownKey(Key);
 }
 
 }
@@ -76,7 +75,7 @@ LoadedSettings Settings::FromText(std::string_view Text, bool Strict)
 
 LoadedSettings Settings::Load(const std::filesystem::path& Path, bool Strict)
 {
-    const std::string Text = Translated([&] { return ReadInputFile(Path, SettingsFileLimit); });
+    const std::string Text = ReadInputFile(Path, SettingsFileLimit);
     return Read(Text, Path.string(), Strict);
 }
 
@@ -93,7 +92,7 @@ Settings Settings::With(std::string_view Key, std::string_view Given) const
     const std::string_view Value = Trimmed(Given);
     const TSettingKey& Setting = KeyNamed(Key);
     Settings Changed(*this);
-    Translated([&] { CheckSettingValue(Setting, Value); });
+    CheckSettingValue(Setting, Value);
     ReadSetting(*Changed.FValues, Setting, Value);
     return Changed;
 }
@@ -136,12 +135,12 @@ std::string Settings::Text() const
 
 void Settings::Validate() const
 {
-    Translated([&] { CheckFirstGeneration(*FValues); });
+    CheckFirstGeneration(*FValues);
 }
 
 SettingChange SettingChange::Parse(std::string_view Text)
 {
-    const TSettingOverride Change = Translated([&] { return ParseSettingOverride(Text); });
+    const TSettingOverride Change = ParseSettingOverride(Text);
     return {Change.Key->Name, Change.Value};
 }
 

@@ -11,7 +11,6 @@
 #include <stop_token>
 #include <thread>
 
-#include "api/internal_errors.h"
 #include "api/settings_access.h"
 #include "cli/command_line.h"
 #include "cli/frame_environment.h"
@@ -40,7 +39,7 @@ const char* const ManifestName = "manifest.json";
 TBatchManifest ReadManifest(const fs::path& Path)
 {
     try {
-        return minebots::Translated([&] { return ReadManifestJson(ReadInputFile(Path, ManifestFileLimit)); });
+        return ReadManifestJson(ReadInputFile(Path, ManifestFileLimit));
     } catch (const minebots::FileError&) {
         throw; // it names the file already
     } catch (const minebots::Error& Error) {
@@ -95,7 +94,7 @@ TContinuation ClaimedManifest(const TBatchFolder& Folder, const TBatchManifest& 
     if (!Folder.HoldsABatch())
         return {Wanted, true};
     try {
-        return minebots::Translated([&] { return ContinueBatch(ReadManifest(Folder.Path() / ManifestName), Wanted); });
+        return ContinueBatch(ReadManifest(Folder.Path() / ManifestName), Wanted);
     } catch (const minebots::FileError&) {
         throw;
     } catch (const minebots::Error& Error) {

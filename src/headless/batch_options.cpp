@@ -1,6 +1,5 @@
 #include "headless/batch_options.h"
 
-#include "api/internal_errors.h"
 #include "cli/command_line.h"
 #include "cli/decimal.h"
 #include "io/experiments/batch_runner.h"
@@ -13,7 +12,7 @@ namespace {
 template <typename TRead> auto Checked(const std::string& Option, const std::string& Text, TRead Read)
 {
     try {
-        return minebots::Translated([&] { return Read(Text); });
+        return Read(Text);
     } catch (const minebots::Error& Error) {
         throw CLI::ValidationError(Option, Error.what());
     }

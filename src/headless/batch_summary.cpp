@@ -4,7 +4,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "api/internal_errors.h"
 #include "charts/summary_chart.h"
 #include "cli/command_line.h"
 #include "headless/batch.h"
@@ -69,7 +68,7 @@ std::optional<TSummarizedRuns> ReadRuns(const TBatchManifest& Manifest, const fs
     for (size_t r = 0; r < Manifest.Plan.Runs.size(); ++r) {
         const TBatchRun& Run = Manifest.Plan.Runs[r];
         try {
-            std::optional<TRunStatistics> Statistics = minebots::Translated([&] { return ReadRun(Manifest, Run, Folder, Partial); });
+            std::optional<TRunStatistics> Statistics = ReadRun(Manifest, Run, Folder, Partial);
             if (Statistics) {
                 Taken.push_back(r);
                 Runs.Statistics.push_back(std::move(*Statistics));

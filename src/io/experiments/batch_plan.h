@@ -37,13 +37,13 @@ struct TBatchPlan {
 // A batch is planned in whole before it starts: more runs than this is a typing error, not a batch.
 inline constexpr uint64_t MostRuns = 1'000'000;
 
-// Raises TMinebotsError when the grid and the seeds make more than MostRuns runs.
+// Raises minebots::Error when the grid and the seeds make more than MostRuns runs.
 void CheckRunCount(const std::vector<TGridAxis>& Grid, size_t Seeds);
 
-// "1-10,20": decimal seeds and inclusive ranges, each seed once. Raises TMinebotsError.
+// "1-10,20": decimal seeds and inclusive ranges, each seed once. Raises minebots::Error.
 std::vector<uint64_t> ParseSeedList(std::string_view Text);
 
-// "KEY=V1,V2,...", each value once. Raises TMinebotsError.
+// "KEY=V1,V2,...", each value once. Raises minebots::Error.
 TGridAxis ParseGridAxis(std::string_view Text);
 
 // Where a run's statistics go, relative to the batch's folder.

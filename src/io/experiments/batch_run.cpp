@@ -31,7 +31,7 @@ std::unique_ptr<TWorld> WorldToGoOn(
         if (World->Seed == Run.Seed && SettingsJson(World->Settings) == SettingsJson(Settings)
             && Rows.starts_with(StatisticsText(World->Controller)))
             return World;
-    } catch (const TMinebotsError&) {
+    } catch (const minebots::Error&) {
         // A checkpoint that cannot be read costs the run its progress, never its result.
     }
     return nullptr;
@@ -44,7 +44,7 @@ int32_t RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& 
 {
     // An optimiser's run needs the optimiser, which only the arena that made it holds.
     if (!Manifest.Contenders.empty())
-        throw TMinebotsError("run " + Manifest.Plan.Runs[Run].Name + " is an arena's: python -m minebots.arena runs it");
+        throw minebots::Error("run " + Manifest.Plan.Runs[Run].Name + " is an arena's: python -m minebots.arena runs it");
     const TBatchRun& One = Manifest.Plan.Runs[Run];
     const TParams& Settings = Manifest.Settings[One.Configuration];
     const fs::path CheckpointPath = Folder / CheckpointFileName(One);

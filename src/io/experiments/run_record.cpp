@@ -72,7 +72,7 @@ std::optional<size_t> VouchedRowsEnd(
     nlohmann::ordered_json Parsed;
     try {
         Parsed = ParseJsonText(Record);
-    } catch (const TMinebotsError&) {
+    } catch (const minebots::Error&) {
         return std::nullopt;
     }
     if (!Parsed.is_object() || !Parsed.contains("generations") || !Parsed["generations"].is_number_unsigned())

@@ -17,7 +17,7 @@ double ReadNumber(std::string_view Field, size_t Row)
 {
     const std::optional<double> Value = ReadIniReal(Field);
     if (!Value)
-        throw TMinebotsError("row " + std::to_string(Row) + ": \"" + std::string(Field) + "\" is not a number");
+        throw minebots::Error("row " + std::to_string(Row) + ": \"" + std::string(Field) + "\" is not a number");
     return *Value;
 }
 
@@ -27,22 +27,22 @@ TRunStatistics ReadRunStatistics(std::istream& Csv, int32_t Generations, TRowsWa
 {
     std::string Line;
     if (!std::getline(Csv, Line) || Line != RunHeader)
-        throw TMinebotsError(std::string("the first line is not ") + RunHeader);
+        throw minebots::Error(std::string("the first line is not ") + RunHeader);
     TRunStatistics Statistics;
     for (size_t Row = 1; std::getline(Csv, Line); ++Row) {
         const size_t First = Line.find(',');
         const size_t Second = First == std::string::npos ? First : Line.find(',', First + 1);
         if (Second == std::string::npos || Line.find(',', Second + 1) != std::string::npos)
-            throw TMinebotsError("row " + std::to_string(Row) + " does not have three fields");
+            throw minebots::Error("row " + std::to_string(Row) + " does not have three fields");
         const std::string_view Text(Line);
         if (ReadNumber(Text.substr(0, First), Row) != static_cast<double>(Row))
-            throw TMinebotsError("row " + std::to_string(Row) + " is not generation " + std::to_string(Row));
+            throw minebots::Error("row " + std::to_string(Row) + " is not generation " + std::to_string(Row));
         Statistics.Best.push_back(ReadNumber(Text.substr(First + 1, Second - First - 1), Row));
         Statistics.Average.push_back(ReadNumber(Text.substr(Second + 1), Row));
     }
     const size_t Rows = Statistics.Best.size();
     if (Rows > static_cast<size_t>(Generations) || (Wanted == TRowsWanted::All && Rows < static_cast<size_t>(Generations)))
-        throw TMinebotsError(
+        throw minebots::Error(
             "it holds " + std::to_string(Statistics.Best.size()) + " of " + std::to_string(Generations) + " generations");
     return Statistics;
 }

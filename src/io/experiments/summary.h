@@ -17,7 +17,7 @@ struct TRunStatistics {
 // has not finished.
 enum class TRowsWanted { All, AtMost };
 
-// Reads a run's statistics CSV (generation,best_fitness,average_fitness). Raises TMinebotsError
+// Reads a run's statistics CSV (generation,best_fitness,average_fitness). Raises minebots::Error
 // for anything else, and when it does not hold the rows wanted of Generations.
 TRunStatistics ReadRunStatistics(std::istream& Csv, int32_t Generations, TRowsWanted Wanted = TRowsWanted::All);
 

@@ -11,17 +11,17 @@ const TRecordChoices& Checked(const TRecordChoices& Choices, const TController& 
 {
     const std::vector<int32_t>& Generations = Choices.Generations;
     if (Generations.empty())
-        throw TMinebotsError("a recording needs at least one generation to record");
+        throw minebots::Error("a recording needs at least one generation to record");
     for (size_t i = 0; i < Generations.size(); ++i) {
         if (Generations[i] < 0 || (i > 0 && Generations[i] <= Generations[i - 1]))
-            throw TMinebotsError("the generations to record must be counts of 0 or more, each larger than the one before");
+            throw minebots::Error("the generations to record must be counts of 0 or more, each larger than the one before");
     }
     const int32_t Started = Controller.Generations + (Controller.Ticks > 0 ? 1 : 0);
     if (Generations.front() < Started)
-        throw TMinebotsError("generation " + std::to_string(Generations.front()) + " cannot be recorded: the world has run "
+        throw minebots::Error("generation " + std::to_string(Generations.front()) + " cannot be recorded: the world has run "
             + std::to_string(Controller.Generations) + " generations and " + std::to_string(Controller.Ticks) + " frames");
     if (Choices.Every < 1)
-        throw TMinebotsError("a recording shows every Nth frame, N 1 or more, not " + std::to_string(Choices.Every));
+        throw minebots::Error("a recording shows every Nth frame, N 1 or more, not " + std::to_string(Choices.Every));
     return Choices;
 }
 
