@@ -187,8 +187,7 @@ TEST(InterfaceWorldTest, RendersTheCoresPictureInEitherFormat)
     for (const minebots::PictureOptions& Options :
         {minebots::PictureOptions{}, {minebots::View::Graph, true, false}, {minebots::View::Field, true, true}}) {
         const minebots::Picture Indexed = World.Render(minebots::PixelFormat::Indexed, Options);
-        const TRaster Expected = DrawPicture(
-            Inner.Controller, {Options.Shown == minebots::View::Graph ? TView::Graph : TView::Field, Options.Legend, Options.Caption});
+        const TRaster Expected = DrawPicture(Inner.Controller, Options);
         EXPECT_EQ(Indexed.Pixels, std::vector<uint8_t>(Expected.Pixels().begin(), Expected.Pixels().end()));
         const minebots::Picture Rgb = World.Render(minebots::PixelFormat::Rgb, Options);
         ASSERT_EQ((std::vector<int>{Rgb.Width, Rgb.Height, Indexed.Width, Indexed.Height}), (std::vector<int>{400, 400, 400, 400}));
@@ -321,7 +320,7 @@ TEST(InterfaceWorldTest, SavesThePictureThatItRenders)
     const TTemporaryDirectory Folder;
     for (const minebots::View Shown : {minebots::View::Field, minebots::View::Graph}) {
         World.SavePicture(Folder / "world.png", {.Shown = Shown});
-        WritePngFile(DrawPicture(Inner.Controller, {Shown == minebots::View::Graph ? TView::Graph : TView::Field}), Folder / "core.png");
+        WritePngFile(DrawPicture(Inner.Controller, {.Shown = Shown}), Folder / "core.png");
         EXPECT_EQ(ReadInputFile(Folder / "world.png", 1 << 20), ReadInputFile(Folder / "core.png", 1 << 20));
     }
     EXPECT_THROW(World.SavePicture(Folder / "missing" / "world.png"), minebots::FileError);

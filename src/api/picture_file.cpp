@@ -1,4 +1,4 @@
-#include "api/picture_of.h"
+#include "core/raster/picture.h"
 #include "core/simulation/world.h"
 #include "io/files/png_file.h"
 #include "minebots/world.h"
@@ -7,7 +7,7 @@ namespace minebots {
 
 void World::SavePicture(const std::filesystem::path& Path, const PictureOptions& Options) const
 {
-    WritePngFile(DrawPicture(FWorld->Controller, PictureChoicesOf(Options)), Path);
+    WritePngFile(DrawPicture(FWorld->Controller, Options), Path);
 }
 
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "api/picture_of.h"
 #include "api/settings_access.h"
 #include "core/foundation/number_text.h"
 #include "core/kernels/kernel_choice.h"
@@ -46,25 +45,6 @@ TFrameOptions FrameOptionsOf(const WorldOptions& Options)
     Frame.SameFields = Options.SameFields;
     return Frame;
 }
-
-// The interface's canvas seen as the one the drawing knows.
-class TCanvasAdapter final : public TCanvas {
-public:
-    explicit TCanvasAdapter(Canvas& Surface) : FSurface(Surface) {}
-    void SetFontBold() override { FSurface.SetFontBold(); }
-    void TextOut(int X, int Y, const std::string& Text) override { FSurface.TextOut(X, Y, Text); }
-    void SetPenColor(TColor Color) override { FSurface.SetPenColor({Color.Red, Color.Green, Color.Blue}); }
-    void MoveTo(int X, int Y) override { FSurface.MoveTo(X, Y); }
-    void LineTo(int X, int Y) override { FSurface.LineTo(X, Y); }
-    void SetPenWidth(int Width) override { FSurface.SetPenWidth(Width); }
-    void Circle(int X, int Y, int Radius, TColor Fill) override
-    {
-        FSurface.Circle(X, Y, Radius, {Fill.Red, Fill.Green, Fill.Blue});
-    }
-
-private:
-    Canvas& FSurface;
-};
 
 // Rows handed on to a report's call, or dropped without one.
 class TRowCall final : public TRowSink {
@@ -388,47 +368,34 @@ uint64_t World::StateHash() const
 
 void World::Draw(Canvas& Surface, View Shown) const
 {
-    TCanvasAdapter Adapter(Surface);
-    ::Render(FWorld->Controller, Shown == View::Graph ? TView::Graph : TView::Field, Adapter);
+    DrawWorld(FWorld->Controller, Shown, Surface);
 }
 
 Picture World::Render(PixelFormat Format, const PictureOptions& Options) const
 {
-    return PictureOf(DrawPicture(FWorld->Controller, PictureChoicesOf(Options)), Format);
+    return DrawPicture(FWorld->Controller, Options).ToPicture(Format);
 }
 
 std::span<const Color> World::Palette()
 {
-    static const std::array<Color, ::Palette.size()> Colors = [] {
-        std::array<Color, ::Palette.size()> Entries{};
-        for (size_t i = 0; i < Entries.size(); ++i)
-            Entries[i] = {::Palette[i].Red, ::Palette[i].Green, ::Palette[i].Blue};
-        return Entries;
-    }();
-    return Colors;
+    return ::Palette;
 }
 
 std::span<const Point> World::SweeperShape()
 {
-    static const std::array<Point, ::SweeperShape.size()> Points = [] {
-        std::array<Point, ::SweeperShape.size()> Entries{};
-        for (size_t i = 0; i < Entries.size(); ++i)
-            Entries[i] = {::SweeperShape[i].X, ::SweeperShape[i].Y};
-        return Entries;
-    }();
-    return Points;
+    return ::SweeperShape;
 }
 
 std::string World::RecordGif(const RecordOptions& Options, const std::function<bool()>& ShouldStop)
 {
-    return RecordRun(*FWorld, ChoicesOf(Options), ShouldStop);
+    return RecordRun(*FWorld, Options, ShouldStop);
 }
 
 void World::Record(const std::filesystem::path& Path, const RecordOptions& Options)
 {
     const TEncoderMaker MakeEncoder = EncoderForFile(Path);
     CheckOutputPaths({{{"the recording", Path}, TOutputKind::WholeFile}});
-    WriteWholeFile(Path, RecordRun(*FWorld, ChoicesOf(Options), {}, MakeEncoder));
+    WriteWholeFile(Path, RecordRun(*FWorld, Options, {}, MakeEncoder));
 }
 
 bool World::SameFields() const

@@ -41,7 +41,7 @@ struct TOptions {
     std::string PopulationFrom;
     std::string WatchPath;
     TKeepOptions Keep;
-    TRecordOptions Record;
+    TRecordRequest Record;
     bool SameFields = false;
 };
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-const TRecordChoices& Checked(const TRecordChoices& Choices, const TController& Controller)
+const minebots::RecordOptions& Checked(const minebots::RecordOptions& Choices, const TController& Controller)
 {
     const std::vector<int32_t>& Generations = Choices.Generations;
     if (Generations.empty())
@@ -27,9 +27,9 @@ const TRecordChoices& Checked(const TRecordChoices& Choices, const TController& 
 
 }
 
-TRunRecording::TRunRecording(const TWorld& World, const TRecordChoices& Choices, const TEncoderMaker& MakeEncoder)
+TRunRecording::TRunRecording(const TWorld& World, const minebots::RecordOptions& Choices, const TEncoderMaker& MakeEncoder)
     : FChoices(Checked(Choices, World.Controller)),
-      FFilm(Choices, Choices.Layout == TLayout::Side ? static_cast<int>(Choices.Generations.size()) : 1,
+      FFilm(Choices, Choices.Layout == minebots::Layout::Side ? static_cast<int>(Choices.Generations.size()) : 1,
           World.Controller.FieldWidth, World.Controller.FieldHeight, MakeEncoder)
 {
 }
@@ -43,7 +43,7 @@ void TRunRecording::Frame(const TWorld& World)
     if (Listed == FChoices.Generations.end())
         return;
     const bool Shown = Controller.Ticks % FChoices.Every == 0;
-    if (FChoices.Layout == TLayout::Sequence) {
+    if (FChoices.Layout == minebots::Layout::Sequence) {
         const TController* Columns[] = {&Controller};
         FFilm.Frame(Columns, Shown);
         return;
@@ -65,7 +65,8 @@ void TRunRecording::Frame(const TWorld& World)
 }
 
 std::string RecordRun(
-    TWorld& World, const TRecordChoices& Choices, const std::function<bool()>& ShouldStop, const TEncoderMaker& MakeEncoder)
+    TWorld& World, const minebots::RecordOptions& Choices, const std::function<bool()>& ShouldStop,
+    const TEncoderMaker& MakeEncoder)
 {
     TRunRecording Recording(World, Choices, MakeEncoder);
     Recording.Frame(World);
