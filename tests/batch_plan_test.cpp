@@ -44,7 +44,7 @@ TEST(SeedListTest, RefusesWhatIsNotAListOfDistinctDecimalSeeds)
 
 TEST(GridAxisTest, ReadsAKeyAndItsValuesAsWritten)
 {
-    const TGridAxis Axis = ParseGridAxis("dMutationRate=0.05,0x1,1e-1");
+    const minebots::GridAxis Axis = ParseGridAxis("dMutationRate=0.05,0x1,1e-1");
     EXPECT_EQ(Axis.Key, "dMutationRate");
     EXPECT_THAT(Axis.Values, ElementsAre("0.05", "0x1", "1e-1"));
     for (const char* Bad : {"dMutationRate", "=1,2", "dMutationRate=", "dMutationRate=1,,2", "dMutationRate=1,1"})
@@ -55,7 +55,7 @@ TEST(BatchPlanTest, RunsEveryCombinationWithGridKeysAsGivenAndSeedsInnermost)
 {
     const TBatchPlan Plan({ParseGridAxis("b=1,2"), ParseGridAxis("a=x,y,z")}, {7, 3});
     std::vector<std::string> Names;
-    for (const TBatchRun& Run : Plan.Runs)
+    for (const minebots::BatchRun& Run : Plan.Runs)
         Names.push_back(Run.Name + "@" + std::to_string(Run.Configuration));
     EXPECT_THAT(Names,
         ElementsAre("b=1,a=x,seed=7@0", "b=1,a=x,seed=3@0", "b=1,a=y,seed=7@1", "b=1,a=y,seed=3@1", "b=1,a=z,seed=7@2",

@@ -64,7 +64,7 @@ TEST(BatchRunTest, GoesOnFromWhereItStoppedCuttingTheRowsBeyondItsCheckpoint)
     TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 60;
     const TBatchManifest Manifest{"test", {}, 5, TBatchPlan({}, {7}), {Settings}};
-    const TBatchRun& Run = Manifest.Plan.Runs[0];
+    const minebots::BatchRun& Run = Manifest.Plan.Runs[0];
     const TTemporaryDirectory Folder;
     const auto Prepared = [&](const char* Name) {
         fs::create_directories(Folder / Name / "runs");

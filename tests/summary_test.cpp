@@ -21,7 +21,7 @@ using ::testing::ThrowsMessage;
 
 namespace {
 
-TRunStatistics Read(const std::string& Csv, int32_t Generations)
+minebots::RunHistory Read(const std::string& Csv, int32_t Generations)
 {
     std::istringstream Stream(Csv);
     return ReadRunStatistics(Stream, Generations);
@@ -29,7 +29,7 @@ TRunStatistics Read(const std::string& Csv, int32_t Generations)
 
 TEST(RunStatisticsTest, ReadsTheRunnersRowsExactly)
 {
-    const TRunStatistics Run = Read("generation,best_fitness,average_fitness\n1,15,2.9\n2,18,7.033333333333333\n", 2);
+    const minebots::RunHistory Run = Read("generation,best_fitness,average_fitness\n1,15,2.9\n2,18,7.033333333333333\n", 2);
     EXPECT_EQ(Run.Best, (std::vector<double>{15, 18}));
     EXPECT_EQ(Run.Average, (std::vector<double>{2.9, 7.033333333333333}));
 }
@@ -85,7 +85,8 @@ TEST(SpreadTest, SumsInTheOrderGiven)
 TEST(SummaryTest, OneRowPerConfigurationAndGenerationWithGridValuesFirst)
 {
     const TBatchPlan Plan({ParseGridAxis("dMutationRate=0.05,0.2")}, {1, 2});
-    const std::vector<TRunStatistics> Runs = {{{1, 3}, {0.5, 1}}, {{3, 5}, {1.5, 2}}, {{10, 10}, {4, 4}}, {{20, 30}, {8, 8}}};
+    const std::vector<minebots::RunHistory> Runs
+        = {{{1, 3}, {0.5, 1}}, {{3, 5}, {1.5, 2}}, {{10, 10}, {4, 4}}, {{20, 30}, {8, 8}}};
     std::ostringstream Csv;
     WriteSummaryCsv(Csv, Plan, Summarize(Plan, Runs));
     EXPECT_EQ(Csv.str(),
@@ -201,7 +202,7 @@ TEST(ManifestTest, AnArenasManifestNamesItsContendersAndKeepsThemAsItsFirstAxis)
     EXPECT_EQ(Read.Contenders[1].Options, "{\"sigma\":0.5}");
 
     // Its records name the contender and the state kept beside the checkpoint, in a version of their own.
-    const TBatchRun& Run = Read.Plan.Runs[1];
+    const minebots::BatchRun& Run = Read.Plan.Runs[1];
     const std::string Rows = "generation,best_fitness,average_fitness\n1,3,1.5\n";
     const std::string Record = RunRecordText(Read, Run, 1, Rows, "ab12");
     EXPECT_THAT(Record, HasSubstr("\"version\": 2,"));

@@ -19,14 +19,6 @@ namespace minebots {
 
 namespace {
 
-TBatchPlan InternalPlan(const BatchPlan& Plan)
-{
-    std::vector<TGridAxis> Grid;
-    for (const GridAxis& Axis : Plan.Grid())
-        Grid.push_back({Axis.Key, Axis.Values});
-    return TBatchPlan(std::move(Grid), Plan.Seeds());
-}
-
 // Keeps the first failure of a batch, to raise it once the batch has ended.
 class TFailureKeeper final : public TBatchObserver {
 public:
@@ -72,15 +64,14 @@ BatchPlan::BatchPlan(const Settings& Base, std::vector<uint64_t> Seeds, std::vec
     : FGrid(std::move(Grid)), FSeeds(std::move(Seeds)), FSameFields(SameFields)
 {
     CheckPlanned(FGrid, FSeeds);
-    const TBatchPlan Plan = InternalPlan(*this);
+    const TBatchPlan Plan(FGrid, FSeeds);
     for (const std::vector<std::string>& Values : Plan.ConfigurationValues) {
         Settings Configuration = Base;
         for (size_t Axis = 0; Axis < FGrid.size(); ++Axis)
             Configuration = Configuration.With(FGrid[Axis].Key, Values[Axis]);
         FConfigurations.push_back(std::move(Configuration));
     }
-    for (const TBatchRun& Run : Plan.Runs)
-        FRuns.push_back({Run.Name, Run.Configuration, Run.Seed});
+    FRuns = Plan.Runs;
 }
 
 double WorldMemoryLimit()
@@ -119,13 +110,9 @@ std::string SummaryCsv(const BatchPlan& Plan, const std::vector<RunHistory>& His
     if (Histories.size() != Plan.Runs().size())
         throw Error("the summary needs one history for each of the " + std::to_string(Plan.Runs().size()) + " runs, not "
             + std::to_string(Histories.size()));
-    std::vector<TRunStatistics> Runs;
-    Runs.reserve(Histories.size());
-    for (const RunHistory& History : Histories)
-        Runs.push_back({History.Best, History.Average});
-    const TBatchPlan Internal = InternalPlan(Plan);
+    const TBatchPlan Internal(Plan.Grid(), Plan.Seeds());
     std::ostringstream Csv;
-    WriteSummaryCsv(Csv, Internal, Summarize(Internal, Runs));
+    WriteSummaryCsv(Csv, Internal, Summarize(Internal, Histories));
     return Csv.str();
 }
 

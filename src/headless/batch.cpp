@@ -103,7 +103,7 @@ TContinuation ClaimedManifest(const TBatchFolder& Folder, const TBatchManifest& 
 }
 
 // The run alone, from the settings the manifest records: the line reads no settings file.
-std::vector<std::string> RunCommand(const TBatchRequest& Request, const TBatchRun& Run)
+std::vector<std::string> RunCommand(const TBatchRequest& Request, const minebots::BatchRun& Run)
 {
     return {ProgramPath().string(), "--run-of", (fs::absolute(Request.OutDir) / ManifestName).string(), "--run", Run.Name};
 }
@@ -126,9 +126,9 @@ int32_t RunOne(const TBatchManifest& Manifest, size_t Run, const fs::path& Folde
 
 }
 
-TGridAxis ParseSettingGridAxis(std::string_view Text)
+minebots::GridAxis ParseSettingGridAxis(std::string_view Text)
 {
-    TGridAxis Axis = ParseGridAxis(Text);
+    minebots::GridAxis Axis = ParseGridAxis(Text);
     const std::string Given = Axis.Key + "=";
     for (const std::string& Value : Axis.Values)
         Axis.Key = minebots::SettingChange::Parse(Given + Value).Key;
@@ -138,7 +138,7 @@ TGridAxis ParseSettingGridAxis(std::string_view Text)
 int RunBatchCommand(const TBatchRequest& Request, const minebots::Settings& Loaded)
 {
     std::vector<minebots::GridAxis> Grid;
-    for (const TGridAxis& Axis : Request.Grid)
+    for (const minebots::GridAxis& Axis : Request.Grid)
         Grid.push_back({Axis.Key, Axis.Values});
     const minebots::BatchPlan Plan(Loaded, Request.Seeds, std::move(Grid), Request.SameFields);
     if (!Request.ListRuns)
@@ -150,7 +150,7 @@ int RunBatchCommand(const TBatchRequest& Request, const minebots::Settings& Load
     // The lines are made first: one that cannot be a single line stops the batch before it writes its manifest.
     std::string Lines;
     if (Request.ListRuns)
-        for (const TBatchRun& Run : Manifest.Plan.Runs)
+        for (const minebots::BatchRun& Run : Manifest.Plan.Runs)
             Lines += ShellCommand(RunCommand(Request, Run)) + '\n';
     if (Claimed.Extended)
         WriteWholeFile(Folder.Path() / ManifestName, ManifestJson(Manifest));
@@ -194,7 +194,7 @@ int RunListedCommand(const fs::path& ManifestPath, const std::string& Name)
 {
     const TBatchManifest Manifest = ReadManifest(ManifestPath);
     const auto& Runs = Manifest.Plan.Runs;
-    const auto Found = std::ranges::find(Runs, Name, &TBatchRun::Name);
+    const auto Found = std::ranges::find(Runs, Name, &minebots::BatchRun::Name);
     if (Found == Runs.end())
         throw minebots::Error(ManifestPath.string() + ": no run is named " + ShellQuote(Printable(Name))
             + (HasControlCharacter(Name) ? " (a control character shown as ?)" : ""));

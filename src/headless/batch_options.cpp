@@ -53,8 +53,8 @@ void AddBatchOptions(CLI::App& App, TBatchOptions& Options)
                                "--grid",
                                [&Request](const std::vector<std::string>& Texts) {
                                    for (const std::string& Text : Texts) {
-                                       TGridAxis Axis = Checked("--grid", Text, ParseSettingGridAxis);
-                                       for (const TGridAxis& Earlier : Request.Grid)
+                                       minebots::GridAxis Axis = Checked("--grid", Text, ParseSettingGridAxis);
+                                       for (const minebots::GridAxis& Earlier : Request.Grid)
                                            if (Earlier.Key == Axis.Key)
                                                throw CLI::ValidationError("--grid", Axis.Key + " is given twice");
                                        Request.Grid.push_back(std::move(Axis));

@@ -8,12 +8,12 @@
 
 namespace {
 
-std::string GridText(const std::vector<TGridAxis>& Grid)
+std::string GridText(const std::vector<minebots::GridAxis>& Grid)
 {
     if (Grid.empty())
         return "none";
     std::string Text;
-    for (const TGridAxis& Axis : Grid) {
+    for (const minebots::GridAxis& Axis : Grid) {
         Text += (Text.empty() ? "" : " ") + Axis.Key + "=";
         for (size_t v = 0; v < Axis.Values.size(); ++v)
             Text += (v ? "," : "") + Axis.Values[v];
@@ -51,7 +51,8 @@ std::string SettingDifference(const TParams& Held, const TParams& Wanted)
 
 void CheckSameBatch(const TBatchManifest& Held, const TBatchManifest& Wanted)
 {
-    const auto SameAxis = [](const TGridAxis& A, const TGridAxis& B) { return A.Key == B.Key && A.Values == B.Values; };
+    const auto SameAxis
+        = [](const minebots::GridAxis& A, const minebots::GridAxis& B) { return A.Key == B.Key && A.Values == B.Values; };
     if (!std::equal(Held.Plan.Grid.begin(), Held.Plan.Grid.end(), Wanted.Plan.Grid.begin(), Wanted.Plan.Grid.end(), SameAxis))
         throw minebots::Error("its grid is " + GridText(Held.Plan.Grid) + ", this command's is " + GridText(Wanted.Plan.Grid));
     for (size_t c = 0; c < Held.Settings.size(); ++c)

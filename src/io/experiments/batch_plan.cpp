@@ -55,12 +55,12 @@ std::vector<uint64_t> ParseSeedList(std::string_view Text)
     return Seeds;
 }
 
-TGridAxis ParseGridAxis(std::string_view Text)
+minebots::GridAxis ParseGridAxis(std::string_view Text)
 {
     const size_t Equals = Text.find('=');
     if (Equals == std::string_view::npos || Equals == 0)
         throw minebots::Error("grid " + std::string(Text) + ": expected KEY=V1,V2,...");
-    TGridAxis Axis{std::string(Text.substr(0, Equals)), {}};
+    minebots::GridAxis Axis{std::string(Text.substr(0, Equals)), {}};
     for (std::string_view Value : SplitAt(Text.substr(Equals + 1), ',')) {
         if (Value.empty())
             throw minebots::Error("grid " + std::string(Text) + ": an empty value");
@@ -71,17 +71,17 @@ TGridAxis ParseGridAxis(std::string_view Text)
     return Axis;
 }
 
-void CheckRunCount(const std::vector<TGridAxis>& Grid, size_t Seeds)
+void CheckRunCount(const std::vector<minebots::GridAxis>& Grid, size_t Seeds)
 {
     double Planned = static_cast<double>(Seeds);
-    for (const TGridAxis& Axis : Grid)
+    for (const minebots::GridAxis& Axis : Grid)
         Planned *= static_cast<double>(Axis.Values.size());
     if (Planned > static_cast<double>(MostRuns))
         throw minebots::Error(
             "the batch would have " + std::to_string(static_cast<uint64_t>(Planned)) + " runs, more than a million");
 }
 
-TBatchPlan::TBatchPlan(std::vector<TGridAxis> GridAxes, std::vector<uint64_t> SeedList)
+TBatchPlan::TBatchPlan(std::vector<minebots::GridAxis> GridAxes, std::vector<uint64_t> SeedList)
     : Grid(std::move(GridAxes)), Seeds(std::move(SeedList))
 {
     CheckRunCount(Grid, Seeds.size());
@@ -123,7 +123,7 @@ TBatchPlan TBatchPlan::Only(const std::vector<size_t>& Kept) const
     Part.Runs.clear();
     std::vector<size_t> Renumbered(ConfigurationValues.size(), ConfigurationValues.size());
     for (const size_t r : Kept) {
-        TBatchRun Run = Runs.at(r);
+        minebots::BatchRun Run = Runs.at(r);
         if (Renumbered[Run.Configuration] == ConfigurationValues.size()) {
             Renumbered[Run.Configuration] = Part.ConfigurationValues.size();
             Part.ConfigurationValues.push_back(ConfigurationValues[Run.Configuration]);
@@ -134,12 +134,12 @@ TBatchPlan TBatchPlan::Only(const std::vector<size_t>& Kept) const
     return Part;
 }
 
-std::string RunFileName(const TBatchRun& Run)
+std::string RunFileName(const minebots::BatchRun& Run)
 {
     return "runs/" + Run.Name + ".csv";
 }
 
-std::string CheckpointFileName(const TBatchRun& Run)
+std::string CheckpointFileName(const minebots::BatchRun& Run)
 {
     return "checkpoints/" + Run.Name + ".json";
 }

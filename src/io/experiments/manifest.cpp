@@ -18,12 +18,12 @@ namespace {
 
 // Each seed once, and each grid key a setting, spelt as the file spells it (an arena's contenders
 // first), with values, each once.
-void CheckPlan(const std::vector<TGridAxis>& Grid, const std::vector<uint64_t>& Seeds, bool Arena)
+void CheckPlan(const std::vector<minebots::GridAxis>& Grid, const std::vector<uint64_t>& Seeds, bool Arena)
 {
     if (std::set<uint64_t>(Seeds.begin(), Seeds.end()).size() != Seeds.size())
         throw minebots::Error("a seed comes twice in its seeds");
     for (size_t a = 0; a < Grid.size(); ++a) {
-        const TGridAxis& Axis = Grid[a];
+        const minebots::GridAxis& Axis = Grid[a];
         const TSettingKey* Key = FindSettingKey(Axis.Key);
         if ((!Key || Key->Name != Axis.Key) && !(Arena && a == 0))
             throw minebots::Error("its grid key \"" + Printable(Axis.Key) + "\" is not a setting");
@@ -138,7 +138,7 @@ std::string ManifestJson(const TBatchManifest& Manifest)
         Json["configurations"].push_back(std::move(Configuration));
     }
     Json["runs"] = TJson::array();
-    for (const TBatchRun& Run : Plan.Runs)
+    for (const minebots::BatchRun& Run : Plan.Runs)
         Json["runs"].push_back({{"name", Run.Name}, {"configuration", Run.Configuration}, {"seed", Run.Seed},
             {"file", RunFileName(Run)}, {"checkpoint", CheckpointFileName(Run)}});
     return Json.dump(2) + "\n";
@@ -148,7 +148,7 @@ TBatchManifest ReadManifestJson(const std::string& Text)
 {
     try {
         const TJson Json = ParseJsonText(Text, ManifestBudget);
-        std::vector<TGridAxis> Grid;
+        std::vector<minebots::GridAxis> Grid;
         for (const TJson& Axis : Json.at("grid"))
             Grid.push_back({Axis.at("key").get<std::string>(), Axis.at("values").get<std::vector<std::string>>()});
         const TJsonField Root(Json, "");
@@ -157,7 +157,7 @@ TBatchManifest ReadManifestJson(const std::string& Text)
         if (Json.contains("program") && (Json.at("program") == "minebots.arena") != !Contenders.empty())
             throw minebots::Error("an arena's manifest, and only one, names contenders");
         if (!Contenders.empty()) {
-            TGridAxis Axis{ContenderKey, {}};
+            minebots::GridAxis Axis{ContenderKey, {}};
             for (const TContender& Contender : Contenders)
                 Axis.Values.push_back(Contender.Name);
             Grid.insert(Grid.begin(), std::move(Axis));
@@ -193,7 +193,7 @@ TBatchManifest ReadManifestJson(const std::string& Text)
         if (Manifest.Settings.size() != Manifest.Plan.ConfigurationValues.size() || Runs.Size() != Manifest.Plan.Runs.size())
             throw minebots::Error("its configurations or runs do not match its grid and seeds");
         for (size_t r = 0; r < Runs.Size(); ++r) {
-            const TBatchRun& Planned = Manifest.Plan.Runs[r];
+            const minebots::BatchRun& Planned = Manifest.Plan.Runs[r];
             const TJsonField Run = Runs.At(r);
             if (Run["name"].Text() != Planned.Name || Run["file"].Text() != RunFileName(Planned) || Run["seed"].Word() != Planned.Seed
                 || Run["configuration"].Integer(0, std::numeric_limits<int64_t>::max()) != static_cast<int64_t>(Planned.Configuration))
