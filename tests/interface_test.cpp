@@ -220,7 +220,7 @@ TEST(InterfaceWorldTest, RunWritesTheRowsOfTheHeadlessRunAndStopsBetweenFrames)
     TWorld Inner(TParams::FromText(Small().Text()), 4);
     TRowText Statistics;
     TRowText Agents;
-    RunGenerations(Inner.Controller, 3, {Statistics, &Agents});
+    RunWithReport(Inner.Controller, 3, {Statistics, &Agents});
     minebots::World World(Small(), 4);
     std::string Rows;
     std::string AgentRows;
@@ -316,7 +316,7 @@ TEST(InterfaceWorldTest, SavesThePictureThatItRenders)
     minebots::World World(Small(), 6);
     World.RunGenerations(1);
     TWorld Inner(TParams::FromText(Small().Text()), 6);
-    RunGenerations(Inner.Controller, 1, {*std::make_unique<TRowText>()});
+    RunWithReport(Inner.Controller, 1, {*std::make_unique<TRowText>()});
     const TTemporaryDirectory Folder;
     for (const minebots::View Shown : {minebots::View::Field, minebots::View::Graph}) {
         World.SavePicture(Folder / "world.png", {.Shown = Shown});

@@ -124,7 +124,7 @@ std::vector<RunHistory> RunBatch(
         Jobs = UsableCores();
     std::vector<RunHistory> Histories(Runs);
     TFailureKeeper Failures;
-    ::RunBatch(
+    ::RunOnThreads(
         Runs, Jobs, [&](size_t Run) { Histories[Run] = RunOne(Plan, Run, Generations, ShouldStop); },
         [&] { return ShouldStop && ShouldStop(); }, Failures);
     if (const auto& First = Failures.First())

@@ -222,7 +222,7 @@ int32_t World::Run(int32_t Generations, const RunReport& Report)
     RefuseWithinSteeredFrame("step by itself");
     TRowCall Statistics(Report.Statistics);
     TRowCall Agents(Report.Agents);
-    return ::RunGenerations(FWorld->Controller, Generations,
+    return ::RunWithReport(FWorld->Controller, Generations,
         {Statistics, Report.Agents ? &Agents : nullptr, Report.Progress, Report.AfterBreeding, Report.StopRequested,
             Report.AfterFrame});
 }

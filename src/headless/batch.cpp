@@ -119,7 +119,7 @@ void ShowEvery(TBatchProgress& Progress, const std::stop_token& Stop)
 }
 
 // Returns the generations that the run's file holds.
-int32_t RunOne(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder)
+int32_t RunManifestRun(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder)
 {
     return RunBatchRun(Manifest, Run, Folder, FrameOptionsFromEnvironment(), [] { return StopSignal() != 0; });
 }
@@ -167,8 +167,8 @@ int RunBatchCommand(const TBatchRequest& Request, const minebots::Settings& Load
         std::jthread Clock;
         if (Terminal)
             Clock = std::jthread([&Progress](const std::stop_token& Stop) { ShowEvery(Progress, Stop); });
-        Outcome = RunBatch(
-            Manifest.Plan.Runs.size(), Request.Jobs, [&](size_t Run) { RunOne(Manifest, Run, Request.OutDir); },
+        Outcome = RunOnThreads(
+            Manifest.Plan.Runs.size(), Request.Jobs, [&](size_t Run) { RunManifestRun(Manifest, Run, Request.OutDir); },
             [] { return StopSignal() != 0; }, Progress);
     }
     // Every run stopped where its file holds whole generations; summarize can tell which are complete.
@@ -204,7 +204,7 @@ int RunListedCommand(const fs::path& ManifestPath, const std::string& Name)
                          {{"the record of --run " + Name, Folder / RunRecordName(*Found)}, TOutputKind::WholeFile}},
         {{"--run-of", ManifestPath}});
     const TBatchFolder Shared = TBatchFolder::Shared(Folder);
-    const int32_t Reached = RunOne(Manifest, static_cast<size_t>(Found - Runs.begin()), Folder);
+    const int32_t Reached = RunManifestRun(Manifest, static_cast<size_t>(Found - Runs.begin()), Folder);
     if (const int Signal = StopSignal()) {
         std::cerr << HeadlessProgramName << ": run " << Name << " stopped by " << SignalName(Signal) << " after generation " << Reached
                   << " of " << Manifest.Generations << "; its line goes on from there\n";

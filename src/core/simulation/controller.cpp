@@ -107,7 +107,7 @@ void TController::Update()
 void TController::RunFrame()
 {
     if (const TKernelChoice Stepping = SteppingKernel()) {
-        FBatch.Run(*Stepping, Sweepers, Mines, [this](int32_t Sweeper, int32_t Mine) { Touched(Sweeper, Mine); });
+        FBatch.StepSweepers(*Stepping, Sweepers, Mines, [this](int32_t Sweeper, int32_t Mine) { Touched(Sweeper, Mine); });
     } else {
         for (int32_t i = 0; i < SweeperCount; ++i) {
             TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];

@@ -83,7 +83,7 @@ int32_t RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& 
         if (Pace.Due(Spent + Writer.SecondsWriting()))
             Save();
     };
-    RunGenerations(World->Controller, Manifest.Generations - From, Report);
+    RunWithReport(World->Controller, Manifest.Generations - From, Report);
     Statistics.Close();
     // Where the run ended or stopped, to go on from; the record after it, so that it never vouches
     // for rows that a run going on from the checkpoint would cut.

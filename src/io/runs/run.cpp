@@ -55,7 +55,7 @@ std::string StatisticsText(const TController& Controller)
     return std::string(StatisticsFileHeader) + StatisticsRows(Controller.BestHistory.Values(), Controller.AverageHistory.Values());
 }
 
-int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunReport& Report)
+int32_t RunWithReport(TController& Controller, int32_t Generations, const TRunReport& Report)
 {
     if (Report.Headers) {
         Report.Statistics.Write(StatisticsFileHeader);
