@@ -26,12 +26,12 @@ void BatchRuns(benchmark::State& State)
     const size_t Runs = 4 * Jobs;
     TQuiet Quiet;
     for (auto _ : State) {
-        RunBatch(
+        RunOnThreads(
             Runs, Jobs,
             [&](size_t Run) {
                 TWorld World(Settings, Run + 1);
                 TRowText Statistics;
-                RunGenerations(World.Controller, 5, {Statistics});
+                RunWithReport(World.Controller, 5, {Statistics});
                 benchmark::DoNotOptimize(Statistics.Text);
             },
             [] { return false; }, Quiet);

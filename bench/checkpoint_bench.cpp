@@ -89,7 +89,7 @@ void CheckpointShareOfARun(benchmark::State& State)
         TRunReport Report{Statistics};
         Report.AfterBreeding = [&](int32_t Generation) { Timed([&] { Keeper.AfterBreeding(Generation); }); };
         const auto Start = std::chrono::steady_clock::now();
-        RunGenerations(World.Controller, Generations, Report);
+        RunWithReport(World.Controller, Generations, Report);
         const auto LastSave = Last;
         Timed([&] { Keeper.Finish(); });
         const auto Total = std::chrono::steady_clock::now() - Start;

@@ -12,7 +12,7 @@ void Record600Frames(benchmark::State& State)
 {
     TParams Settings = ShippedSettings();
     Settings.iNumTicks = 599;
-    TRecordChoices Choices;
+    minebots::RecordOptions Choices;
     Choices.Generations = {0};
     for (auto _ : State) {
         TWorld World(Settings, 1);

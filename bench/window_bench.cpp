@@ -60,7 +60,7 @@ void HeadlessRunner(benchmark::State& State)
         TRandom Random(1);
         TController Controller(Settings, Random, FrameOptionsFromEnvironment());
         TRowText Statistics;
-        RunGenerations(Controller, 10, {Statistics});
+        RunWithReport(Controller, 10, {Statistics});
         Rate.Add(FramesRun(Controller));
     }
     HeadlessFramesPerSecond = Rate.PerSecond();

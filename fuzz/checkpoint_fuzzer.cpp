@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     std::unique_ptr<TWorld> World;
     try {
         World = WorldOfCheckpoint(ParseJsonText(std::string_view(reinterpret_cast<const char*>(Data), Size), CheckpointBudget));
-    } catch (const TMinebotsError&) {
+    } catch (const minebots::Error&) {
         return 0;
     }
     const std::unique_ptr<TWorld> Again = WorldOfCheckpoint(ParseJsonText(CheckpointOf(*World).dump(), CheckpointBudget));

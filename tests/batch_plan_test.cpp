@@ -39,23 +39,23 @@ TEST(SeedListTest, RefusesWhatIsNotAListOfDistinctDecimalSeeds)
         {"0-18446744073709551615", "more than a million seeds"},
     };
     for (const auto& Case : Cases)
-        EXPECT_THAT([&] { ParseSeedList(Case.List); }, ThrowsMessage<TMinebotsError>(HasSubstr(Case.Says))) << Case.List;
+        EXPECT_THAT([&] { ParseSeedList(Case.List); }, ThrowsMessage<minebots::Error>(HasSubstr(Case.Says))) << Case.List;
 }
 
 TEST(GridAxisTest, ReadsAKeyAndItsValuesAsWritten)
 {
-    const TGridAxis Axis = ParseGridAxis("dMutationRate=0.05,0x1,1e-1");
+    const minebots::GridAxis Axis = ParseGridAxis("dMutationRate=0.05,0x1,1e-1");
     EXPECT_EQ(Axis.Key, "dMutationRate");
     EXPECT_THAT(Axis.Values, ElementsAre("0.05", "0x1", "1e-1"));
     for (const char* Bad : {"dMutationRate", "=1,2", "dMutationRate=", "dMutationRate=1,,2", "dMutationRate=1,1"})
-        EXPECT_THROW(ParseGridAxis(Bad), TMinebotsError) << Bad;
+        EXPECT_THROW(ParseGridAxis(Bad), minebots::Error) << Bad;
 }
 
 TEST(BatchPlanTest, RunsEveryCombinationWithGridKeysAsGivenAndSeedsInnermost)
 {
     const TBatchPlan Plan({ParseGridAxis("b=1,2"), ParseGridAxis("a=x,y,z")}, {7, 3});
     std::vector<std::string> Names;
-    for (const TBatchRun& Run : Plan.Runs)
+    for (const minebots::BatchRun& Run : Plan.Runs)
         Names.push_back(Run.Name + "@" + std::to_string(Run.Configuration));
     EXPECT_THAT(Names,
         ElementsAre("b=1,a=x,seed=7@0", "b=1,a=x,seed=3@0", "b=1,a=y,seed=7@1", "b=1,a=y,seed=3@1", "b=1,a=z,seed=7@2",
@@ -75,7 +75,7 @@ TEST(BatchPlanTest, RefusesMoreThanAMillionRuns)
         [&] {
             TBatchPlan({{"a", Thousand}, {"b", Thousand}}, {1, 2});
         },
-        ThrowsMessage<TMinebotsError>("the batch would have 2000000 runs, more than a million"));
+        ThrowsMessage<minebots::Error>("the batch would have 2000000 runs, more than a million"));
 }
 
 TEST(BatchPlanTest, WithoutAGridHasOneConfigurationNamedBySeedsAlone)
@@ -109,7 +109,7 @@ TEST(ShellQuoteTest, TheShellReadsBackEveryWord)
 TEST(ShellQuoteTest, AWordWithAControlCharacterIsNoLine)
 {
     for (const char* Word : {"new\nline", "carriage\rreturn", "tab\tbed", "escape\x1b[2J", "delete\x7f"})
-        EXPECT_THROW(ShellCommand({"/bin/prog", Word}), TMinebotsError) << Word;
+        EXPECT_THROW(ShellCommand({"/bin/prog", Word}), minebots::Error) << Word;
 }
 
 }

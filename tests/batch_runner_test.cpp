@@ -59,7 +59,7 @@ TEST(BatchRunnerTest, RunsEveryRunOnceAndStartsThemInOrder)
     for (size_t Jobs : {1u, 3u, 8u, 100u}) {
         std::vector<std::atomic<int>> Calls(40);
         TRecorder Recorder;
-        const TBatchOutcome Outcome = RunBatch(
+        const TBatchOutcome Outcome = RunOnThreads(
             Calls.size(), Jobs, [&](size_t Run) { ++Calls[Run]; }, NeverStop, Recorder);
         EXPECT_EQ(Outcome.Finished, 40u);
         EXPECT_EQ(Outcome.Failed, 0u);
@@ -76,7 +76,7 @@ TEST(BatchRunnerTest, AFailureStartsNoFurtherRunAndLetsTheRunningOnesFinish)
 {
     TRecorder Recorder;
     // Run 0 is still running when run 1 fails; it must be allowed to end, and run 2 must never start.
-    const TBatchOutcome Outcome = RunBatch(
+    const TBatchOutcome Outcome = RunOnThreads(
         5, 2,
         [&](size_t Run) {
             if (Run == 1)
@@ -94,7 +94,7 @@ TEST(BatchRunnerTest, AStopStartsNoFurtherRun)
 {
     TRecorder Recorder;
     std::atomic<size_t> Started = 0;
-    const TBatchOutcome Outcome = RunBatch(
+    const TBatchOutcome Outcome = RunOnThreads(
         10, 1, [&](size_t) { ++Started; }, [&] { return Started == 3; }, Recorder);
     EXPECT_TRUE(Outcome.Stopped);
     EXPECT_EQ(Outcome.Finished, 3u);
@@ -123,7 +123,7 @@ TEST(BatchRunnerTest, UsableCoresAreThoseOfTheCpuMask)
 TEST(BatchRunnerTest, AnEmptyBatchEndsAtOnce)
 {
     TRecorder Recorder;
-    EXPECT_EQ(RunBatch(
+    EXPECT_EQ(RunOnThreads(
                   0, 4, [](size_t) { FAIL(); }, NeverStop, Recorder)
                   .Finished,
         0u);

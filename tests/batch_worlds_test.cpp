@@ -23,7 +23,7 @@ std::string StatisticsOf(const TParams& Settings, uint64_t Seed)
 {
     TWorld World(Settings, Seed);
     TRowText Statistics;
-    RunGenerations(World.Controller, 3, {Statistics});
+    RunWithReport(World.Controller, 3, {Statistics});
     return Statistics.Text;
 }
 
@@ -41,7 +41,7 @@ TEST(BatchRunnerTest, WorldsOnThreadsWriteWhatEachWritesAlone)
     std::FILE* Errors = open_memstream(&Text, &Size);
     {
         TBatchProgress Progress(Plan, 4, "minebots-headless", Errors, true);
-        const TBatchOutcome Outcome = RunBatch(
+        const TBatchOutcome Outcome = RunOnThreads(
             Plan.Runs.size(), 4,
             [&](size_t Run) { Together[Run] = StatisticsOf(Configurations[Plan.Runs[Run].Configuration], Plan.Runs[Run].Seed); },
             [] { return false; }, Progress);
@@ -64,7 +64,7 @@ TEST(BatchRunTest, GoesOnFromWhereItStoppedCuttingTheRowsBeyondItsCheckpoint)
     TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 60;
     const TBatchManifest Manifest{"test", {}, 5, TBatchPlan({}, {7}), {Settings}};
-    const TBatchRun& Run = Manifest.Plan.Runs[0];
+    const minebots::BatchRun& Run = Manifest.Plan.Runs[0];
     const TTemporaryDirectory Folder;
     const auto Prepared = [&](const char* Name) {
         fs::create_directories(Folder / Name / "runs");

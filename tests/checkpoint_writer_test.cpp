@@ -59,6 +59,6 @@ TEST(CheckpointWriterTest, AFailedWriteIsThrownByTheNextCall)
     TCheckpointWriter Writer(Folder / "run.json");
     std::filesystem::create_directory(Folder / "run.json");
     Writer.Save(World);
-    EXPECT_THROW(Writer.Flush(), TMinebotsError);
+    EXPECT_THROW(Writer.Flush(), minebots::Error);
     EXPECT_NO_THROW(Writer.Flush()) << "each failure is thrown once";
 }

@@ -210,5 +210,5 @@ TEST_F(ControllerTest, ARunFromANetworkKeepsItAsGenomeZeroAndMutatesCopiesInOrde
     }
     EXPECT_EQ(Replay.Engine, Random.Engine);
     ExpectSweepersCarryTheirGenomes(Controller);
-    EXPECT_THROW(StartFromNetwork(Controller, TVector()), TMinebotsError);
+    EXPECT_THROW(StartFromNetwork(Controller, TVector()), minebots::Error);
 }

@@ -24,10 +24,10 @@ protected:
     }
 
     // The pen colour in force at each sweeper's first move, after the mines.
-    static std::vector<TColor> SweeperColours(const TRecordingCanvas& Canvas, int32_t MineCount)
+    static std::vector<minebots::Color> SweeperColours(const TRecordingCanvas& Canvas, int32_t MineCount)
     {
-        std::vector<TColor> Colours;
-        TColor Pen{};
+        std::vector<minebots::Color> Colours;
+        minebots::Color Pen{};
         int Moves = 0;
         for (const auto& Operation : Canvas.Operations) {
             if (Operation.Kind == TKind::Pen)
@@ -48,7 +48,7 @@ TEST_F(DrawingTest, AMineIsAClosedSquareAroundItsPosition)
     TController Controller(Settings, Random);
     EditState(Controller, [](TControllerState& State) { State.Mines[0] = {100, 200}; });
     TRecordingCanvas Canvas;
-    Render(Controller, TView::Field, Canvas);
+    DrawWorld(Controller, minebots::View::Field, Canvas);
     const auto& Ops = Canvas.Operations;
     ASSERT_GE(Ops.size(), 9u);
     EXPECT_EQ(Ops[0].Kind, TKind::Bold);
@@ -71,7 +71,7 @@ TEST_F(DrawingTest, PixelsRoundHalvesToEven)
     EXPECT_EQ(Mine[0].Y, 4.5);
     EditState(Controller, [](TControllerState& State) { State.Mines[0] = {4.5, 5.5}; });
     TRecordingCanvas Canvas;
-    Render(Controller, TView::Field, Canvas);
+    DrawWorld(Controller, minebots::View::Field, Canvas);
     // Corners at 3.5 and 5.5 go to 4 and 6; 4.5 and 6.5 go to 4 and 6.
     EXPECT_EQ(
         PointsOf({Canvas.Operations.begin() + 3, Canvas.Operations.begin() + 7}), (TPoints{{4, 4}, {4, 6}, {6, 6}, {6, 4}}));
@@ -83,7 +83,7 @@ TEST_F(DrawingTest, EachSweeperIsFourFigures)
     Settings.iNumMines = 2;
     TController Controller(Settings, Random);
     TRecordingCanvas Canvas;
-    Render(Controller, TView::Field, Canvas);
+    DrawWorld(Controller, minebots::View::Field, Canvas);
     EXPECT_EQ(Canvas.Of(TKind::Move).size(), 2u + 3 * 4);
     EXPECT_EQ(Canvas.Of(TKind::Line).size(), 2u * 4 + 3 * 14);
 
@@ -99,7 +99,7 @@ TEST_F(DrawingTest, EachSweeperIsFourFigures)
 // Red marks exactly the sweepers that carry an elite copy of the last generation end.
 TEST_F(DrawingTest, RedMarksTheEliteCopiesOfTheLastGenerationEnd)
 {
-    const std::vector<TColor> AllBlack(10, Black);
+    const std::vector<minebots::Color> AllBlack(10, Black);
     struct TCase {
         int32_t Elite;
         int32_t Copies;
@@ -121,14 +121,14 @@ TEST_F(DrawingTest, RedMarksTheEliteCopiesOfTheLastGenerationEnd)
         Settings.iNumCopiesElite = Case.Copies;
         TController Controller(Settings, Random);
         TRecordingCanvas Before;
-        Render(Controller, TView::Field, Before);
+        DrawWorld(Controller, minebots::View::Field, Before);
         EXPECT_EQ(SweeperColours(Before, 3), AllBlack) << "no elite before the first generation end";
 
         while (Controller.GetGenerations() == 0)
             Controller.Update();
         TRecordingCanvas After;
-        Render(Controller, TView::Field, After);
-        std::vector<TColor> Expected = AllBlack;
+        DrawWorld(Controller, minebots::View::Field, After);
+        std::vector<minebots::Color> Expected = AllBlack;
         std::fill_n(Expected.begin(), Case.RedAfter, Red);
         EXPECT_EQ(SweeperColours(After, 3), Expected);
         EXPECT_EQ(Controller.EliteSweepers(), Case.RedAfter);
@@ -170,7 +170,7 @@ TEST_F(DrawingTest, FastModeDrawsTheGraphAlone)
     });
 
     TRecordingCanvas Canvas;
-    Render(Controller, TView::Graph, Canvas);
+    DrawWorld(Controller, minebots::View::Graph, Canvas);
     std::vector<std::string> Texts;
     for (const auto& Text : Canvas.Of(TKind::Text))
         Texts.push_back(Text.Text);
@@ -190,7 +190,7 @@ TEST_F(DrawingTest, AGraphOfNoGenerationsHasNoLine)
 {
     TController Controller(Settings, Random);
     TRecordingCanvas Canvas;
-    Render(Controller, TView::Graph, Canvas);
+    DrawWorld(Controller, minebots::View::Graph, Canvas);
     const auto Texts = Canvas.Of(TKind::Text);
     ASSERT_EQ(Texts.size(), 3u);
     for (const auto& Text : Texts)
@@ -205,7 +205,7 @@ TEST_F(DrawingTest, NumberTextsUseTheGeneralFormat)
     for (const auto& [Value, Text] : Cases) {
         EditState(Controller, [Value](TControllerState& State) { State.LastBestFitness = Value; });
         TRecordingCanvas Canvas;
-        Render(Controller, TView::Graph, Canvas);
+        DrawWorld(Controller, minebots::View::Graph, Canvas);
         EXPECT_EQ(Canvas.Of(TKind::Text)[1].Text, std::string("Best Fitness:        ") + Text);
     }
 }

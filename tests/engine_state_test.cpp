@@ -54,7 +54,7 @@ TEST(EngineStateTest, TheAllZeroStateIsRefused)
 {
     TEngineState State{};
     State[0] = 0x7FFFFFFF; // bits that no draw uses
-    EXPECT_THROW(EngineFromState(State), TMinebotsError);
+    EXPECT_THROW(EngineFromState(State), minebots::Error);
     State[311] = 1;
     EXPECT_NO_THROW(EngineFromState(State));
 }

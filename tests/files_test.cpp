@@ -50,7 +50,8 @@ TEST_F(FilesTest, AMissingInputIsNoneOrAnErrorThatNamesIt)
 {
     EXPECT_EQ(ReadInputFileIfPresent(Folder / "missing", 10), std::nullopt);
     EXPECT_THAT([&] { ReadInputFile(Folder / "missing", 10); },
-        ThrowsMessage<TFileError>(StrEq("cannot read " + (Folder / "missing").string() + ": No such file or directory")));
+        ThrowsMessage<minebots::FileError>(
+            StrEq("cannot read " + (Folder / "missing").string() + ": No such file or directory")));
     std::ofstream(Folder / "present", std::ios::binary) << std::string("a\0b", 3);
     EXPECT_EQ(ReadInputFile(Folder / "present", 10), std::string("a\0b", 3));
 }
@@ -61,9 +62,9 @@ TEST_F(FilesTest, AWriterThatFailsLeavesTheOldFileAndNoTemporaryOne)
     EXPECT_THROW(WriteWholeFile(Folder / "out.json",
                      [](std::ostream& Out) {
                          Out << "half";
-                         throw TMinebotsError("the writer failed");
+                         throw minebots::Error("the writer failed");
                      }),
-        TMinebotsError);
+        minebots::Error);
     EXPECT_EQ(Read("out.json"), "old");
     WriteWholeFile(Folder / "out.json", [](std::ostream& Out) { Out << "new"; });
     EXPECT_EQ(Read("out.json"), "new");
@@ -80,18 +81,18 @@ TEST_F(FilesTest, EveryPairOfOutputsAndEveryInputIsCompared)
             CheckOutputPaths({{{"--one", A}, TOutputKind::Rows}, {{"--two", Folder / "b"}, TOutputKind::WholeFile},
                 {{"--three", Spelled}, TOutputKind::WholeFile}});
         },
-        ThrowsMessage<TFileError>(StrEq("--one " + A + " and --three " + Spelled + " are the same file")));
+        ThrowsMessage<minebots::FileError>(StrEq("--one " + A + " and --three " + Spelled + " are the same file")));
     std::ofstream(Folder / "a") << "input";
     EXPECT_THAT(
         [&] {
             CheckOutputPaths({{{"--out", Spelled}, TOutputKind::WholeFile}}, {{"--resume", A}});
         },
-        ThrowsMessage<TFileError>(StrEq("--resume " + A + " and --out " + Spelled + " are the same file")));
+        ThrowsMessage<minebots::FileError>(StrEq("--resume " + A + " and --out " + Spelled + " are the same file")));
     EXPECT_NO_THROW(CheckOutputPaths({{{"--one", "/dev/null"}, TOutputKind::Rows}, {{"--two", "/dev/null"}, TOutputKind::Rows}}))
         << "a character device may be shared";
     EXPECT_THAT(
         [&] {
             CheckOutputPaths({{{"--out", ""}, TOutputKind::Rows}});
         },
-        ThrowsMessage<TFileError>(StrEq("--out names no file")));
+        ThrowsMessage<minebots::FileError>(StrEq("--out names no file")));
 }

@@ -141,7 +141,7 @@ TEST_F(TSeededTest, AgentsAndStatisticsTextOfAShortRun)
     TController Controller(Settings, Random);
     TRowText Statistics;
     TRowText Agents;
-    RunGenerations(Controller, 3, {Statistics, &Agents});
+    RunWithReport(Controller, 3, {Statistics, &Agents});
 
     const std::filesystem::path Folder = MINEBOTS_GOLDEN_DIR;
     // MINEBOTS_RECORD_GOLDENS=1 writes the files anew instead.

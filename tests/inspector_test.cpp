@@ -35,7 +35,7 @@ TEST_F(NetworkPictureTest, OneLineForEveryWeightColouredBySignAsWideAsItsSize)
     DrawNetwork(Canvas, Net, {}, 460, 260);
     TVector Weights;
     Net.CollectWeights(Weights);
-    TColor Colour{};
+    minebots::Color Colour{};
     int Width = 0;
     int32_t Line = 0;
     for (const auto& Operation : Canvas.Operations) {
@@ -110,7 +110,7 @@ TEST(NetworkPictureScaleTest, WidthsAndColours)
     EXPECT_EQ(ActivationColor(1), PositiveWeight);
     EXPECT_EQ(ActivationColor(-1), NegativeWeight);
     EXPECT_EQ(ActivationColor(5), PositiveWeight);
-    EXPECT_EQ(ActivationColor(0.5), (TColor{144, 179, 214}));
+    EXPECT_EQ(ActivationColor(0.5), (minebots::Color{144, 179, 214}));
 }
 
 TEST_F(NetworkPictureTest, WithoutActivationsTheNeuronsAreWhite)

@@ -188,8 +188,7 @@ TEST(InterfaceWorldTest, RendersTheCoresPictureInEitherFormat)
     for (const minebots::PictureOptions& Options :
         {minebots::PictureOptions{}, {minebots::View::Graph, true, false}, {minebots::View::Field, true, true}}) {
         const minebots::Picture Indexed = World.Render(minebots::PixelFormat::Indexed, Options);
-        const TRaster Expected = DrawPicture(
-            Inner.Controller, {Options.Shown == minebots::View::Graph ? TView::Graph : TView::Field, Options.Legend, Options.Caption});
+        const TRaster Expected = DrawPicture(Inner.Controller, Options);
         EXPECT_EQ(Indexed.Pixels, std::vector<uint8_t>(Expected.Pixels().begin(), Expected.Pixels().end()));
         const minebots::Picture Rgb = World.Render(minebots::PixelFormat::Rgb, Options);
         ASSERT_EQ((std::vector<int>{Rgb.Width, Rgb.Height, Indexed.Width, Indexed.Height}), (std::vector<int>{400, 400, 400, 400}));
@@ -222,7 +221,7 @@ TEST(InterfaceWorldTest, RunWritesTheRowsOfTheHeadlessRunAndStopsBetweenFrames)
     TWorld Inner(TParams::FromText(Small().Text()), 4);
     TRowText Statistics;
     TRowText Agents;
-    RunGenerations(Inner.Controller, 3, {Statistics, &Agents});
+    RunWithReport(Inner.Controller, 3, {Statistics, &Agents});
     minebots::World World(Small(), 4);
     std::string Rows;
     std::string AgentRows;
@@ -318,11 +317,11 @@ TEST(InterfaceWorldTest, SavesThePictureThatItRenders)
     minebots::World World(Small(), 6);
     World.RunGenerations(1);
     TWorld Inner(TParams::FromText(Small().Text()), 6);
-    RunGenerations(Inner.Controller, 1, {*std::make_unique<TRowText>()});
+    RunWithReport(Inner.Controller, 1, {*std::make_unique<TRowText>()});
     const TTemporaryDirectory Folder;
     for (const minebots::View Shown : {minebots::View::Field, minebots::View::Graph}) {
         World.SavePicture(Folder / "world.png", {.Shown = Shown});
-        WritePngFile(DrawPicture(Inner.Controller, {Shown == minebots::View::Graph ? TView::Graph : TView::Field}), Folder / "core.png");
+        WritePngFile(DrawPicture(Inner.Controller, {.Shown = Shown}), Folder / "core.png");
         EXPECT_EQ(ReadInputFile(Folder / "world.png", 1 << 20), ReadInputFile(Folder / "core.png", 1 << 20));
     }
     EXPECT_THROW(World.SavePicture(Folder / "missing" / "world.png"), minebots::FileError);

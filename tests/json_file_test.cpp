@@ -30,11 +30,12 @@ TEST(JsonFileTest, EachBadFileGivesOneLineNamingIt)
     for (const auto& Case : Cases) {
         const std::filesystem::path Path = Folder / Case.Name;
         WriteFile(Path, Case.Bytes);
-        EXPECT_THAT([&] { ReadJsonFile(Path, 1000); }, ThrowsMessage<TMinebotsError>(StrEq(Path.string() + ": " + Case.Message)));
+        EXPECT_THAT(
+            [&] { ReadJsonFile(Path, 1000); }, ThrowsMessage<minebots::Error>(StrEq(Path.string() + ": " + Case.Message)));
     }
     // What keeps a file from being read at all is said as for every input file.
     EXPECT_THAT([&] { ReadJsonFile(Folder / "missing.json", 1000); },
-        ThrowsMessage<TMinebotsError>(
+        ThrowsMessage<minebots::Error>(
             StrEq("cannot read " + (Folder / "missing.json").string() + ": No such file or directory")));
 }
 
@@ -48,6 +49,6 @@ TEST(JsonFileTest, AFileIsWrittenOnlyIfItCanBeReadAgain)
     // The reader would refuse a larger one: the file stays as it was.
     const nlohmann::ordered_json Larger = {{"weights", std::vector<double>(1000, 0.25)}};
     EXPECT_THAT([&] { WriteJsonFile(Path, Larger, 1000); },
-        ThrowsMessage<TMinebotsError>(StartsWith("cannot write " + Path.string() + ": it would be larger than the ")));
+        ThrowsMessage<minebots::Error>(StartsWith("cannot write " + Path.string() + ": it would be larger than the ")));
     EXPECT_EQ(ReadJsonFile(Path, 1000), Document);
 }

@@ -374,7 +374,7 @@ TEST_F(KeepingTest, AStopInsideAGenerationKeepsThatFrame)
     TRunReport Report{Statistics};
     Report.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); };
     Report.StopRequested = [&] { return World.Controller.GetGenerations() == 2 && World.Controller.GetTicks() == 7; };
-    EXPECT_EQ(RunGenerations(World.Controller, 5, Report), 2);
+    EXPECT_EQ(RunWithReport(World.Controller, 5, Report), 2);
     Keeper.Finish();
     const std::unique_ptr<TWorld> Kept = LoadCheckpoint(Folder / "run.json");
     EXPECT_EQ(Kept->Controller.GetGenerations(), 2);
@@ -391,7 +391,7 @@ TEST_F(KeepingTest, TheProgressShowsTheBestOfTheWholeRunSoFar)
     TWorld Straight(Settings, 3);
     TRowText Rows;
     TRunReport Report{Rows};
-    RunGenerations(Straight.Controller, 8, Report);
+    RunWithReport(Straight.Controller, 8, Report);
     const std::span<const double> Bests = Straight.Controller.GetBestHistory().Values();
     std::vector<double> Expected;
     for (const double Best : Bests)
@@ -405,9 +405,9 @@ TEST_F(KeepingTest, TheProgressShowsTheBestOfTheWholeRunSoFar)
     TWorld World(Settings, 3);
     std::vector<double> Shown;
     Report.Progress = [&](int32_t, double BestSoFar) { Shown.push_back(BestSoFar); };
-    RunGenerations(World.Controller, static_cast<int32_t>(Split), Report);
+    RunWithReport(World.Controller, static_cast<int32_t>(Split), Report);
     Report.Headers = false;
-    RunGenerations(World.Controller, static_cast<int32_t>(Bests.size() - Split), Report);
+    RunWithReport(World.Controller, static_cast<int32_t>(Bests.size() - Split), Report);
     EXPECT_EQ(Shown, Expected);
 }
 

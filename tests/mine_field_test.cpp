@@ -93,5 +93,5 @@ TEST(MineFieldTest, PlaceKeepsTheMineAndChecksTheIndex)
     Field.Place(0, {300, 300});
     EXPECT_EQ(Field.GetItem(0).X, 300);
     EXPECT_EQ(Field.GridClosest({290, 290}).Index, 0);
-    EXPECT_THROW(Field.Place(2, {0, 0}), TMinebotsError);
+    EXPECT_THROW(Field.Place(2, {0, 0}), minebots::Error);
 }

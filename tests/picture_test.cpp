@@ -23,7 +23,7 @@ TEST_F(PictureTest, TheGraphsBaselineAndItsValuesOfZeroAreOnThePicture)
         State.BestHistory = {0, 0};
         State.AverageHistory = {0, 0};
     });
-    const QImage Picture = RenderPicture(Controller, TView::Graph, 400, 400);
+    const QImage Picture = RenderPicture(Controller, minebots::View::Graph, 400, 400);
     ASSERT_EQ(Picture.height(), 400);
     // Both curves run along the last row from x = 0 to 400 / 3; the average, drawn last, covers the best.
     for (int X = 1; X < 130; ++X)
@@ -46,7 +46,7 @@ TEST_F(PictureTest, ALongGraphHasThePixelsOfEveryVertex)
             }
             State.Generations = Generations;
         });
-        QImage Expected = RenderPicture(Controller, TView::Field, 400, 400);
+        QImage Expected = RenderPicture(Controller, minebots::View::Field, 400, 400);
         Expected.fill(Qt::white);
         {
             QPainter Painter(&Expected);
@@ -65,7 +65,8 @@ TEST_F(PictureTest, ALongGraphHasThePixelsOfEveryVertex)
             }
         }
         const QRect BelowTheTexts(0, 60, 400, 340);
-        EXPECT_EQ(RenderPicture(Controller, TView::Graph, 400, 400).copy(BelowTheTexts), Expected.copy(BelowTheTexts)) << Generations;
+        EXPECT_EQ(RenderPicture(Controller, minebots::View::Graph, 400, 400).copy(BelowTheTexts), Expected.copy(BelowTheTexts))
+            << Generations;
     }
 }
 
@@ -79,6 +80,6 @@ TEST_F(PictureTest, AWorldOfTheInterfacePaintsAsItsController)
         Inner.Controller.Update();
     Outer.Step(3 * 21 + 5);
     for (const int Size : {400, 720})
-        for (const auto& [Shown, Drawn] : {std::pair{minebots::View::Field, TView::Field}, {minebots::View::Graph, TView::Graph}})
-            EXPECT_EQ(RenderPicture(Outer, Shown, Size, Size), RenderPicture(Inner.Controller, Drawn, Size, Size)) << Size;
+        for (const minebots::View Shown : {minebots::View::Field, minebots::View::Graph})
+            EXPECT_EQ(RenderPicture(Outer, Shown, Size, Size), RenderPicture(Inner.Controller, Shown, Size, Size)) << Size;
 }

@@ -199,8 +199,8 @@ TEST_F(FieldPictureTest, TheFieldAndTheGraphAfterTwoGenerations)
 {
     TController Controller(Settings, Random);
     RunGenerations(Controller, 2);
-    ExpectGolden(DrawPicture(Controller, {TView::Field}), "field_seed_1_generation_2.png");
-    ExpectGolden(DrawPicture(Controller, {TView::Graph}), "graph_seed_1_generation_2.png");
+    ExpectGolden(DrawPicture(Controller, {minebots::View::Field}), "field_seed_1_generation_2.png");
+    ExpectGolden(DrawPicture(Controller, {minebots::View::Graph}), "graph_seed_1_generation_2.png");
 }
 
 TEST_F(FieldPictureTest, TrailsLegendAndCaptionWithinAGeneration)
@@ -212,6 +212,7 @@ TEST_F(FieldPictureTest, TrailsLegendAndCaptionWithinAGeneration)
         Controller.Update();
         Trails.Record(Controller);
     }
-    ExpectGolden(DrawPicture(Controller, {TView::Field, true, true}, &Trails), "field_seed_1_generation_1_frame_150.png");
-    ExpectGolden(DrawPicture(Controller, {TView::Graph, true, true}), "graph_seed_1_generation_1_legend.png");
+    ExpectGolden(
+        DrawPicture(Controller, {minebots::View::Field, true, true}, &Trails), "field_seed_1_generation_1_frame_150.png");
+    ExpectGolden(DrawPicture(Controller, {minebots::View::Graph, true, true}), "graph_seed_1_generation_1_legend.png");
 }

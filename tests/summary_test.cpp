@@ -21,7 +21,7 @@ using ::testing::ThrowsMessage;
 
 namespace {
 
-TRunStatistics Read(const std::string& Csv, int32_t Generations)
+minebots::RunHistory Read(const std::string& Csv, int32_t Generations)
 {
     std::istringstream Stream(Csv);
     return ReadRunStatistics(Stream, Generations);
@@ -29,7 +29,7 @@ TRunStatistics Read(const std::string& Csv, int32_t Generations)
 
 TEST(RunStatisticsTest, ReadsTheRunnersRowsExactly)
 {
-    const TRunStatistics Run = Read("generation,best_fitness,average_fitness\n1,15,2.9\n2,18,7.033333333333333\n", 2);
+    const minebots::RunHistory Run = Read("generation,best_fitness,average_fitness\n1,15,2.9\n2,18,7.033333333333333\n", 2);
     EXPECT_EQ(Run.Best, (std::vector<double>{15, 18}));
     EXPECT_EQ(Run.Average, (std::vector<double>{2.9, 7.033333333333333}));
 }
@@ -52,7 +52,7 @@ TEST(RunStatisticsTest, RefusesFilesThatAreNotAWholeRun)
         {Header + "1,15,2.9\n2,1,1\n3,1,1\n", "it holds 3 of 2 generations"},
     };
     for (const auto& Case : Cases)
-        EXPECT_THAT([&] { Read(Case.Csv, 2); }, ThrowsMessage<TMinebotsError>(HasSubstr(Case.Says))) << Case.Csv;
+        EXPECT_THAT([&] { Read(Case.Csv, 2); }, ThrowsMessage<minebots::Error>(HasSubstr(Case.Says))) << Case.Csv;
 }
 
 TEST(RunStatisticsTest, AnUnfinishedRunReadsAsFarAsItGot)
@@ -60,7 +60,7 @@ TEST(RunStatisticsTest, AnUnfinishedRunReadsAsFarAsItGot)
     std::istringstream Csv("generation,best_fitness,average_fitness\n1,15,2.9\n");
     EXPECT_EQ(ReadRunStatistics(Csv, 2, TRowsWanted::AtMost).Best, (std::vector<double>{15}));
     std::istringstream Longer("generation,best_fitness,average_fitness\n1,15,2.9\n2,1,1\n3,1,1\n");
-    EXPECT_THROW(ReadRunStatistics(Longer, 2, TRowsWanted::AtMost), TMinebotsError);
+    EXPECT_THROW(ReadRunStatistics(Longer, 2, TRowsWanted::AtMost), minebots::Error);
 }
 
 TEST(SpreadTest, SampleStandardDeviationMinimumAndMaximum)
@@ -85,7 +85,8 @@ TEST(SpreadTest, SumsInTheOrderGiven)
 TEST(SummaryTest, OneRowPerConfigurationAndGenerationWithGridValuesFirst)
 {
     const TBatchPlan Plan({ParseGridAxis("dMutationRate=0.05,0.2")}, {1, 2});
-    const std::vector<TRunStatistics> Runs = {{{1, 3}, {0.5, 1}}, {{3, 5}, {1.5, 2}}, {{10, 10}, {4, 4}}, {{20, 30}, {8, 8}}};
+    const std::vector<minebots::RunHistory> Runs
+        = {{{1, 3}, {0.5, 1}}, {{3, 5}, {1.5, 2}}, {{10, 10}, {4, 4}}, {{20, 30}, {8, 8}}};
     std::ostringstream Csv;
     WriteSummaryCsv(Csv, Plan, Summarize(Plan, Runs));
     EXPECT_EQ(Csv.str(),
@@ -151,7 +152,7 @@ TEST(ManifestTest, RefusesTextThatIsNotAManifestOfThisPlan)
     std::string Tampered = ManifestJson(SomeManifest());
     Tampered.replace(Tampered.find("runs/dMutationRate=0.05,seed=1.csv"), 4, "../x");
     for (const std::string& Text : {std::string(""), std::string("{}"), std::string("[1,2]"), Tampered})
-        EXPECT_THROW(ReadManifestJson(Text), TMinebotsError) << Text;
+        EXPECT_THROW(ReadManifestJson(Text), minebots::Error) << Text;
 }
 
 TEST(ManifestTest, RefusesAManifestThatContradictsItself)
@@ -175,7 +176,7 @@ TEST(ManifestTest, RefusesAManifestThatContradictsItself)
         {Replaced("\"0.05\",\n        \"0.2\"", ""), "its grid key dMutationRate has no values"},
     };
     for (const auto& [Text, Says] : Cases)
-        EXPECT_THAT([&] { ReadManifestJson(Text); }, ThrowsMessage<TMinebotsError>(HasSubstr(Says))) << Says;
+        EXPECT_THAT([&] { ReadManifestJson(Text); }, ThrowsMessage<minebots::Error>(HasSubstr(Says))) << Says;
 }
 
 // An arena's batch: contenders as the plan's first axis, which names no setting.
@@ -201,7 +202,7 @@ TEST(ManifestTest, AnArenasManifestNamesItsContendersAndKeepsThemAsItsFirstAxis)
     EXPECT_EQ(Read.Contenders[1].Options, "{\"sigma\":0.5}");
 
     // Its records name the contender and the state kept beside the checkpoint, in a version of their own.
-    const TBatchRun& Run = Read.Plan.Runs[1];
+    const minebots::BatchRun& Run = Read.Plan.Runs[1];
     const std::string Rows = "generation,best_fitness,average_fitness\n1,3,1.5\n";
     const std::string Record = RunRecordText(Read, Run, 1, Rows, "ab12");
     EXPECT_THAT(Record, HasSubstr("\"version\": 2,"));
@@ -221,7 +222,7 @@ TEST(ManifestTest, AnArenasManifestNamesItsContendersAndKeepsThemAsItsFirstAxis)
         {Replaced("\"contender\": \"cma\"", "\"contender\": \"ga\""), "configuration 2 does not name its contender"},
     };
     for (const auto& [Text, Says] : Cases)
-        EXPECT_THAT([&] { ReadManifestJson(Text); }, ThrowsMessage<TMinebotsError>(HasSubstr(Says))) << Says;
+        EXPECT_THAT([&] { ReadManifestJson(Text); }, ThrowsMessage<minebots::Error>(HasSubstr(Says))) << Says;
 }
 
 TEST(SettingKeysTest, FindsKeysInAnyCaseAndNamesTheNearest)

@@ -13,7 +13,7 @@
 
 // The statement raises the program's error with exactly this message.
 #define EXPECT_ERROR(Statement, Message)                                                                                         \
-    EXPECT_THAT([&] { Statement; }, ::testing::ThrowsMessage<TMinebotsError>(::testing::StrEq(Message)))
+    EXPECT_THAT([&] { Statement; }, ::testing::ThrowsMessage<minebots::Error>(::testing::StrEq(Message)))
 
 // Every test starts from the shipped Params.ini and a fixed seed.
 class TSeededTest : public ::testing::Test {

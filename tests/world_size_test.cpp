@@ -38,14 +38,14 @@ TEST_F(WorldSizeTest, TooLargeSettingsNameTheSettingToBlame)
         TParams Huge = Settings;
         Huge.*Field = 2000000000;
         EXPECT_THAT([&] { CheckWorldFitsInMemory(Huge); },
-            ::testing::ThrowsMessage<TMinebotsError>(
+            ::testing::ThrowsMessage<minebots::Error>(
                 ::testing::StartsWith(std::string(Start) + "the world does not fit in memory")));
     }
     TParams Large = Settings;
     Large.iNumSweepers = 1000000; // about 1 GiB: large, but it fits
     EXPECT_NO_THROW(CheckWorldFitsInMemory(Large));
     Large.iNumSweepers = 5000000;
-    EXPECT_THROW(CheckWorldFitsInMemory(Large), TMinebotsError);
+    EXPECT_THROW(CheckWorldFitsInMemory(Large), minebots::Error);
 }
 
 TEST_F(WorldSizeTest, WorldsThatRunAtOnceCountTogether)
@@ -56,7 +56,7 @@ TEST_F(WorldSizeTest, WorldsThatRunAtOnceCountTogether)
     ASSERT_GE(Fitting, 2u);
     EXPECT_NO_THROW(CheckWorldsFitInMemory(std::vector<TParams>(Fitting, Large), "--jobs 8"));
     EXPECT_THAT([&] { CheckWorldsFitInMemory(std::vector<TParams>(Fitting + 1, Large), "--jobs 8"); },
-        ::testing::ThrowsMessage<TMinebotsError>(::testing::StartsWith(
+        ::testing::ThrowsMessage<minebots::Error>(::testing::StartsWith(
             "--jobs 8: the " + std::to_string(Fitting + 1) + " worlds that run at once do not fit in memory (they need ")));
     EXPECT_NO_THROW(CheckWorldsFitInMemory({}, "--jobs 1"));
 }

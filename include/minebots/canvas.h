@@ -10,6 +10,8 @@ struct Color {
     uint8_t Red;   // 0 to 255
     uint8_t Green; // 0 to 255
     uint8_t Blue;  // 0 to 255
+    // The same colour: tests and palettes compare them.
+    friend bool operator==(const Color&, const Color&) = default;
 };
 
 // A point of a figure in its own coordinates.

@@ -19,14 +19,6 @@ namespace minebots {
 
 namespace {
 
-TBatchPlan InternalPlan(const BatchPlan& Plan)
-{
-    std::vector<TGridAxis> Grid;
-    for (const GridAxis& Axis : Plan.Grid())
-        Grid.push_back({Axis.Key, Axis.Values});
-    return TBatchPlan(std::move(Grid), Plan.Seeds());
-}
-
 // Keeps the first failure of a batch, to raise it once the batch has ended.
 class TFailureKeeper final : public TBatchObserver {
 public:
@@ -72,15 +64,14 @@ BatchPlan::BatchPlan(const Settings& Base, std::vector<uint64_t> Seeds, std::vec
     : FGrid(std::move(Grid)), FSeeds(std::move(Seeds)), FSameFields(SameFields)
 {
     CheckPlanned(FGrid, FSeeds);
-    const TBatchPlan Plan = InternalPlan(*this);
+    const TBatchPlan Plan(FGrid, FSeeds);
     for (const std::vector<std::string>& Values : Plan.ConfigurationValues) {
         Settings Configuration = Base;
         for (size_t Axis = 0; Axis < FGrid.size(); ++Axis)
             Configuration = Configuration.With(FGrid[Axis].Key, Values[Axis]);
         FConfigurations.push_back(std::move(Configuration));
     }
-    for (const TBatchRun& Run : Plan.Runs)
-        FRuns.push_back({Run.Name, Run.Configuration, Run.Seed});
+    FRuns = Plan.Runs;
 }
 
 double WorldMemoryLimit()
@@ -99,7 +90,7 @@ void CheckWorldsFitInMemory(std::span<const Settings> AtOnce, const std::string&
     Values.reserve(AtOnce.size());
     for (const Settings& Each : AtOnce)
         Values.push_back(SettingsAccess::Values(Each));
-    Translated([&] { ::CheckWorldsFitInMemory(Values, Why); });
+    ::CheckWorldsFitInMemory(Values, Why);
 }
 
 RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations, const std::function<bool()>& ShouldStop)
@@ -119,13 +110,9 @@ std::string SummaryCsv(const BatchPlan& Plan, const std::vector<RunHistory>& His
     if (Histories.size() != Plan.Runs().size())
         throw Error("the summary needs one history for each of the " + std::to_string(Plan.Runs().size()) + " runs, not "
             + std::to_string(Histories.size()));
-    std::vector<TRunStatistics> Runs;
-    Runs.reserve(Histories.size());
-    for (const RunHistory& History : Histories)
-        Runs.push_back({History.Best, History.Average});
-    const TBatchPlan Internal = InternalPlan(Plan);
+    const TBatchPlan Internal(Plan.Grid(), Plan.Seeds());
     std::ostringstream Csv;
-    Translated([&] { WriteSummaryCsv(Csv, Internal, Summarize(Internal, Runs)); });
+    WriteSummaryCsv(Csv, Internal, Summarize(Internal, Histories));
     return Csv.str();
 }
 
@@ -137,7 +124,7 @@ std::vector<RunHistory> RunBatch(
         Jobs = UsableCores();
     std::vector<RunHistory> Histories(Runs);
     TFailureKeeper Failures;
-    ::RunBatch(
+    ::RunOnThreads(
         Runs, Jobs, [&](size_t Run) { Histories[Run] = RunOne(Plan, Run, Generations, ShouldStop); },
         [&] { return ShouldStop && ShouldStop(); }, Failures);
     if (const auto& First = Failures.First())

@@ -1,6 +1,5 @@
 #include "minebots/keeping.h"
 
-#include "api/internal_errors.h"
 #include "core/simulation/world.h"
 #include "io/checkpoint/checkpoint_writer.h"
 #include "io/runs/keeping.h"
@@ -16,7 +15,7 @@ RunKeeper::RunKeeper(const World& Kept, const KeepOptions& Options)
     Keep.OnnxPath = Options.Onnx.string();
     Keep.PagePath = Options.Page.string();
     Keep.Page = Options.PageTemplate;
-    FKeeper = Translated([&] { return std::make_unique<TRunKeeper>(*Kept.FWorld, std::move(Keep)); });
+    FKeeper = std::make_unique<TRunKeeper>(*Kept.FWorld, std::move(Keep));
 }
 
 RunKeeper::~RunKeeper() = default;
@@ -25,16 +24,16 @@ RunKeeper& RunKeeper::operator=(RunKeeper&&) noexcept = default;
 
 void RunKeeper::AfterBreeding(int32_t Generation)
 {
-    Translated([&] { FKeeper->AfterBreeding(Generation); });
+    FKeeper->AfterBreeding(Generation);
 }
 
 void RunKeeper::Finish()
 {
-    Translated([&] { FKeeper->Finish(); });
+    FKeeper->Finish();
 }
 
 CheckpointWriter::CheckpointWriter(const std::filesystem::path& Path)
-    : FWriter(Translated([&] { return std::make_unique<TCheckpointWriter>(Path); }))
+    : FWriter(std::make_unique<TCheckpointWriter>(Path))
 {
 }
 
@@ -44,7 +43,7 @@ CheckpointWriter& CheckpointWriter::operator=(CheckpointWriter&&) noexcept = def
 
 void CheckpointWriter::Save(const World& Saved)
 {
-    Translated([&] { FWriter->Save(*Saved.FWorld); });
+    FWriter->Save(*Saved.FWorld);
 }
 
 void CheckpointWriter::ForgetRun()

@@ -1,7 +1,5 @@
 #include "minebots/live_recording.h"
 
-#include "api/internal_errors.h"
-#include "api/picture_of.h"
 #include "core/raster/film.h"
 #include "core/simulation/world.h"
 #include "io/files/recording_file.h"
@@ -12,7 +10,7 @@ namespace minebots {
 LiveRecording::LiveRecording(const World& Shown)
 {
     const TController& Controller = Shown.FWorld->Controller;
-    FFilm = std::make_unique<TFilm>(TRecordChoices{}, 1, Controller.GetFieldWidth(), Controller.GetFieldHeight());
+    FFilm = std::make_unique<TFilm>(minebots::RecordOptions{}, 1, Controller.GetFieldWidth(), Controller.GetFieldHeight());
     Frame(Shown);
 }
 
@@ -33,7 +31,7 @@ int32_t LiveRecording::FrameCount() const
 
 Picture LiveRecording::LastFrame(PixelFormat Format) const
 {
-    return PictureOf(FFilm->LastFrame(), Format);
+    return FFilm->LastFrame().ToPicture(Format);
 }
 
 std::string LiveRecording::Finish()
@@ -43,10 +41,8 @@ std::string LiveRecording::Finish()
 
 RunRecording::RunRecording(const World& Shown, const RecordOptions& Options, const std::filesystem::path& File)
 {
-    FRecording = Translated([&] {
-        const TEncoderMaker MakeEncoder = EncoderForFile(File);
-        return std::make_unique<TRunRecording>(*Shown.FWorld, ChoicesOf(Options), MakeEncoder);
-    });
+    const TEncoderMaker MakeEncoder = EncoderForFile(File);
+    FRecording = std::make_unique<TRunRecording>(*Shown.FWorld, Options, MakeEncoder);
     Frame(Shown);
 }
 
@@ -56,12 +52,12 @@ RunRecording& RunRecording::operator=(RunRecording&&) noexcept = default;
 
 void RunRecording::Frame(const World& Shown)
 {
-    Translated([&] { FRecording->Frame(*Shown.FWorld); });
+    FRecording->Frame(*Shown.FWorld);
 }
 
 std::string RunRecording::Finish()
 {
-    return Translated([&] { return FRecording->Finish(); });
+    return FRecording->Finish();
 }
 
 }

@@ -1,5 +1,4 @@
-#include "api/internal_errors.h"
-#include "api/picture_of.h"
+#include "core/raster/picture.h"
 #include "core/simulation/world.h"
 #include "io/files/png_file.h"
 #include "minebots/world.h"
@@ -8,7 +7,7 @@ namespace minebots {
 
 void World::SavePicture(const std::filesystem::path& Path, const PictureOptions& Options) const
 {
-    Translated([&] { WritePngFile(DrawPicture(FWorld->Controller, PictureChoicesOf(Options)), Path); });
+    WritePngFile(DrawPicture(FWorld->Controller, Options), Path);
 }
 
 }

@@ -5,7 +5,6 @@
 #include <sstream>
 #include <variant>
 
-#include "api/internal_errors.h"
 #include "api/settings_access.h"
 #include "api/shipped_settings.h"
 #include "core/foundation/number_text.h"
@@ -26,7 +25,7 @@ LoadedSettings Read(std::string_view Text, const std::string& File, bool Strict)
     for (const TSettingsWarning& Each : Found.Found())
         Result.Warnings.push_back({File, static_cast<int>(Each.Line), Each.Text});
     if (Strict)
-        Translated([&] { Found.RefuseUnderStrict(File); });
+        Found.RefuseUnderStrict(File);
     return Result;
 }
 
@@ -42,7 +41,7 @@ void WriteValue(std::ostream& Text, double Value)
 
 const TSettingKey& KeyNamed(std::string_view Key)
 {
-    return Translated([&]() -> const TSettingKey& { return KnownKey(Key); });
+    return KnownKey(Key);
 }
 
 }
@@ -78,7 +77,7 @@ LoadedSettings Settings::FromText(std::string_view Text, bool Strict)
 
 LoadedSettings Settings::Load(const std::filesystem::path& Path, bool Strict)
 {
-    const std::string Text = Translated([&] { return ReadInputFile(Path, SettingsFileLimit); });
+    const std::string Text = ReadInputFile(Path, SettingsFileLimit);
     return Read(Text, Path.string(), Strict);
 }
 
@@ -95,7 +94,7 @@ Settings Settings::With(std::string_view Key, std::string_view Given) const
     const std::string_view Value = Trimmed(Given);
     const TSettingKey& Setting = KeyNamed(Key);
     Settings Changed(*this);
-    Translated([&] { CheckSettingValue(Setting, Value); });
+    CheckSettingValue(Setting, Value);
     ReadSetting(*Changed.FValues, Setting, Value);
     return Changed;
 }
@@ -142,12 +141,12 @@ std::string Settings::Text() const
 
 void Settings::Validate() const
 {
-    Translated([&] { CheckFirstGeneration(*FValues); });
+    CheckFirstGeneration(*FValues);
 }
 
 SettingChange SettingChange::Parse(std::string_view Text)
 {
-    const TSettingOverride Change = Translated([&] { return ParseSettingOverride(Text); });
+    const TSettingOverride Change = ParseSettingOverride(Text);
     return {Change.Key->Name, Change.Value};
 }
 

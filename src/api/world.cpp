@@ -6,8 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "api/internal_errors.h"
-#include "api/picture_of.h"
 #include "api/settings_access.h"
 #include "core/foundation/number_text.h"
 #include "core/kernels/kernel_choice.h"
@@ -43,29 +41,10 @@ TFrameOptions FrameOptionsOf(const WorldOptions& Options)
     else if (Options.MineSearch == "grid")
         Frame.MineSearch = TMineSearch::Grid;
     else if (!Options.MineSearch.empty())
-        throw TMinebotsError("the mine search is \"" + Options.MineSearch + "\"; it can be scan or grid");
+        throw minebots::Error("the mine search is \"" + Options.MineSearch + "\"; it can be scan or grid");
     Frame.SameFields = Options.SameFields;
     return Frame;
 }
-
-// The interface's canvas seen as the one the drawing knows.
-class TCanvasAdapter final : public TCanvas {
-public:
-    explicit TCanvasAdapter(Canvas& Surface) : FSurface(Surface) {}
-    void SetFontBold() override { FSurface.SetFontBold(); }
-    void TextOut(int X, int Y, const std::string& Text) override { FSurface.TextOut(X, Y, Text); }
-    void SetPenColor(TColor Color) override { FSurface.SetPenColor({Color.Red, Color.Green, Color.Blue}); }
-    void MoveTo(int X, int Y) override { FSurface.MoveTo(X, Y); }
-    void LineTo(int X, int Y) override { FSurface.LineTo(X, Y); }
-    void SetPenWidth(int Width) override { FSurface.SetPenWidth(Width); }
-    void Circle(int X, int Y, int Radius, TColor Fill) override
-    {
-        FSurface.Circle(X, Y, Radius, {Fill.Red, Fill.Green, Fill.Blue});
-    }
-
-private:
-    Canvas& FSurface;
-};
 
 // Rows handed on to a report's call, or dropped without one.
 class TRowCall final : public TRowSink {
@@ -94,17 +73,17 @@ struct Network::Inner {
 
 Network Network::Load(const std::filesystem::path& Path)
 {
-    return Network(Translated([&] { return std::make_shared<const Inner>(Inner{ReadNetworkFile(Path)}); }));
+    return Network(std::make_shared<const Inner>(Inner{ReadNetworkFile(Path)}));
 }
 
 Network Network::FromText(std::string_view Text)
 {
-    return Network(Translated([&] { return std::make_shared<const Inner>(Inner{NetworkOfText(Text)}); }));
+    return Network(std::make_shared<const Inner>(Inner{NetworkOfText(Text)}));
 }
 
 void Network::CheckFits(const Settings& Values) const
 {
-    Translated([&] { CheckNetworkFits(FInner->File, SettingsAccess::Values(Values)); });
+    CheckNetworkFits(FInner->File, SettingsAccess::Values(Values));
 }
 
 std::vector<int32_t> Network::Columns() const
@@ -128,8 +107,8 @@ double Network::Bias() const
 
 World::World(const Settings& Values, uint64_t Seed, const WorldOptions& Options) : FSettings(Values)
 {
-    const TFrameOptions Frame = Translated([&] { return FrameOptionsOf(Options); });
-    FWorld = Translated([&] { return std::make_unique<TWorld>(SettingsAccess::Values(Values), Seed, Frame); });
+    const TFrameOptions Frame = FrameOptionsOf(Options);
+    FWorld = std::make_unique<TWorld>(SettingsAccess::Values(Values), Seed, Frame);
 }
 
 World::World(std::unique_ptr<TWorld> Inner) : FWorld(std::move(Inner))
@@ -143,7 +122,7 @@ World& World::operator=(World&&) noexcept = default;
 
 World World::FromCheckpoint(std::string_view Text, const WorldOptions& Options)
 {
-    return World(Translated([&] { return WorldOfCheckpoint(ParseJsonText(Text, CheckpointBudget), FrameOptionsOf(Options)); }));
+    return World(WorldOfCheckpoint(ParseJsonText(Text, CheckpointBudget), FrameOptionsOf(Options)));
 }
 
 World World::Watching(std::string_view Network, const Settings& Values, uint64_t Seed, const WorldOptions& Options)
@@ -153,12 +132,10 @@ World World::Watching(std::string_view Network, const Settings& Values, uint64_t
 
 World World::Watching(const minebots::Network& Watched, const Settings& Values, uint64_t Seed, const WorldOptions& Options)
 {
-    World Watching(Translated([&] {
-        const TNetworkFile& File = Watched.FInner->File;
-        auto Inner = std::make_unique<TWorld>(WithNetworkShape(SettingsAccess::Values(Values), File), Seed, FrameOptionsOf(Options));
-        WatchNetwork(Inner->Controller, File.Weights);
-        return Inner;
-    }));
+    const TNetworkFile& File = Watched.FInner->File;
+    auto Inner = std::make_unique<TWorld>(WithNetworkShape(SettingsAccess::Values(Values), File), Seed, FrameOptionsOf(Options));
+    WatchNetwork(Inner->Controller, File.Weights);
+    World Watching(std::move(Inner));
     Watching.FWatched = Watched;
     return Watching;
 }
@@ -172,7 +149,7 @@ World World::StartedAgain(uint64_t Seed, const WorldOptions& Options) const
 
 World World::LoadCheckpoint(const std::filesystem::path& Path, const WorldOptions& Options)
 {
-    return World(Translated([&] { return ::LoadCheckpoint(Path, FrameOptionsOf(Options)); }));
+    return World(::LoadCheckpoint(Path, FrameOptionsOf(Options)));
 }
 
 std::string World::CheckpointText() const
@@ -185,22 +162,22 @@ std::string World::CheckpointText() const
 void World::SaveCheckpoint(const std::filesystem::path& Path) const
 {
     RefuseWithinSteeredFrame("be kept");
-    Translated([&] { ::SaveCheckpoint(*FWorld, Path); });
+    ::SaveCheckpoint(*FWorld, Path);
 }
 
 std::string World::OnnxModel() const
 {
-    return Translated([&] { return ChampionOnnx(*FWorld); });
+    return ChampionOnnx(*FWorld);
 }
 
 void World::ExportOnnx(const std::filesystem::path& Path) const
 {
-    Translated([&] { WriteWholeFile(Path, ChampionOnnx(*FWorld)); });
+    WriteWholeFile(Path, ChampionOnnx(*FWorld));
 }
 
 std::string World::BestNetworkText() const
 {
-    return Translated([&] { return JsonText(BestNetworkOf(*FWorld)); });
+    return JsonText(BestNetworkOf(*FWorld));
 }
 
 uint64_t World::Seed() const
@@ -211,21 +188,17 @@ uint64_t World::Seed() const
 void World::Step(int64_t Frames)
 {
     RefuseWithinSteeredFrame("step by itself");
-    Translated([&] {
-        for (int64_t i = 0; i < Frames; ++i)
-            FWorld->Controller.Update();
-    });
+    for (int64_t i = 0; i < Frames; ++i)
+        FWorld->Controller.Update();
 }
 
 void World::RunGeneration()
 {
     RefuseWithinSteeredFrame("step by itself");
-    Translated([&] {
-        TController& Controller = FWorld->Controller;
-        while (!Controller.AtGenerationEnd())
-            Controller.Update();
+    TController& Controller = FWorld->Controller;
+    while (!Controller.AtGenerationEnd())
         Controller.Update();
-    });
+    Controller.Update();
 }
 
 int32_t World::RunGenerations(int32_t Count, const std::function<bool()>& ShouldStop)
@@ -233,16 +206,14 @@ int32_t World::RunGenerations(int32_t Count, const std::function<bool()>& Should
     RefuseWithinSteeredFrame("step by itself");
     TController& Controller = FWorld->Controller;
     int32_t Completed = 0;
-    Translated([&] {
-        for (; Completed < Count; ++Completed) {
-            while (!Controller.AtGenerationEnd()) {
-                if (ShouldStop && ShouldStop())
-                    return;
-                Controller.Update();
-            }
+    for (; Completed < Count; ++Completed) {
+        while (!Controller.AtGenerationEnd()) {
+            if (ShouldStop && ShouldStop())
+                return Completed;
             Controller.Update();
         }
-    });
+        Controller.Update();
+    }
     return Completed;
 }
 
@@ -251,11 +222,9 @@ int32_t World::Run(int32_t Generations, const RunReport& Report)
     RefuseWithinSteeredFrame("step by itself");
     TRowCall Statistics(Report.Statistics);
     TRowCall Agents(Report.Agents);
-    return Translated([&] {
-        return ::RunGenerations(FWorld->Controller, Generations,
-            {Statistics, Report.Agents ? &Agents : nullptr, Report.Progress, Report.AfterBreeding, Report.StopRequested,
-                Report.AfterFrame});
-    });
+    return ::RunWithReport(FWorld->Controller, Generations,
+        {Statistics, Report.Agents ? &Agents : nullptr, Report.Progress, Report.AfterBreeding, Report.StopRequested,
+            Report.AfterFrame});
 }
 
 void World::StartFrom(const minebots::Network& Champion)
@@ -265,7 +234,7 @@ void World::StartFrom(const minebots::Network& Champion)
         throw Error("a run starts from a network before its first frame, not at generation "
             + std::to_string(Controller.GetGenerations()) + " frame " + std::to_string(Controller.GetTicks()));
     Champion.CheckFits(FSettings);
-    Translated([&] { StartFromNetwork(FWorld->Controller, Champion.FInner->File.Weights); });
+    StartFromNetwork(FWorld->Controller, Champion.FInner->File.Weights);
 }
 
 std::string World::Kernel() const
@@ -368,13 +337,11 @@ std::vector<double> World::Weights(size_t Sweeper) const
 
 std::vector<std::vector<double>> World::Activations(size_t Sweeper) const
 {
-    return Translated([&] {
-        const TMinesweeper& Chosen = FWorld->Controller.GetSweepers().at(Sweeper);
-        const TVector Inputs = Chosen.SensedInputs(FWorld->Controller.GetMines());
-        std::vector<std::vector<double>> Layers = Chosen.Brain.LayerOutputs(Inputs);
-        Layers.emplace(Layers.begin(), Inputs.Values().begin(), Inputs.Values().end());
-        return Layers;
-    });
+    const TMinesweeper& Chosen = FWorld->Controller.GetSweepers().at(Sweeper);
+    const TVector Inputs = Chosen.SensedInputs(FWorld->Controller.GetMines());
+    std::vector<std::vector<double>> Layers = Chosen.Brain.LayerOutputs(Inputs);
+    Layers.emplace(Layers.begin(), Inputs.Values().begin(), Inputs.Values().end());
+    return Layers;
 }
 
 minebots::Network World::SweeperNetwork(size_t Sweeper) const
@@ -391,11 +358,7 @@ size_t World::EliteCount() const
 
 std::optional<SettingsError> World::SettingsAtFault(const Error& Failure) const
 {
-    const std::optional<TSettingError> Named
-        = ::SettingsAtFault(TMinebotsError(Failure.what(), static_cast<TFault>(Failure.Kind())), FWorld->Controller);
-    if (!Named)
-        return std::nullopt;
-    return SettingsError(Named->what(), Named->Key(), Named->Value());
+    return ::SettingsAtFault(Failure, FWorld->Controller);
 }
 
 uint64_t World::StateHash() const
@@ -405,50 +368,34 @@ uint64_t World::StateHash() const
 
 void World::Draw(Canvas& Surface, View Shown) const
 {
-    TCanvasAdapter Adapter(Surface);
-    ::Render(FWorld->Controller, Shown == View::Graph ? TView::Graph : TView::Field, Adapter);
+    DrawWorld(FWorld->Controller, Shown, Surface);
 }
 
 Picture World::Render(PixelFormat Format, const PictureOptions& Options) const
 {
-    return PictureOf(DrawPicture(FWorld->Controller, PictureChoicesOf(Options)), Format);
+    return DrawPicture(FWorld->Controller, Options).ToPicture(Format);
 }
 
 std::span<const Color> World::Palette()
 {
-    static const std::array<Color, ::Palette.size()> Colors = [] {
-        std::array<Color, ::Palette.size()> Entries{};
-        for (size_t i = 0; i < Entries.size(); ++i)
-            Entries[i] = {::Palette[i].Red, ::Palette[i].Green, ::Palette[i].Blue};
-        return Entries;
-    }();
-    return Colors;
+    return ::Palette;
 }
 
 std::span<const Point> World::SweeperShape()
 {
-    static const std::array<Point, ::SweeperShape.size()> Points = [] {
-        std::array<Point, ::SweeperShape.size()> Entries{};
-        for (size_t i = 0; i < Entries.size(); ++i)
-            Entries[i] = {::SweeperShape[i].X, ::SweeperShape[i].Y};
-        return Entries;
-    }();
-    return Points;
+    return ::SweeperShape;
 }
 
 std::string World::RecordGif(const RecordOptions& Options, const std::function<bool()>& ShouldStop)
 {
-    std::string Gif = Translated([&] { return RecordRun(*FWorld, ChoicesOf(Options), ShouldStop); });
-    return Gif;
+    return RecordRun(*FWorld, Options, ShouldStop);
 }
 
 void World::Record(const std::filesystem::path& Path, const RecordOptions& Options)
 {
-    Translated([&] {
-        const TEncoderMaker MakeEncoder = EncoderForFile(Path);
-        CheckOutputPaths({{{"the recording", Path}, TOutputKind::WholeFile}});
-        WriteWholeFile(Path, RecordRun(*FWorld, ChoicesOf(Options), {}, MakeEncoder));
-    });
+    const TEncoderMaker MakeEncoder = EncoderForFile(Path);
+    CheckOutputPaths({{{"the recording", Path}, TOutputKind::WholeFile}});
+    WriteWholeFile(Path, RecordRun(*FWorld, Options, {}, MakeEncoder));
 }
 
 bool World::SameFields() const
@@ -469,13 +416,11 @@ std::vector<double> World::Evaluate(std::span<const double> Weights, bool Alone)
     for (double Weight : Weights)
         if (!std::isfinite(Weight))
             throw Error("evaluate needs finite weights, not " + std::string(TNumberText(Weight).Text()));
-    Translated([&] {
-        Controller.SetWeights(Weights);
-        if (Alone)
-            Controller.RunAlone(FWorld->Seed);
-        while (!Controller.AtGenerationEnd())
-            Controller.Update();
-    });
+    Controller.SetWeights(Weights);
+    if (Alone)
+        Controller.RunAlone(FWorld->Seed);
+    while (!Controller.AtGenerationEnd())
+        Controller.Update();
     std::vector<double> Fitness;
     for (const TMinesweeper& Sweeper : Controller.GetSweepers())
         Fitness.push_back(Sweeper.Fitness);
@@ -487,7 +432,7 @@ void World::Breed()
 {
     if (!FWorld->Controller.GetEvaluated())
         throw Error("breed follows an evaluate: no generation has been evaluated since the last breeding");
-    Translated([&] { FWorld->Controller.Breed(); });
+    FWorld->Controller.Breed();
 }
 
 void World::RefuseWithinSteeredFrame(const char* Then) const
@@ -509,8 +454,7 @@ void World::Observe(size_t Sweeper, std::span<double> Observation) const
     const TController& Controller = FWorld->Controller;
     if (Observation.size() != ObservationSize)
         throw Error("an observation has " + std::to_string(ObservationSize) + " values, not " + std::to_string(Observation.size()));
-    const std::array<double, ObservationSize> Inputs
-        = Translated([&] { return Controller.GetSweepers().at(Sweeper).Observation(Controller.GetMines()); });
+    const std::array<double, ObservationSize> Inputs = Controller.GetSweepers().at(Sweeper).Observation(Controller.GetMines());
     std::copy(Inputs.begin(), Inputs.end(), Observation.begin());
 }
 
@@ -568,13 +512,11 @@ std::vector<double> World::NetworkOutputs(std::span<const double> Inputs, std::o
     if (Sweeper && *Sweeper >= Sweepers.size())
         throw Error("there is no sweeper " + std::to_string(*Sweeper) + " of " + std::to_string(Sweepers.size()));
     std::vector<double> Outputs;
-    Translated([&] {
-        for (size_t i = 0; i < Rows; ++i) {
-            const TVector Row(Inputs.subspan(i * Width, Width));
-            const std::vector<double> Tracks = Sweepers[Sweeper.value_or(i)].Brain.LayerOutputs(Row).back();
-            Outputs.insert(Outputs.end(), Tracks.begin(), Tracks.end());
-        }
-    });
+    for (size_t i = 0; i < Rows; ++i) {
+        const TVector Row(Inputs.subspan(i * Width, Width));
+        const std::vector<double> Tracks = Sweepers[Sweeper.value_or(i)].Brain.LayerOutputs(Row).back();
+        Outputs.insert(Outputs.end(), Tracks.begin(), Tracks.end());
+    }
     return Outputs;
 }
 

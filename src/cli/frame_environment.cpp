@@ -17,7 +17,7 @@ TFrameOptions FrameOptionsFromEnvironment()
         else if (std::string_view(Search) == "grid")
             Options.MineSearch = TMineSearch::Grid;
         else
-            throw TMinebotsError("MINEBOTS_MINE_SEARCH is \"" + std::string(Search) + "\"; it can be scan or grid");
+            throw minebots::Error("MINEBOTS_MINE_SEARCH is \"" + std::string(Search) + "\"; it can be scan or grid");
     }
     return Options;
 }

@@ -11,7 +11,6 @@
 #include <stop_token>
 #include <thread>
 
-#include "api/internal_errors.h"
 #include "api/settings_access.h"
 #include "cli/command_line.h"
 #include "cli/frame_environment.h"
@@ -40,7 +39,7 @@ const char* const ManifestName = "manifest.json";
 TBatchManifest ReadManifest(const fs::path& Path)
 {
     try {
-        return minebots::Translated([&] { return ReadManifestJson(ReadInputFile(Path, ManifestFileLimit)); });
+        return ReadManifestJson(ReadInputFile(Path, ManifestFileLimit));
     } catch (const minebots::FileError&) {
         throw; // it names the file already
     } catch (const minebots::Error& Error) {
@@ -95,7 +94,7 @@ TContinuation ClaimedManifest(const TBatchFolder& Folder, const TBatchManifest& 
     if (!Folder.HoldsABatch())
         return {Wanted, true};
     try {
-        return minebots::Translated([&] { return ContinueBatch(ReadManifest(Folder.Path() / ManifestName), Wanted); });
+        return ContinueBatch(ReadManifest(Folder.Path() / ManifestName), Wanted);
     } catch (const minebots::FileError&) {
         throw;
     } catch (const minebots::Error& Error) {
@@ -104,7 +103,7 @@ TContinuation ClaimedManifest(const TBatchFolder& Folder, const TBatchManifest& 
 }
 
 // The run alone, from the settings the manifest records: the line reads no settings file.
-std::vector<std::string> RunCommand(const TBatchRequest& Request, const TBatchRun& Run)
+std::vector<std::string> RunCommand(const TBatchRequest& Request, const minebots::BatchRun& Run)
 {
     return {ProgramPath().string(), "--run-of", (fs::absolute(Request.OutDir) / ManifestName).string(), "--run", Run.Name};
 }
@@ -120,16 +119,16 @@ void ShowEvery(TBatchProgress& Progress, const std::stop_token& Stop)
 }
 
 // Returns the generations that the run's file holds.
-int32_t RunOne(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder)
+int32_t RunManifestRun(const TBatchManifest& Manifest, size_t Run, const fs::path& Folder)
 {
     return RunBatchRun(Manifest, Run, Folder, FrameOptionsFromEnvironment(), [] { return StopSignal() != 0; });
 }
 
 }
 
-TGridAxis ParseSettingGridAxis(std::string_view Text)
+minebots::GridAxis ParseSettingGridAxis(std::string_view Text)
 {
-    TGridAxis Axis = ParseGridAxis(Text);
+    minebots::GridAxis Axis = ParseGridAxis(Text);
     const std::string Given = Axis.Key + "=";
     for (const std::string& Value : Axis.Values)
         Axis.Key = minebots::SettingChange::Parse(Given + Value).Key;
@@ -139,7 +138,7 @@ TGridAxis ParseSettingGridAxis(std::string_view Text)
 int RunBatchCommand(const TBatchRequest& Request, const minebots::Settings& Loaded)
 {
     std::vector<minebots::GridAxis> Grid;
-    for (const TGridAxis& Axis : Request.Grid)
+    for (const minebots::GridAxis& Axis : Request.Grid)
         Grid.push_back({Axis.Key, Axis.Values});
     const minebots::BatchPlan Plan(Loaded, Request.Seeds, std::move(Grid), Request.SameFields);
     if (!Request.ListRuns)
@@ -151,7 +150,7 @@ int RunBatchCommand(const TBatchRequest& Request, const minebots::Settings& Load
     // The lines are made first: one that cannot be a single line stops the batch before it writes its manifest.
     std::string Lines;
     if (Request.ListRuns)
-        for (const TBatchRun& Run : Manifest.Plan.Runs)
+        for (const minebots::BatchRun& Run : Manifest.Plan.Runs)
             Lines += ShellCommand(RunCommand(Request, Run)) + '\n';
     if (Claimed.Extended)
         WriteWholeFile(Folder.Path() / ManifestName, ManifestJson(Manifest));
@@ -168,8 +167,8 @@ int RunBatchCommand(const TBatchRequest& Request, const minebots::Settings& Load
         std::jthread Clock;
         if (Terminal)
             Clock = std::jthread([&Progress](const std::stop_token& Stop) { ShowEvery(Progress, Stop); });
-        Outcome = RunBatch(
-            Manifest.Plan.Runs.size(), Request.Jobs, [&](size_t Run) { RunOne(Manifest, Run, Request.OutDir); },
+        Outcome = RunOnThreads(
+            Manifest.Plan.Runs.size(), Request.Jobs, [&](size_t Run) { RunManifestRun(Manifest, Run, Request.OutDir); },
             [] { return StopSignal() != 0; }, Progress);
     }
     // Every run stopped where its file holds whole generations; summarize can tell which are complete.
@@ -195,7 +194,7 @@ int RunListedCommand(const fs::path& ManifestPath, const std::string& Name)
 {
     const TBatchManifest Manifest = ReadManifest(ManifestPath);
     const auto& Runs = Manifest.Plan.Runs;
-    const auto Found = std::ranges::find(Runs, Name, &TBatchRun::Name);
+    const auto Found = std::ranges::find(Runs, Name, &minebots::BatchRun::Name);
     if (Found == Runs.end())
         throw minebots::Error(ManifestPath.string() + ": no run is named " + ShellQuote(Printable(Name))
             + (HasControlCharacter(Name) ? " (a control character shown as ?)" : ""));
@@ -205,7 +204,7 @@ int RunListedCommand(const fs::path& ManifestPath, const std::string& Name)
                          {{"the record of --run " + Name, Folder / RunRecordName(*Found)}, TOutputKind::WholeFile}},
         {{"--run-of", ManifestPath}});
     const TBatchFolder Shared = TBatchFolder::Shared(Folder);
-    const int32_t Reached = RunOne(Manifest, static_cast<size_t>(Found - Runs.begin()), Folder);
+    const int32_t Reached = RunManifestRun(Manifest, static_cast<size_t>(Found - Runs.begin()), Folder);
     if (const int Signal = StopSignal()) {
         std::cerr << HeadlessProgramName << ": run " << Name << " stopped by " << SignalName(Signal) << " after generation " << Reached
                   << " of " << Manifest.Generations << "; its line goes on from there\n";

@@ -16,7 +16,7 @@ inline constexpr const char* HeadlessProgramName = "minebots-headless";
 struct TBatchRequest {
     std::vector<minebots::SettingChange> Overrides; // --set, in order, before the grid's values
     int32_t Generations = 100;
-    std::vector<TGridAxis> Grid;
+    std::vector<minebots::GridAxis> Grid;
     std::vector<uint64_t> Seeds;
     size_t Jobs = 1;
     std::filesystem::path OutDir;
@@ -26,7 +26,7 @@ struct TBatchRequest {
 };
 
 // --grid KEY=V1,V2,...: a known setting (spelt as in the file) and values it can read. Raises minebots::Error.
-TGridAxis ParseSettingGridAxis(std::string_view Text);
+minebots::GridAxis ParseSettingGridAxis(std::string_view Text);
 
 // Writes the manifest, then runs the batch in threads and writes its summary, or with ListRuns
 // prints the batch as shell command lines. Loaded holds the settings file with --set applied.

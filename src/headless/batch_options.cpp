@@ -1,6 +1,5 @@
 #include "headless/batch_options.h"
 
-#include "api/internal_errors.h"
 #include "cli/command_line.h"
 #include "cli/decimal.h"
 #include "io/experiments/batch_runner.h"
@@ -13,7 +12,7 @@ namespace {
 template <typename TRead> auto Checked(const std::string& Option, const std::string& Text, TRead Read)
 {
     try {
-        return minebots::Translated([&] { return Read(Text); });
+        return Read(Text);
     } catch (const minebots::Error& Error) {
         throw CLI::ValidationError(Option, Error.what());
     }
@@ -54,8 +53,8 @@ void AddBatchOptions(CLI::App& App, TBatchOptions& Options)
                                "--grid",
                                [&Request](const std::vector<std::string>& Texts) {
                                    for (const std::string& Text : Texts) {
-                                       TGridAxis Axis = Checked("--grid", Text, ParseSettingGridAxis);
-                                       for (const TGridAxis& Earlier : Request.Grid)
+                                       minebots::GridAxis Axis = Checked("--grid", Text, ParseSettingGridAxis);
+                                       for (const minebots::GridAxis& Earlier : Request.Grid)
                                            if (Earlier.Key == Axis.Key)
                                                throw CLI::ValidationError("--grid", Axis.Key + " is given twice");
                                        Request.Grid.push_back(std::move(Axis));

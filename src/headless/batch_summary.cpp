@@ -4,7 +4,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "api/internal_errors.h"
 #include "charts/summary_chart.h"
 #include "cli/command_line.h"
 #include "headless/batch.h"
@@ -33,7 +32,8 @@ std::string NameList(const std::vector<std::string>& Names)
 // rows that the record vouches for. None while the run has none to give: no file or no record yet (it
 // has not started, runs, or was killed before its first record), or with Partial a record of no
 // generation. Raises an error for a file that cannot be read or that its record does not vouch for.
-std::optional<TRunStatistics> ReadRun(const TBatchManifest& Manifest, const TBatchRun& Run, const fs::path& Folder, bool Partial)
+std::optional<minebots::RunHistory> ReadRun(
+    const TBatchManifest& Manifest, const minebots::BatchRun& Run, const fs::path& Folder, bool Partial)
 {
     const std::optional<std::string> Text = ReadInputFileIfPresent(Folder / RunFileName(Run), RunFileLimit);
     const std::optional<std::string> Record = ReadInputFileIfPresent(Folder / RunRecordName(Run), RunFileLimit);
@@ -41,7 +41,8 @@ std::optional<TRunStatistics> ReadRun(const TBatchManifest& Manifest, const TBat
         return std::nullopt;
     const std::optional<size_t> Vouched = VouchedRowsEnd(Manifest, Run, *Record, *Text);
     std::istringstream Csv(Partial && Vouched ? Text->substr(0, *Vouched) : *Text);
-    TRunStatistics Statistics = ReadRunStatistics(Csv, Manifest.Generations, Partial ? TRowsWanted::AtMost : TRowsWanted::All);
+    minebots::RunHistory Statistics
+        = ReadRunStatistics(Csv, Manifest.Generations, Partial ? TRowsWanted::AtMost : TRowsWanted::All);
     if (!Vouched)
         throw minebots::Error("not made from the manifest's settings, or changed since: its record " + RunRecordName(Run)
             + " does not match it");
@@ -56,7 +57,7 @@ std::optional<TRunStatistics> ReadRun(const TBatchManifest& Manifest, const TBat
 // The runs that summarize takes: every run, or with Partial those that have a generation to give.
 struct TSummarizedRuns {
     TBatchPlan Plan; // of those runs, and of the configurations that they belong to
-    std::vector<TRunStatistics> Statistics;
+    std::vector<minebots::RunHistory> Statistics;
     std::vector<std::string> LeftOut; // the runs that have no generation to give yet
 };
 
@@ -67,9 +68,9 @@ std::optional<TSummarizedRuns> ReadRuns(const TBatchManifest& Manifest, const fs
     std::vector<size_t> Taken;
     std::vector<std::string> Missing;
     for (size_t r = 0; r < Manifest.Plan.Runs.size(); ++r) {
-        const TBatchRun& Run = Manifest.Plan.Runs[r];
+        const minebots::BatchRun& Run = Manifest.Plan.Runs[r];
         try {
-            std::optional<TRunStatistics> Statistics = minebots::Translated([&] { return ReadRun(Manifest, Run, Folder, Partial); });
+            std::optional<minebots::RunHistory> Statistics = ReadRun(Manifest, Run, Folder, Partial);
             if (Statistics) {
                 Taken.push_back(r);
                 Runs.Statistics.push_back(std::move(*Statistics));
@@ -92,12 +93,12 @@ std::optional<TSummarizedRuns> ReadRuns(const TBatchManifest& Manifest, const fs
 }
 
 // The generations that every run has reached; the runs cut back to them.
-size_t CutToCommonGenerations(std::vector<TRunStatistics>& Runs)
+size_t CutToCommonGenerations(std::vector<minebots::RunHistory>& Runs)
 {
     size_t Reached = Runs.empty() ? 0 : Runs.front().Best.size();
-    for (const TRunStatistics& Run : Runs)
+    for (const minebots::RunHistory& Run : Runs)
         Reached = std::min(Reached, Run.Best.size());
-    for (TRunStatistics& Run : Runs) {
+    for (minebots::RunHistory& Run : Runs) {
         Run.Best.resize(Reached);
         Run.Average.resize(Reached);
     }
@@ -105,7 +106,7 @@ size_t CutToCommonGenerations(std::vector<TRunStatistics>& Runs)
 }
 
 // Each configuration's runs by seed, with the best fitness of the last generation that all reached.
-std::vector<TSeedValues> LastBestBySeed(const TBatchPlan& Plan, const std::vector<TRunStatistics>& Runs)
+std::vector<TSeedValues> LastBestBySeed(const TBatchPlan& Plan, const std::vector<minebots::RunHistory>& Runs)
 {
     std::vector<TSeedValues> BySeed(Plan.ConfigurationValues.size());
     for (size_t r = 0; r < Runs.size(); ++r)

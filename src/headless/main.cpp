@@ -41,7 +41,7 @@ struct TOptions {
     std::string PopulationFrom;
     std::string WatchPath;
     TKeepOptions Keep;
-    TRecordOptions Record;
+    TRecordRequest Record;
     bool SameFields = false;
 };
 
@@ -178,7 +178,7 @@ int RunWorld(minebots::World& World, const TOptions& Options)
     return ExitStatus::Success;
 }
 
-int Run(const TOptions& Options, const TBatchOptions& Batch)
+int RunProgram(const TOptions& Options, const TBatchOptions& Batch)
 {
     if (Batch.Summarize->parsed())
         return SummarizeCommand(Batch.SummarizeFolder, Batch.SummarizePartial);
@@ -286,7 +286,7 @@ int main(int argc, char** argv)
     }
 
     try {
-        return Run(Options, Batch);
+        return RunProgram(Options, Batch);
     } catch (const std::bad_alloc&) {
         std::cout.flush();
         std::cerr << HeadlessProgramName << ": the run does not fit in the memory this program may take\n";

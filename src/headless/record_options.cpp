@@ -26,7 +26,7 @@ std::vector<int32_t> GenerationList(const std::string& Text)
 
 }
 
-void AddRecordOptions(TCommandLine& CommandLine, TRecordOptions& Options)
+void AddRecordOptions(TCommandLine& CommandLine, TRecordRequest& Options)
 {
     CLI::App& App = CommandLine.App();
     CommandLine.AddPath("--record", Options.Path,

@@ -6,9 +6,9 @@
 #include "minebots/picture.h"
 
 // --record FILE.gif|FILE.webm and the choices of what it holds.
-struct TRecordOptions {
+struct TRecordRequest {
     std::string Path;
     minebots::RecordOptions Choices;
 };
 
-void AddRecordOptions(TCommandLine& CommandLine, TRecordOptions& Options);
+void AddRecordOptions(TCommandLine& CommandLine, TRecordRequest& Options);

@@ -27,7 +27,7 @@ TPoint NodeAt(int Column, int Columns, int Index, int Count, int Width, int Heig
     return {static_cast<int>(std::lround(X)), static_cast<int>(std::lround(Margin + Row * (Index + 0.5)))};
 }
 
-TColor Mix(TColor Colour, double Share)
+minebots::Color Mix(minebots::Color Colour, double Share)
 {
     const auto Channel = [Share](uint8_t Value) { return static_cast<uint8_t>(std::lround(255 + (Value - 255) * Share)); };
     return {Channel(Colour.Red), Channel(Colour.Green), Channel(Colour.Blue)};
@@ -56,7 +56,7 @@ int WeightWidth(double Weight)
     return static_cast<int>(std::clamp(1 + std::lround(std::fabs(Weight) * 2), 1L, 7L));
 }
 
-TColor ActivationColor(double Activation)
+minebots::Color ActivationColor(double Activation)
 {
     const double Share = std::clamp(std::fabs(Activation), 0.0, 1.0);
     return Mix(Activation < 0 ? NegativeWeight : PositiveWeight, Share);
@@ -77,7 +77,7 @@ std::string OutputLabel(int32_t Output)
 namespace {
 
 // Columns: the nodes of every column but the bias nodes; Weights in flat order, each neuron's bias weight last.
-void DrawColumns(TCanvas& Canvas, std::span<const int32_t> ColumnNodes, std::span<const double> Weights, double Bias,
+void DrawColumns(minebots::Canvas& Canvas, std::span<const int32_t> ColumnNodes, std::span<const double> Weights, double Bias,
     const std::vector<std::vector<double>>& Activations, int Width, int Height)
 {
     const int Columns = static_cast<int>(ColumnNodes.size());
@@ -133,7 +133,7 @@ void DrawColumns(TCanvas& Canvas, std::span<const int32_t> ColumnNodes, std::spa
 }
 
 void DrawNetwork(
-    TCanvas& Canvas, const TNeuralNet& Net, const std::vector<std::vector<double>>& Activations, int Width, int Height)
+    minebots::Canvas& Canvas, const TNeuralNet& Net, const std::vector<std::vector<double>>& Activations, int Width, int Height)
 {
     std::vector<int32_t> Columns{Net.InputCount};
     for (const TNeuronLayer& Layer : Net.Layers)
@@ -142,7 +142,8 @@ void DrawNetwork(
 }
 
 void DrawNetwork(
-    TCanvas& Canvas, const minebots::Network& Net, const std::vector<std::vector<double>>& Activations, int Width, int Height)
+    minebots::Canvas& Canvas, const minebots::Network& Net, const std::vector<std::vector<double>>& Activations, int Width,
+    int Height)
 {
     DrawColumns(Canvas, Net.Columns(), Net.Weights(), Net.Bias(), Activations, Width, Height);
 }

@@ -18,7 +18,7 @@ template <typename TDraw> void PaintScaled(QImage& Picture, QSize Field, TDraw&&
     Draw(Canvas);
 }
 
-template <typename TShown, typename TView> QImage Rendered(const TShown& Shown, TView View, int Width, int Height)
+template <typename TShown> QImage Rendered(const TShown& Shown, minebots::View View, int Width, int Height)
 {
     QImage Picture(Width, Height, QImage::Format_RGB32);
     PaintPicture(Shown, View, Picture);
@@ -37,13 +37,13 @@ QImage RenderPicture(const minebots::World& World, minebots::View View, int Widt
     return Rendered(World, View, Width, Height);
 }
 
-void PaintPicture(const TController& Controller, TView View, QImage& Picture)
+void PaintPicture(const TController& Controller, minebots::View View, QImage& Picture)
 {
     PaintScaled(Picture, QSize(Controller.GetFieldWidth(), Controller.GetFieldHeight()),
-        [&](TQtCanvas& Canvas) { Render(Controller, View, Canvas); });
+        [&](TQtCanvas& Canvas) { DrawWorld(Controller, View, Canvas); });
 }
 
-QImage RenderPicture(const TController& Controller, TView View, int Width, int Height)
+QImage RenderPicture(const TController& Controller, minebots::View View, int Width, int Height)
 {
     return Rendered(Controller, View, Width, Height);
 }

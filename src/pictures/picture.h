@@ -9,5 +9,5 @@
 void PaintPicture(const minebots::World& World, minebots::View View, QImage& Picture);
 QImage RenderPicture(const minebots::World& World, minebots::View View, int Width, int Height);
 // The same of a controller, whose state a test may set as no run would.
-void PaintPicture(const TController& Controller, TView View, QImage& Picture);
-QImage RenderPicture(const TController& Controller, TView View, int Width, int Height);
+void PaintPicture(const TController& Controller, minebots::View View, QImage& Picture);
+QImage RenderPicture(const TController& Controller, minebots::View View, int Width, int Height);

@@ -27,15 +27,10 @@ void TQtCanvas::TextOut(int X, int Y, const std::string& Text)
     FPainter.setPen(LinePen);
 }
 
-void TQtCanvas::SetPenColor(TColor Color)
+void TQtCanvas::SetPenColor(minebots::Color Color)
 {
     FPenColor = QColor(Color.Red, Color.Green, Color.Blue);
     FPainter.setPen(QPen(FPenColor, FPenWidth));
-}
-
-void TQtCanvas::SetPenColor(minebots::Color Color)
-{
-    SetPenColor(TColor{Color.Red, Color.Green, Color.Blue});
 }
 
 void TQtCanvas::SetPenWidth(int Width)
@@ -44,7 +39,7 @@ void TQtCanvas::SetPenWidth(int Width)
     FPainter.setPen(QPen(FPenColor, FPenWidth));
 }
 
-void TQtCanvas::Circle(int X, int Y, int Radius, TColor Fill)
+void TQtCanvas::Circle(int X, int Y, int Radius, minebots::Color Fill)
 {
     const QPen LinePen = FPainter.pen();
     FPainter.setPen(QPen(FPenColor, 1));
@@ -52,11 +47,6 @@ void TQtCanvas::Circle(int X, int Y, int Radius, TColor Fill)
     FPainter.drawEllipse(QPoint(X, Y), Radius, Radius);
     FPainter.setBrush(Qt::NoBrush);
     FPainter.setPen(LinePen);
-}
-
-void TQtCanvas::Circle(int X, int Y, int Radius, minebots::Color Fill)
-{
-    Circle(X, Y, Radius, TColor{Fill.Red, Fill.Green, Fill.Blue});
 }
 
 void TQtCanvas::MoveTo(int X, int Y)

@@ -60,7 +60,7 @@ std::vector<TRank> RankConfigurations(const std::vector<TConfigurationSummary>& 
 void WriteRankingCsv(std::ostream& Csv, const TBatchPlan& Plan, const std::vector<TRank>& Ranking, size_t Generation, bool Paired)
 {
     Csv << "rank,";
-    for (const TGridAxis& Axis : Plan.Grid)
+    for (const minebots::GridAxis& Axis : Plan.Grid)
         Csv << Axis.Key << ',';
     Csv << "generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value" << (Paired ? ",paired_p_value\n" : "\n");
     for (size_t r = 0; r < Ranking.size(); ++r) {
@@ -80,7 +80,7 @@ std::string RankingTable(const TBatchPlan& Plan, const std::vector<TRank>& Ranki
 {
     std::vector<std::vector<std::string>> Rows;
     std::vector<std::string> Header = {"rank"};
-    for (const TGridAxis& Axis : Plan.Grid)
+    for (const minebots::GridAxis& Axis : Plan.Grid)
         Header.push_back(Axis.Key);
     Header.insert(Header.end(), {"runs", "mean", "sd", "95 % interval", "p"});
     if (Paired)

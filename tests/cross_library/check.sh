@@ -12,8 +12,8 @@ if ! echo '#include <random>' | clang++ -std=c++20 -stdlib=libc++ -x c++ -fsynta
 fi
 files=("$source/tests/cross_library/engine_words.cpp" "$source/src/io/checkpoint/engine_state.cpp"
   "$source/src/core/foundation/random.cpp")
-g++ -std=c++20 -I"$source/src" "${files[@]}" -o "$work/libstdcxx"
-clang++ -std=c++20 -stdlib=libc++ -I"$source/src" "${files[@]}" -o "$work/libcxx"
+g++ -std=c++20 -I"$source/src" -I"$source/include" "${files[@]}" -o "$work/libstdcxx"
+clang++ -std=c++20 -stdlib=libc++ -I"$source/src" -I"$source/include" "${files[@]}" -o "$work/libcxx"
 "$headless" --seed 5 --generations 2 --checkpoint "$work/run.json" --csv /dev/null
 # The runner writes each word of "random" on a line of its own.
 sed -n '/"random": \[/,/\]/p' "$work/run.json" | grep -o '[0-9]\+' >"$work/words.txt"

@@ -67,7 +67,7 @@ void TMinesweeper::Update(const TMineField& Mines)
     Sense(Closest, FInputs);
     Brain.Update(FInputs, FOutputs);
     if (FOutputs.Count() < FSettings.iNumOutputs)
-        throw TMinebotsError(InvalidOutputCountMessage, TFault::InvalidOutputCount);
+        throw minebots::Error(InvalidOutputCountMessage, minebots::Fault::InvalidOutputCount);
     LeftTrack = FOutputs.GetValue(0);
     RightTrack = FOutputs.GetValue(1);
     Drive();

@@ -2,12 +2,12 @@
 
 void RaiseIndexError(int Index)
 {
-    throw TMinebotsError("List index out of bounds (" + std::to_string(Index) + ")", TFault::IndexOutOfBounds);
+    throw minebots::Error("List index out of bounds (" + std::to_string(Index) + ")", minebots::Fault::IndexOutOfBounds);
 }
 
 void RaiseDivisionError(double Numerator)
 {
     if (Numerator == 0)
-        throw TMinebotsError(InvalidOperationMessage, TFault::InvalidOperation);
-    throw TMinebotsError(DivisionByZeroMessage, TFault::DivisionByZero);
+        throw minebots::Error(InvalidOperationMessage, minebots::Fault::InvalidOperation);
+    throw minebots::Error(DivisionByZeroMessage, minebots::Fault::DivisionByZero);
 }

@@ -6,7 +6,8 @@ const TSettingKey& KnownKey(std::string_view Name)
 {
     if (const TSettingKey* Key = FindSettingKey(Name))
         return *Key;
-    throw TSettingError("unknown setting \"" + std::string(Name) + "\" (did you mean " + NearestSettingKey(Name).Name + "?)",
+    throw minebots::SettingsError(
+        "unknown setting \"" + std::string(Name) + "\" (did you mean " + NearestSettingKey(Name).Name + "?)",
         std::string(Name), "");
 }
 
@@ -24,14 +25,14 @@ void CheckSettingValue(const TSettingKey& Key, std::string_view Value)
     else
         Message.append("=\"").append(Value.substr(0, QuotedStart)).append("\u2026\" (").append(std::to_string(Value.size())).append(" characters)");
     Message.append(" is not ").append(std::holds_alternative<int32_t TParams::*>(Key.Field) ? "an integer" : "a real number");
-    throw TSettingError(Message + " by the settings file's rules", Key.Name, std::string(Value));
+    throw minebots::SettingsError(Message + " by the settings file's rules", Key.Name, std::string(Value));
 }
 
 TSettingOverride ParseSettingOverride(std::string_view Text)
 {
     const size_t Equals = Text.find('=');
     if (Equals == std::string_view::npos)
-        throw TMinebotsError("\"" + std::string(Text) + "\" is not KEY=VALUE");
+        throw minebots::Error("\"" + std::string(Text) + "\" is not KEY=VALUE");
     const TSettingKey& Key = KnownKey(Text.substr(0, Equals));
     const std::string_view Value = Text.substr(Equals + 1);
     CheckSettingValue(Key, Value);

@@ -13,14 +13,14 @@ struct TSettingOverride {
     std::string Value; // as written, read by the file's value rules
 };
 
-// The setting of that key, whatever its case; raises TSettingError naming the nearest one when there is none.
+// The setting of that key, whatever its case; raises minebots::SettingsError naming the nearest one when there is none.
 const TSettingKey& KnownKey(std::string_view Name);
 
 // Reads "KEY=VALUE". Unlike the file, it refuses an unknown key (naming the nearest one) and a
-// value that the rules cannot read: raises TMinebotsError.
+// value that the rules cannot read: raises minebots::Error.
 TSettingOverride ParseSettingOverride(std::string_view Text);
 
-// Checks that Value reads as a value of Key; raises TSettingError otherwise.
+// Checks that Value reads as a value of Key; raises minebots::SettingsError otherwise.
 void CheckSettingValue(const TSettingKey& Key, std::string_view Value);
 
 void ApplySettingOverrides(TParams& Settings, const std::vector<TSettingOverride>& Overrides);

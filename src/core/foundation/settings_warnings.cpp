@@ -44,7 +44,7 @@ void TSettingsWarnings::RefuseUnderStrict(const std::string& File) const
 {
     if (Empty())
         return;
-    throw TSettingError((File.empty() ? "" : File + ": ") + TextOf(FFirst.front()) + " (" + CountOf(FCount)
+    throw minebots::SettingsError((File.empty() ? "" : File + ": ") + TextOf(FFirst.front()) + " (" + CountOf(FCount)
             + ", and --strict makes warnings an error)",
         "", "");
 }

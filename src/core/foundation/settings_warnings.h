@@ -26,7 +26,7 @@ public:
     std::vector<TSettingsWarning> Found() const;
     // The same as text: "line 3: ...", then "and 2 more warnings".
     std::vector<std::string> Lines() const;
-    // Any warning is an error under --strict: raises TSettingError of no one setting, naming File
+    // Any warning is an error under --strict: raises minebots::SettingsError of no one setting, naming File
     // (where not empty) and the first warning, when there is one.
     void RefuseUnderStrict(const std::string& File) const;
 

@@ -10,7 +10,7 @@ namespace {
 int32_t AtLeastOne(const char* What, int32_t Value)
 {
     if (Value < 1)
-        throw TMinebotsError(std::string(What) + " must be at least 1, not " + std::to_string(Value));
+        throw minebots::Error(std::string(What) + " must be at least 1, not " + std::to_string(Value));
     return Value;
 }
 

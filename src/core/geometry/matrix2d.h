@@ -2,10 +2,10 @@
 
 #include <span>
 
-struct TShapePoint {
-    double X;
-    double Y;
-};
+#include "minebots/canvas.h"
+
+// The interface's point.
+using TShapePoint = minebots::Point;
 
 // Row by row; row 3 carries the translation.
 struct TMatrix3x3 {

@@ -87,8 +87,8 @@ TKernelChoice KernelNamed(std::string_view Name)
     for (const TFrameKernel* Kernel : Kernels)
         if (Name == Kernel->Name) {
             if (!KernelRunsHere(*Kernel))
-                throw TMinebotsError("The " + std::string(Name) + " kernel needs a CPU feature this machine lacks");
+                throw minebots::Error("The " + std::string(Name) + " kernel needs a CPU feature this machine lacks");
             return Kernel;
         }
-    throw TMinebotsError("No frame kernel is named \"" + std::string(Name) + "\"; there are " + KnownNames());
+    throw minebots::Error("No frame kernel is named \"" + std::string(Name) + "\"; there are " + KnownNames());
 }

@@ -26,8 +26,9 @@ struct TLayerShape {
 void CheckCount(const char* Setting, int32_t Value)
 {
     if (Value < 0)
-        throw TSettingError(std::string(Setting) + " is " + std::to_string(Value) + ": a network count cannot be negative", Setting,
-            std::to_string(Value));
+        throw minebots::SettingsError(
+            std::string(Setting) + " is " + std::to_string(Value) + ": a network count cannot be negative",
+            Setting, std::to_string(Value));
 }
 
 // Each neuron's net input: FixedInputs inputs, or with 0 the layer's count. The shipped network's
@@ -50,7 +51,7 @@ template <int FixedInputs> void NetInputs(const TNeuronLayer& Layer, const doubl
 [[gnu::always_inline]] inline double Activation(double NetInput, double Response)
 {
     if (std::isnan(NetInput))
-        throw TMinebotsError(InvalidOperationMessage, TFault::InvalidOperation);
+        throw minebots::Error(InvalidOperationMessage, minebots::Fault::InvalidOperation);
     if (Response == 0)
         RaiseDivisionError(NetInput);
     // A large |NetInput| saturates to 0 or 1: exp overflows to infinity, which is harmless here.
@@ -76,7 +77,7 @@ int32_t NetworkWeightCount(const TParams& Settings)
     const int64_t PerMiddleLayer = Neurons * (Neurons + 1);
     const int64_t MiddleLayers = std::max(Settings.iNumHidden - 1, 0);
     if (Total > Limit || (PerMiddleLayer > 0 && MiddleLayers > (Limit - Total) / PerMiddleLayer))
-        throw TMinebotsError("The network would have more than " + std::to_string(Limit) + " weights, too many to hold");
+        throw minebots::Error("The network would have more than " + std::to_string(Limit) + " weights, too many to hold");
     return static_cast<int32_t>(Total + MiddleLayers * PerMiddleLayer);
 }
 
@@ -166,7 +167,7 @@ void TNeuralNet::RunLayer(const TNeuronLayer& Layer, const double* LayerInputs, 
 void TNeuralNet::Update(const TVector& Inputs, TVector& Outputs)
 {
     if (Inputs.Count() != InputCount)
-        throw TMinebotsError(InvalidInputCountMessage, TFault::InvalidInputCount);
+        throw minebots::Error(InvalidInputCountMessage, minebots::Fault::InvalidInputCount);
 
     // Each layer reads the previous layer's outputs and writes the other scratch buffer.
     const double* LayerInputs = Inputs.Values().data();
@@ -184,7 +185,7 @@ void TNeuralNet::Update(const TVector& Inputs, TVector& Outputs)
 std::vector<std::vector<double>> TNeuralNet::LayerOutputs(const TVector& Inputs) const
 {
     if (Inputs.Count() != InputCount)
-        throw TMinebotsError(InvalidInputCountMessage, TFault::InvalidInputCount);
+        throw minebots::Error(InvalidInputCountMessage, minebots::Fault::InvalidInputCount);
     std::vector<std::vector<double>> Outputs;
     Outputs.reserve(Layers.size());
     const double* LayerInputs = Inputs.Values().data();

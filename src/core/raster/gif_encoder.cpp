@@ -31,7 +31,7 @@ TGifEncoder::TGifEncoder(int Width, int Height, int DelayHundredths)
     FBytes += static_cast<char>(0x80 | 0x70 | (ColourBits - 1));
     FBytes += '\0'; // background: the first colour
     FBytes += '\0'; // square pixels
-    for (const TColor& Color : Palette)
+    for (const minebots::Color& Color : Palette)
         FBytes.append({static_cast<char>(Color.Red), static_cast<char>(Color.Green), static_cast<char>(Color.Blue)});
     // Loop forever.
     FBytes.append("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);

@@ -1,8 +1,8 @@
 #include "core/raster/palette.h"
 
-TInk InkOf(TColor Color)
+TInk InkOf(minebots::Color Color)
 {
-    const auto Distance = [&](const TColor& Entry) {
+    const auto Distance = [&](const minebots::Color& Entry) {
         const auto Square = [](int Difference) { return Difference * Difference; };
         return Square(Entry.Red - Color.Red) + Square(Entry.Green - Color.Green) + Square(Entry.Blue - Color.Blue);
     };

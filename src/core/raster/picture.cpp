@@ -103,14 +103,14 @@ void DrawCaption(const TController& Controller, TRaster& Raster)
 
 }
 
-TRaster DrawPicture(const TController& Controller, const TPictureChoices& Choices, const TTrailHistory* Trails)
+TRaster DrawPicture(const TController& Controller, const minebots::PictureOptions& Choices, const TTrailHistory* Trails)
 {
     TRaster Raster(Controller.GetFieldWidth(), Controller.GetFieldHeight());
-    const bool Field = Choices.View == TView::Field;
+    const bool Field = Choices.Shown == minebots::View::Field;
     if (Trails != nullptr && Field)
         Trails->Draw(Controller, Raster);
     TRasterCanvas Canvas(Raster);
-    Render(Controller, Choices.View, Canvas);
+    DrawWorld(Controller, Choices.Shown, Canvas);
     if (Choices.Legend)
         DrawLegend(Raster, Field ? std::span<const TLegendEntry>(FieldLegend).first(Trails != nullptr ? 4 : 3) : GraphLegend);
     if (Choices.Caption)

@@ -147,8 +147,13 @@ std::vector<uint8_t> TRaster::Rgb() const
     std::vector<uint8_t> Colors;
     Colors.reserve(FPixels.size() * 3);
     for (const uint8_t Ink : FPixels) {
-        const TColor& Color = Palette[Ink];
+        const minebots::Color& Color = Palette[Ink];
         Colors.insert(Colors.end(), {Color.Red, Color.Green, Color.Blue});
     }
     return Colors;
+}
+
+minebots::Picture TRaster::ToPicture(minebots::PixelFormat Format) const
+{
+    return {FWidth, FHeight, Format, Format == minebots::PixelFormat::Rgb ? Rgb() : FPixels};
 }

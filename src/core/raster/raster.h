@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/raster/palette.h"
+#include "minebots/picture.h"
 
 struct TPixel {
     int X;
@@ -40,6 +41,8 @@ public:
 
     // Red, green and blue of every pixel, row by row.
     std::vector<uint8_t> Rgb() const;
+    // The interface's picture of these pixels, in Format.
+    minebots::Picture ToPicture(minebots::PixelFormat Format) const;
 
 private:
     int FWidth;

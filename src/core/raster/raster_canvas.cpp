@@ -14,7 +14,7 @@ void TRasterCanvas::LineTo(int X, int Y)
     FPen = {X, Y};
 }
 
-void TRasterCanvas::Circle(int X, int Y, int Radius, TColor Fill)
+void TRasterCanvas::Circle(int X, int Y, int Radius, minebots::Color Fill)
 {
     FRaster.FillCircle({X, Y}, Radius, InkOf(Fill));
     FRaster.OutlineCircle({X, Y}, Radius, 1, FInk);

@@ -1,21 +1,21 @@
 #pragma once
 
 #include "core/raster/raster.h"
-#include "core/simulation/canvas.h"
+#include "core/simulation/colors.h"
 
 // The drawing's canvas on a raster, by the window's rules: text on an opaque white cell, lines of
 // the pen's width, colours as the palette's nearest.
-class TRasterCanvas final : public TCanvas {
+class TRasterCanvas final : public minebots::Canvas {
 public:
     explicit TRasterCanvas(TRaster& Raster) : FRaster(Raster) {}
 
     void SetFontBold() override { FBold = true; }
     void TextOut(int X, int Y, const std::string& Text) override;
-    void SetPenColor(TColor Color) override { FInk = InkOf(Color); }
+    void SetPenColor(minebots::Color Color) override { FInk = InkOf(Color); }
     void MoveTo(int X, int Y) override { FPen = {X, Y}; }
     void LineTo(int X, int Y) override;
     void SetPenWidth(int Width) override { FWidth = Width; }
-    void Circle(int X, int Y, int Radius, TColor Fill) override;
+    void Circle(int X, int Y, int Radius, minebots::Color Fill) override;
 
 private:
     TRaster& FRaster;

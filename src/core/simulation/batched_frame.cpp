@@ -120,7 +120,7 @@ int32_t TBatchedFrame::GatherGroup(
     return Blocks;
 }
 
-void TBatchedFrame::Run(
+void TBatchedFrame::StepSweepers(
     const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, const TMineField& Mines, const TTouched& Touched)
 {
     const auto* MineData = Mines.Coordinates();

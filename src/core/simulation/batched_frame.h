@@ -26,7 +26,8 @@ public:
 
     // Called right after sweeper Sweeper touched Mine; it moves the mine.
     using TTouched = std::function<void(int32_t Sweeper, int32_t Mine)>;
-    void Run(const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, const TMineField& Mines, const TTouched& Touched);
+    void StepSweepers(
+        const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, const TMineField& Mines, const TTouched& Touched);
     // The same with a field for each sweeper, Fields[i] for sweeper i, all of one mine count: the
     // lanes run the networks side by side, and each sweeper senses and touches its own field only.
     void RunApart(const TFrameKernel& Kernel, std::span<TMinesweeper> Sweepers, std::span<const TMineField> Fields,

@@ -9,7 +9,7 @@ namespace {
 void CheckStart(const TController& Controller, const TVector& Weights)
 {
     if (Controller.GetGenerations() != 0 || Controller.GetTicks() != 0 || Weights.Count() != Controller.GetWeightsPerSweeper())
-        throw TMinebotsError("a run starts from a network of its own shape, before its first frame");
+        throw minebots::Error("a run starts from a network of its own shape, before its first frame");
 }
 
 }

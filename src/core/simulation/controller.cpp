@@ -12,7 +12,9 @@ std::vector<TMinesweeper> CreateSweepers(const TParams& Settings, TRandom& Rando
     CheckWorldFitsInMemory(Settings);
     const int32_t Count = Settings.iNumSweepers;
     if (Count < 1)
-        throw TSettingError("iNumSweepers is " + std::to_string(Count) + ": at least one sweeper is needed", "iNumSweepers", std::to_string(Count));
+        throw minebots::SettingsError(
+            "iNumSweepers is " + std::to_string(Count) + ": at least one sweeper is needed",
+            "iNumSweepers", std::to_string(Count));
     std::vector<TMinesweeper> Sweepers;
     Sweepers.reserve(static_cast<size_t>(Count));
     for (int32_t i = 0; i < Count; ++i)
@@ -24,8 +26,9 @@ int32_t CountWeights(const TMinesweeper& Sweeper, const TParams& Settings)
 {
     const int32_t Count = Sweeper.WeightCount();
     if (Count < 1)
-        throw TSettingError("The network has no weights: iNumOutputs is " + std::to_string(Settings.iNumOutputs), "iNumOutputs",
-            std::to_string(Settings.iNumOutputs));
+        throw minebots::SettingsError(
+            "The network has no weights: iNumOutputs is " + std::to_string(Settings.iNumOutputs),
+            "iNumOutputs", std::to_string(Settings.iNumOutputs));
     return Count;
 }
 
@@ -104,7 +107,7 @@ void TController::Update()
 void TController::RunFrame()
 {
     if (const TKernelChoice Stepping = SteppingKernel()) {
-        FBatch.Run(*Stepping, Sweepers, Mines, [this](int32_t Sweeper, int32_t Mine) { Touched(Sweeper, Mine); });
+        FBatch.StepSweepers(*Stepping, Sweepers, Mines, [this](int32_t Sweeper, int32_t Mine) { Touched(Sweeper, Mine); });
     } else {
         for (int32_t i = 0; i < SweeperCount; ++i) {
             TMinesweeper& Sweeper = Sweepers[static_cast<size_t>(i)];

@@ -15,18 +15,19 @@ int ToPixel(double Coordinate)
 
 namespace {
 
-void MoveTo(TCanvas& Canvas, const TShapePoint& Point)
+void MoveTo(minebots::Canvas& Canvas, const TShapePoint& Point)
 {
     Canvas.MoveTo(ToPixel(Point.X), ToPixel(Point.Y));
 }
 
-void LineTo(TCanvas& Canvas, const TShapePoint& Point)
+void LineTo(minebots::Canvas& Canvas, const TShapePoint& Point)
 {
     Canvas.LineTo(ToPixel(Point.X), ToPixel(Point.Y));
 }
 
 // Moves to the first point and draws through the others.
-template <size_t N> void DrawFigure(TCanvas& Canvas, const std::array<TShapePoint, N>& Points, std::initializer_list<int> Indices)
+template <size_t N>
+void DrawFigure(minebots::Canvas& Canvas, const std::array<TShapePoint, N>& Points, std::initializer_list<int> Indices)
 {
     MoveTo(Canvas, Points[static_cast<size_t>(*Indices.begin())]);
     for (auto Index = Indices.begin() + 1; Index != Indices.end(); ++Index)
@@ -39,7 +40,7 @@ template <size_t N> void DrawFigure(TCanvas& Canvas, const std::array<TShapePoin
 // Where every vertex has a column of its own, every vertex is drawn.
 class TColumnPolyline {
 public:
-    TColumnPolyline(TCanvas& Canvas, int X, int Y) : FCanvas(Canvas), FX(X), FPenY(Y) { Canvas.MoveTo(X, Y); }
+    TColumnPolyline(minebots::Canvas& Canvas, int X, int Y) : FCanvas(Canvas), FX(X), FPenY(Y) { Canvas.MoveTo(X, Y); }
 
     void LineTo(int X, int Y)
     {
@@ -66,7 +67,7 @@ public:
             }
     }
 
-    TCanvas& FCanvas;
+    minebots::Canvas& FCanvas;
     int FX;
     int FPenY;
     int FLow = 0;
@@ -77,7 +78,7 @@ public:
 
 // The curve is drawn one row up: its baseline, y = Height, would lie just below a picture of
 // Height rows, and every value 0 with it. Rounding first keeps every vertex where it was, a row up.
-void DrawCurve(TCanvas& Canvas, TColor Color, const TVector& History, double Step, double Scale, int32_t Height)
+void DrawCurve(minebots::Canvas& Canvas, minebots::Color Color, const TVector& History, double Step, double Scale, int32_t Height)
 {
     Canvas.SetPenColor(Color);
     double X = 0;
@@ -89,7 +90,7 @@ void DrawCurve(TCanvas& Canvas, TColor Color, const TVector& History, double Ste
     Curve.EndColumn();
 }
 
-void DrawField(const TController& Controller, TCanvas& Canvas)
+void DrawField(const TController& Controller, minebots::Canvas& Canvas)
 {
     Canvas.SetPenColor(Green);
     for (int32_t i = 0; i < Controller.GetMineCount(); ++i) {
@@ -112,7 +113,7 @@ void DrawField(const TController& Controller, TCanvas& Canvas)
     }
 }
 
-void DrawGraph(const TController& Controller, TCanvas& Canvas)
+void DrawGraph(const TController& Controller, minebots::Canvas& Canvas)
 {
     const double Best = Controller.GetGA().BestFitness;
     Canvas.TextOut(5, 20, "Best Fitness:        " + GeneralNumberText(Best, 15));
@@ -127,11 +128,11 @@ void DrawGraph(const TController& Controller, TCanvas& Canvas)
 
 }
 
-void Render(const TController& Controller, TView View, TCanvas& Canvas)
+void DrawWorld(const TController& Controller, minebots::View View, minebots::Canvas& Canvas)
 {
     Canvas.SetFontBold();
     Canvas.TextOut(5, 0, "Generation:          " + std::to_string(Controller.GetGenerations()));
-    if (View == TView::Graph)
+    if (View == minebots::View::Graph)
         DrawGraph(Controller, Canvas);
     else
         DrawField(Controller, Canvas);

@@ -3,15 +3,13 @@
 #include <span>
 
 #include "core/geometry/vector2d.h"
-#include "core/simulation/canvas.h"
+#include "core/simulation/colors.h"
 #include "core/simulation/controller.h"
 #include "core/simulation/shapes.h"
-
-// What a picture of a world shows: the field, or the fitness of every completed generation.
-enum class TView { Field, Graph };
+#include "minebots/canvas.h"
 
 // The generation count, then the field with its mines and sweepers or the fitness graph.
-void Render(const TController& Controller, TView View, TCanvas& Canvas);
+void DrawWorld(const TController& Controller, minebots::View View, minebots::Canvas& Canvas);
 
 // The nearest pixel, halves to the even neighbour; far-off points stay far off.
 int ToPixel(double Coordinate);

@@ -16,17 +16,17 @@ struct TFaultySetting {
     std::string Why;
 };
 
-std::optional<TFaultySetting> FaultySetting(TFault Fault, const TController& Controller)
+std::optional<TFaultySetting> FaultySetting(minebots::Fault Fault, const TController& Controller)
 {
     const TParams& Settings = Controller.GetSettings();
     // What the tracks read: the left one first, then the right one.
     const int32_t TrackOutputs = 2;
-    if (Fault == TFault::InvalidInputCount && !Controller.GetSweepers().empty())
+    if (Fault == minebots::Fault::InvalidInputCount && !Controller.GetSweepers().empty())
         return TFaultySetting{"iNumInputs", std::to_string(Settings.iNumInputs),
             "iNumInputs is " + std::to_string(Settings.iNumInputs) + "; a sweeper gives "
                 + std::to_string(Controller.GetSweepers().front().SensedInputs(Controller.GetMines()).Count())};
-    const bool IndexError = Fault == TFault::IndexOutOfBounds;
-    if ((IndexError || Fault == TFault::InvalidOutputCount) && Settings.iNumOutputs < TrackOutputs)
+    const bool IndexError = Fault == minebots::Fault::IndexOutOfBounds;
+    if ((IndexError || Fault == minebots::Fault::InvalidOutputCount) && Settings.iNumOutputs < TrackOutputs)
         return TFaultySetting{"iNumOutputs", std::to_string(Settings.iNumOutputs),
             "iNumOutputs is " + std::to_string(Settings.iNumOutputs) + "; a sweeper needs " + std::to_string(TrackOutputs)
                 + ", one for each track"};
@@ -34,21 +34,21 @@ std::optional<TFaultySetting> FaultySetting(TFault Fault, const TController& Con
         return TFaultySetting{"iNumElite", std::to_string(Settings.iNumElite),
             "iNumElite " + std::to_string(Settings.iNumElite) + " \u00d7 iNumCopiesElite " + std::to_string(Settings.iNumCopiesElite)
                 + " is more than iNumSweepers " + std::to_string(Settings.iNumSweepers)};
-    if (Fault == TFault::DivisionByZero && Settings.dActivationResponse == 0)
+    if (Fault == minebots::Fault::DivisionByZero && Settings.dActivationResponse == 0)
         return TFaultySetting{"dActivationResponse", std::string(TNumberText(Settings.dActivationResponse).Text()), "dActivationResponse is 0"};
-    if (Fault == TFault::InvalidOperation && Settings.iNumMines == 0)
+    if (Fault == minebots::Fault::InvalidOperation && Settings.iNumMines == 0)
         return TFaultySetting{"iNumMines", "0", "iNumMines is 0; a sweeper steers towards the closest mine"};
     return std::nullopt;
 }
 
 }
 
-std::optional<TSettingError> SettingsAtFault(const TMinebotsError& Failure, const TController& Controller)
+std::optional<minebots::SettingsError> SettingsAtFault(const minebots::Error& Failure, const TController& Controller)
 {
-    const std::optional<TFaultySetting> Faulty = FaultySetting(Failure.Fault(), Controller);
+    const std::optional<TFaultySetting> Faulty = FaultySetting(Failure.Kind(), Controller);
     if (!Faulty)
         return std::nullopt;
-    return TSettingError(std::string(Failure.what()) + " (" + Faulty->Why + ")", Faulty->Key, Faulty->Value);
+    return minebots::SettingsError(std::string(Failure.what()) + " (" + Faulty->Why + ")", Faulty->Key, Faulty->Value);
 }
 
 void CheckFirstGeneration(const TParams& Settings)
@@ -60,8 +60,8 @@ void CheckFirstGeneration(const TParams& Settings)
         // Breeding fails on the settings, not on what the frames between earned.
         Controller.SkipToGenerationEnd();
         Controller.Update();
-    } catch (const TMinebotsError& Failure) {
-        if (std::optional<TSettingError> Named = SettingsAtFault(Failure, Controller))
+    } catch (const minebots::Error& Failure) {
+        if (std::optional<minebots::SettingsError> Named = SettingsAtFault(Failure, Controller))
             throw *Named;
         throw;
     }

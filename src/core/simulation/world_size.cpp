@@ -76,8 +76,8 @@ void CheckWorldFitsInMemory(const TParams& Settings)
     }
     const std::string Key = KeyOf(SizeSettings[Blamed]);
     const std::string Value = std::to_string(Settings.*SizeSettings[Blamed]);
-    throw TSettingError(Key + " is " + Value + ": the world does not fit in memory (it needs " + Gigabytes(Needed) + ", more than the "
-            + Gigabytes(WorldMemoryLimit) + " a world may take)",
+    throw minebots::SettingsError(Key + " is " + Value + ": the world does not fit in memory (it needs " + Gigabytes(Needed)
+            + ", more than the " + Gigabytes(WorldMemoryLimit) + " a world may take)",
         Key, Value);
 }
 
@@ -87,7 +87,7 @@ void CheckWorldsFitInMemory(std::span<const TParams> AtOnce, const std::string& 
     for (const TParams& Settings : AtOnce)
         Needed += WorldBytes(Settings);
     if (Needed > WorldMemoryLimit)
-        throw TMinebotsError(Why + ": the " + std::to_string(AtOnce.size())
+        throw minebots::Error(Why + ": the " + std::to_string(AtOnce.size())
             + " worlds that run at once do not fit in memory (they need " + Gigabytes(Needed) + " together, more than the "
             + Gigabytes(WorldMemoryLimit) + " the worlds may take)");
 }

@@ -8,8 +8,8 @@ const TGenerationBest& GenerationBestOf(const TWorld& World)
     if (Controller.GetLastBest())
         return *Controller.GetLastBest();
     if (Controller.GetGenerations() == 0)
-        throw TMinebotsError("the best network is taken once a generation has ended");
-    throw TMinebotsError("the run goes on from a checkpoint that holds no \"best\" (a checkpoint of version 1), so it "
+        throw minebots::Error("the best network is taken once a generation has ended");
+    throw minebots::Error("the run goes on from a checkpoint that holds no \"best\" (a checkpoint of version 1), so it "
                          "has no best network until a generation ends");
 }
 

@@ -11,7 +11,7 @@ std::string ChampionPage(const TWorld& World, std::string_view Page)
 {
     const size_t Slot = Page.find(ChampionPageSlot);
     if (Slot == std::string_view::npos)
-        throw TMinebotsError("the page built into this program has no place for the champion");
+        throw minebots::Error("the page built into this program has no place for the champion");
     // The page reads every setting as the text of a link's query.
     nlohmann::ordered_json Changes = nlohmann::ordered_json::object();
     const nlohmann::ordered_json Settings = SettingsJson(World.Settings);

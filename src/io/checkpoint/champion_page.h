@@ -10,5 +10,5 @@ inline constexpr std::string_view ChampionPageSlot = R"(<script type="applicatio
 
 // Page, the single-file page, with the best network of World (GenerationBestOf) in its slot, as the
 // text of its --save-best file, beside the run's settings and seed: a page that watches that champion.
-// Raises TMinebotsError where GenerationBestOf does, and for a page without the slot.
+// Raises minebots::Error where GenerationBestOf does, and for a page without the slot.
 std::string ChampionPage(const TWorld& World, std::string_view Page);

@@ -84,14 +84,14 @@ TSweeperState ReadSweeper(const TJsonField& Field, const TParams& Settings)
 void CheckKind(const TJsonField& Document)
 {
     if (!Document.Has("format") || Document["format"].Text() != CheckpointFormat)
-        throw TMinebotsError("not a minebots checkpoint: its format is not \"" + std::string(CheckpointFormat) + '"');
+        throw minebots::Error("not a minebots checkpoint: its format is not \"" + std::string(CheckpointFormat) + '"');
     const int64_t Version = Document["version"].Integer(1, std::numeric_limits<int64_t>::max());
     if (Version > CheckpointVersion)
-        throw TMinebotsError("checkpoint version " + std::to_string(Version) + " is newer than this program reads ("
+        throw minebots::Error("checkpoint version " + std::to_string(Version) + " is newer than this program reads ("
             + std::to_string(CheckpointVersion) + ')');
     const int64_t Computation = Document["computation_version"].Integer(0, std::numeric_limits<int64_t>::max());
     if (Computation != ComputationVersion)
-        throw TMinebotsError("written by minebots " + Document["program_version"].Text()
+        throw minebots::Error("written by minebots " + Document["program_version"].Text()
             + ", which computes differently (computation version " + std::to_string(Computation) + ", this program's is "
             + std::to_string(ComputationVersion) + "): the run cannot go on as it would have");
 }
@@ -130,7 +130,7 @@ void RestoreEngine(const TJsonField& Field, std::mt19937_64& Engine)
         State[i] = Field.At(i).Word();
     try {
         Engine = EngineFromState(State);
-    } catch (const TMinebotsError& Error) {
+    } catch (const minebots::Error& Error) {
         Field.Fail(std::string("is not a state of the engine: ") + Error.what());
     }
 }
@@ -208,7 +208,7 @@ uint64_t CheckpointBudget(const TJson& Root)
         const auto Mines = static_cast<uint64_t>(std::max(Settings.iNumMines, 0));
         // A genome and a sweeper take about 64 units beside the weights, a mine 6, the best its weights.
         return 2 * Generations + Sweepers * (Weights + 64) + 8 * Mines + Weights;
-    } catch (const TMinebotsError&) {
+    } catch (const minebots::Error&) {
         return 0;
     }
 }
@@ -288,9 +288,9 @@ std::unique_ptr<TWorld> LoadCheckpoint(const std::filesystem::path& Path, const 
     const TJson Document = ReadJsonFile(Path, CheckpointFileLimit, CheckpointBudget);
     try {
         return WorldOfCheckpoint(Document, Options);
-    } catch (const TMinebotsError& Error) {
-        throw TMinebotsError(Path.string() + ": " + Error.what());
+    } catch (const minebots::Error& Error) {
+        throw minebots::Error(Path.string() + ": " + Error.what());
     } catch (const std::bad_alloc&) {
-        throw TMinebotsError(Path.string() + ": its world does not fit in the memory this program may take");
+        throw minebots::Error(Path.string() + ": its world does not fit in the memory this program may take");
     }
 }

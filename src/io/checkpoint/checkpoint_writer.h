@@ -17,7 +17,7 @@
 // place, so that the run waits neither for the text nor for the disk. The histories, which only grow,
 // are handed over by what each generation adds, so a save costs the run the same however long it is.
 // When the disk falls behind, only the newest snapshot waits. The file is locked from construction
-// on, so a second run given the same checkpoint is refused at its start (TFileError).
+// on, so a second run given the same checkpoint is refused at its start (minebots::FileError).
 class TCheckpointWriter {
 public:
     explicit TCheckpointWriter(std::filesystem::path Path);

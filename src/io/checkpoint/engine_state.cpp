@@ -93,7 +93,7 @@ std::mt19937_64 EngineFromState(const TEngineState& State)
 {
     // seed() would replace such a state, which no engine ever reaches, by another.
     if ((State[0] & UpperMask) == 0 && std::all_of(State.begin() + 1, State.end(), [](uint64_t Word) { return Word == 0; }))
-        throw TMinebotsError("the engine state is all zero");
+        throw minebots::Error("the engine state is all zero");
     TStateSequence Sequence(State);
     TEngine Engine;
     Engine.seed(Sequence);

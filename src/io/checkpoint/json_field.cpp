@@ -11,7 +11,7 @@ TJsonField TJsonField::operator[](const char* Key) const
     const auto Found = FValue.find(Key);
     const std::string Where = FWhere.empty() ? Key : FWhere + '.' + Key;
     if (Found == FValue.end())
-        throw TMinebotsError(Where + " is missing");
+        throw minebots::Error(Where + " is missing");
     return {*Found, Where};
 }
 
@@ -76,5 +76,5 @@ bool TJsonField::Flag() const
 
 void TJsonField::Fail(const std::string& What) const
 {
-    throw TMinebotsError((FWhere.empty() ? "the document" : FWhere) + ' ' + What);
+    throw minebots::Error((FWhere.empty() ? "the document" : FWhere) + ' ' + What);
 }

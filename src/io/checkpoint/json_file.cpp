@@ -121,22 +121,22 @@ std::optional<double> NonFiniteNumber(const TJson& Value, std::string& Path)
 TJson ParseJsonText(std::string_view Text, const TJsonBudget& Budget)
 {
     if (Text.empty())
-        throw TMinebotsError("the file is empty");
+        throw minebots::Error("the file is empty");
     try {
         TJson Document;
         TBudgetedBuilder Builder(Document, Budget);
         if (!TJson::sax_parse(Text, &Builder))
-            throw TMinebotsError(Builder.Refusal().value_or("not JSON"));
+            throw minebots::Error(Builder.Refusal().value_or("not JSON"));
         return Document;
     } catch (const TJson::parse_error& Error) {
         // The parser stands one past the last byte when the text stopped in the middle.
         if (Error.byte > Text.size())
-            throw TMinebotsError("the file is truncated: it ends in the middle of the JSON text");
-        throw TMinebotsError("not JSON: a syntax error at byte " + std::to_string(Error.byte));
+            throw minebots::Error("the file is truncated: it ends in the middle of the JSON text");
+        throw minebots::Error("not JSON: a syntax error at byte " + std::to_string(Error.byte));
     } catch (const TJson::out_of_range&) {
-        throw TMinebotsError("it holds a number beyond the range of a double, not a finite number");
+        throw minebots::Error("it holds a number beyond the range of a double, not a finite number");
     } catch (const std::bad_alloc&) {
-        throw TMinebotsError("too large to read in the memory this program may take");
+        throw minebots::Error("too large to read in the memory this program may take");
     }
 }
 
@@ -145,8 +145,8 @@ TJson ReadJsonFile(const std::filesystem::path& Path, uint64_t Limit, const TJso
     const std::string Text = ReadInputFile(Path, Limit);
     try {
         return ParseJsonText(Text, Budget);
-    } catch (const TMinebotsError& Error) {
-        throw TMinebotsError(Path.string() + ": " + Error.what());
+    } catch (const minebots::Error& Error) {
+        throw minebots::Error(Path.string() + ": " + Error.what());
     }
 }
 
@@ -154,7 +154,7 @@ std::string JsonText(const TJson& Document)
 {
     std::string Path;
     if (const std::optional<double> Found = NonFiniteNumber(Document, Path))
-        throw TMinebotsError("the run's state cannot be kept: " + (Path.empty() ? "the document" : Path) + " is "
+        throw minebots::Error("the run's state cannot be kept: " + (Path.empty() ? "the document" : Path) + " is "
             + (std::isnan(*Found) ? "nan" : "inf") + ", which a JSON file cannot hold");
     return Document.dump(1) + '\n';
 }
@@ -164,7 +164,7 @@ void WriteJsonFile(const std::filesystem::path& Path, const TJson& Document, uin
     std::string Text;
     try {
         Text = JsonText(Document);
-    } catch (const TMinebotsError& Error) {
+    } catch (const minebots::Error& Error) {
         RaiseWriteError(Path, Error.what());
     }
     if (Text.size() > Limit)

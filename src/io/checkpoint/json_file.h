@@ -35,7 +35,7 @@ nlohmann::ordered_json ReadJsonFile(const std::filesystem::path& Path, uint64_t 
 std::string JsonText(const nlohmann::ordered_json& Document);
 
 // Replaces the file at Path by the document through WriteWholeFile: at any
-// moment the file holds either the old document or the new one, whole. Throws TFileError
+// moment the file holds either the old document or the new one, whole. Throws minebots::FileError
 // "cannot write PATH: ..." for a document that JsonText refuses, or whose text has more than the
 // Limit bytes that ReadJsonFile would take of it: a file written must be one that can be read again.
 void WriteJsonFile(const std::filesystem::path& Path, const nlohmann::ordered_json& Document, uint64_t Limit);

@@ -46,7 +46,7 @@ TNetworkFile NetworkOfBestNetwork(const TJsonField& Root)
 {
     const int64_t Version = Root["version"].Integer(1, std::numeric_limits<int64_t>::max());
     if (Version > BestNetworkVersion)
-        throw TMinebotsError("network version " + std::to_string(Version) + " is newer than this program reads ("
+        throw minebots::Error("network version " + std::to_string(Version) + " is newer than this program reads ("
             + std::to_string(BestNetworkVersion) + ')');
     TNetworkFile Network{ShapeOf(Root["settings"]), {}};
     // A network that no run could use is refused here, before a --set that fits the run to it is suggested.
@@ -66,7 +66,7 @@ uint64_t NetworkFileBudget(const nlohmann::ordered_json& Root)
     try {
         return Root.contains("settings") ? static_cast<uint64_t>(NetworkWeightCount(ShapeOf(TJsonField(Root, "")["settings"])))
                                          : 0;
-    } catch (const TMinebotsError&) {
+    } catch (const minebots::Error&) {
         return 0;
     }
 }
@@ -76,7 +76,7 @@ TNetworkFile NetworkOfCheckpoint(const nlohmann::ordered_json& Document)
     const std::unique_ptr<TWorld> World = WorldOfCheckpoint(Document);
     const TController& Controller = World->Controller;
     if (Controller.GetGenerations() == 0)
-        throw TMinebotsError("the checkpoint has not completed a generation, so it has no best network");
+        throw minebots::Error("the checkpoint has not completed a generation, so it has no best network");
     TNetworkFile Network{World->Settings, {}};
     if (Controller.GetLastBest()) {
         Network.Weights.Assign(Controller.GetLastBest()->Weights);
@@ -84,7 +84,7 @@ TNetworkFile NetworkOfCheckpoint(const nlohmann::ordered_json& Document)
     }
     // An older checkpoint: only an elite copy, which keeps the fitness it earned, holds the best.
     if (Controller.GetGA().EliteCopyCount() == 0)
-        throw TMinebotsError("the checkpoint holds no copy of its generation's best: it has no \"best\" (a checkpoint of "
+        throw minebots::Error("the checkpoint holds no copy of its generation's best: it has no \"best\" (a checkpoint of "
                              "version 1) and its iNumElite × iNumCopiesElite ("
             + std::to_string(int64_t{World->Settings.iNumElite} * World->Settings.iNumCopiesElite)
             + ") copies no elite; a checkpoint of this program carries it");
@@ -105,7 +105,7 @@ TNetworkFile NetworkOfDocument(const nlohmann::ordered_json& Document)
         return NetworkOfBestNetwork(Root);
     if (Format == CheckpointFormat)
         return NetworkOfCheckpoint(Document);
-    throw TMinebotsError(std::string("neither a network nor a checkpoint: its format is not \"") + BestNetworkFormat
+    throw minebots::Error(std::string("neither a network nor a checkpoint: its format is not \"") + BestNetworkFormat
         + "\" or \"" + CheckpointFormat + '"');
 }
 
@@ -116,8 +116,8 @@ TNetworkFile ReadNetworkFile(const std::filesystem::path& Path)
     const nlohmann::ordered_json Document = ReadJsonFile(Path, CheckpointFileLimit, NetworkFileBudget);
     try {
         return NetworkOfDocument(Document);
-    } catch (const TMinebotsError& Error) {
-        throw TMinebotsError(Path.string() + ": " + Error.what());
+    } catch (const minebots::Error& Error) {
+        throw minebots::Error(Path.string() + ": " + Error.what());
     }
 }
 
@@ -145,7 +145,7 @@ void CheckNetworkFits(const TNetworkFile& Network, const TParams& Settings)
             const auto Text = [&](const TParams& Of) {
                 return Key.Count ? std::to_string(Of.*Key.Count) : std::string(TNumberText(Of.*Key.Real).Text());
             };
-            throw TMinebotsError(std::string("the network has ") + Key.Name + " " + Text(Network.Shape) + ", the run "
+            throw minebots::Error(std::string("the network has ") + Key.Name + " " + Text(Network.Shape) + ", the run "
                 + Text(Settings) + " (--set " + Key.Name + "=" + Text(Network.Shape) + " runs it)");
         }
     }

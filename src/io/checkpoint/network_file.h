@@ -24,5 +24,5 @@ TNetworkFile NetworkOfText(std::string_view Text);
 // The settings with the network's shape and response in place of their own.
 TParams WithNetworkShape(TParams Settings, const TNetworkFile& Network);
 
-// Raises TMinebotsError naming the first setting that shapes or runs the network otherwise.
+// Raises minebots::Error naming the first setting that shapes or runs the network otherwise.
 void CheckNetworkFits(const TNetworkFile& Network, const TParams& Settings);

@@ -90,7 +90,7 @@ TProtobufMessage NetworkGraph(const TParams& Settings, const TVector& Weights)
     TRandom Unused(0);
     TNeuralNet Network(Settings, Unused);
     if (Weights.Count() != Network.WeightCount())
-        throw TMinebotsError("the network has " + std::to_string(Weights.Count()) + " weights; its settings make "
+        throw minebots::Error("the network has " + std::to_string(Weights.Count()) + " weights; its settings make "
             + std::to_string(Network.WeightCount()));
     Network.LoadWeights(Weights);
     TProtobufMessage Graph;

@@ -9,9 +9,9 @@
 nlohmann::ordered_json SettingsJson(const TParams& Settings);
 
 // The settings of such an object, every key there, each an integer or a finite number as its kind is.
-// Raises TMinebotsError naming the first that is not.
+// Raises minebots::Error naming the first that is not.
 TParams ReadSettingsJson(const TJsonField& Field);
 
-// Raises TMinebotsError naming the first of the settings (read from Field) by which a sweeper's network
+// Raises minebots::Error naming the first of the settings (read from Field) by which a sweeper's network
 // cannot run: dActivationResponse 0, iNumInputs other than 4, fewer than 2 outputs.
 void CheckRunnableNetwork(const TJsonField& Field, const TParams& Settings);

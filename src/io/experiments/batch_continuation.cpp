@@ -8,12 +8,12 @@
 
 namespace {
 
-std::string GridText(const std::vector<TGridAxis>& Grid)
+std::string GridText(const std::vector<minebots::GridAxis>& Grid)
 {
     if (Grid.empty())
         return "none";
     std::string Text;
-    for (const TGridAxis& Axis : Grid) {
+    for (const minebots::GridAxis& Axis : Grid) {
         Text += (Text.empty() ? "" : " ") + Axis.Key + "=";
         for (size_t v = 0; v < Axis.Values.size(); ++v)
             Text += (v ? "," : "") + Axis.Values[v];
@@ -51,22 +51,23 @@ std::string SettingDifference(const TParams& Held, const TParams& Wanted)
 
 void CheckSameBatch(const TBatchManifest& Held, const TBatchManifest& Wanted)
 {
-    const auto SameAxis = [](const TGridAxis& A, const TGridAxis& B) { return A.Key == B.Key && A.Values == B.Values; };
+    const auto SameAxis
+        = [](const minebots::GridAxis& A, const minebots::GridAxis& B) { return A.Key == B.Key && A.Values == B.Values; };
     if (!std::equal(Held.Plan.Grid.begin(), Held.Plan.Grid.end(), Wanted.Plan.Grid.begin(), Wanted.Plan.Grid.end(), SameAxis))
-        throw TMinebotsError("its grid is " + GridText(Held.Plan.Grid) + ", this command's is " + GridText(Wanted.Plan.Grid));
+        throw minebots::Error("its grid is " + GridText(Held.Plan.Grid) + ", this command's is " + GridText(Wanted.Plan.Grid));
     for (size_t c = 0; c < Held.Settings.size(); ++c)
         if (const std::string Difference = SettingDifference(Held.Settings[c], Wanted.Settings[c]); !Difference.empty())
-            throw TMinebotsError(
+            throw minebots::Error(
                 Held.Plan.Grid.empty() ? Difference : "in " + Held.Plan.ConfigurationName(c) + ", " + Difference);
     if (Wanted.SameFields != Held.SameFields)
-        throw TMinebotsError(Held.SameFields ? "its runs meet the same fields; this command's would not (add --same-fields)"
+        throw minebots::Error(Held.SameFields ? "its runs meet the same fields; this command's would not (add --same-fields)"
                                              : "its runs draw their own fields; this command's would meet the same (--same-fields)");
     if (Wanted.Generations < Held.Generations)
-        throw TMinebotsError("it runs " + std::to_string(Held.Generations) + " generations; a shorter run ("
+        throw minebots::Error("it runs " + std::to_string(Held.Generations) + " generations; a shorter run ("
             + std::to_string(Wanted.Generations) + ") is refused");
     for (uint64_t Seed : Held.Plan.Seeds)
         if (std::find(Wanted.Plan.Seeds.begin(), Wanted.Plan.Seeds.end(), Seed) == Wanted.Plan.Seeds.end())
-            throw TMinebotsError("its seed " + std::to_string(Seed) + " is not in --seeds");
+            throw minebots::Error("its seed " + std::to_string(Seed) + " is not in --seeds");
 }
 
 }
@@ -74,7 +75,7 @@ void CheckSameBatch(const TBatchManifest& Held, const TBatchManifest& Wanted)
 TContinuation ContinueBatch(const TBatchManifest& Held, const TBatchManifest& Wanted)
 {
     if (!Held.Contenders.empty())
-        throw TMinebotsError("it is an arena's batch: python -m minebots.arena goes on with it");
+        throw minebots::Error("it is an arena's batch: python -m minebots.arena goes on with it");
     CheckSameBatch(Held, Wanted);
     if (Wanted.Generations == Held.Generations && Wanted.Plan.Seeds.size() == Held.Plan.Seeds.size())
         return {Held, false};

@@ -51,15 +51,15 @@ TBatchFolder::TBatchFolder(fs::path Folder) : FPath(std::move(Folder))
     if (fs::exists(FPath, Error)
         && !(fs::is_directory(FPath, Error)
             && (fs::is_empty(FPath, Error) || fs::exists(FPath / LockName, Error) || fs::exists(FPath / ManifestName, Error))))
-        throw TMinebotsError(Name + ": exists and is neither an empty folder nor a batch's folder");
+        throw minebots::Error(Name + ": exists and is neither an empty folder nor a batch's folder");
     fs::create_directories(FPath, Error);
     if (Error)
-        throw TMinebotsError("cannot make " + FPath.string() + ": " + Error.message());
+        throw minebots::Error("cannot make " + FPath.string() + ": " + Error.message());
     Lock(Name, LOCK_EX);
     // Looked at again under the lock: another batch may have begun here since.
     FHoldsABatch = fs::exists(FPath / ManifestName, Error);
     if (!FHoldsABatch && !HoldsNoBatchYet(FPath))
-        throw TMinebotsError(Name + ": exists and is neither an empty folder nor a batch's folder");
+        throw minebots::Error(Name + ": exists and is neither an empty folder nor a batch's folder");
 }
 
 TBatchFolder TBatchFolder::Shared(fs::path Folder)
@@ -77,7 +77,7 @@ void TBatchFolder::Lock(const std::string& Name, int How)
     if (!FLock)
         RaiseWriteError(FPath / LockName, SystemReason());
     if (flock(FLock.Get(), How | LOCK_NB) != 0)
-        throw TMinebotsError(Name + ": " + (errno == EWOULDBLOCK ? "another batch is running in it" : SystemReason()));
+        throw minebots::Error(Name + ": " + (errno == EWOULDBLOCK ? "another batch is running in it" : SystemReason()));
 }
 
 void TBatchFolder::Prepare() const
@@ -86,7 +86,7 @@ void TBatchFolder::Prepare() const
         std::error_code Error;
         fs::create_directories(FPath / Room, Error);
         if (Error)
-            throw TMinebotsError("cannot make " + (FPath / Room).string() + ": " + Error.message());
+            throw minebots::Error("cannot make " + (FPath / Room).string() + ": " + Error.message());
     }
     RemoveTemporaries(FPath);
     RemoveTemporaries(FPath / "checkpoints");

@@ -11,10 +11,10 @@
 // of --list-runs share the lock instead: they run side by side, but never beside a batch.
 class TBatchFolder {
 public:
-    // Makes the folder, or takes one that is empty or holds a batch. Raises TMinebotsError for a folder
+    // Makes the folder, or takes one that is empty or holds a batch. Raises minebots::Error for a folder
     // that holds anything else, and for one that another batch holds.
     explicit TBatchFolder(std::filesystem::path Folder);
-    // The folder of a batch's manifest, shared by the runs of its lines. Raises TMinebotsError while a
+    // The folder of a batch's manifest, shared by the runs of its lines. Raises minebots::Error while a
     // batch holds it.
     static TBatchFolder Shared(std::filesystem::path Folder);
 
@@ -26,7 +26,7 @@ public:
 
 private:
     TBatchFolder() = default;
-    // Takes the lock on Name's .lock, exclusive or shared, or raises TMinebotsError.
+    // Takes the lock on Name's .lock, exclusive or shared, or raises minebots::Error.
     void Lock(const std::string& Name, int How);
 
     std::filesystem::path FPath;

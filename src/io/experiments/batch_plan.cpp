@@ -25,7 +25,7 @@ uint64_t ParseSeed(std::string_view Text, std::string_view List)
     uint64_t Seed = 0;
     const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Seed);
     if (Text.empty() || Error != std::errc() || End != Text.data() + Text.size())
-        throw TMinebotsError("seed list " + std::string(List) + ": \"" + std::string(Text)
+        throw minebots::Error("seed list " + std::string(List) + ": \"" + std::string(Text)
             + "\" is not a decimal seed from 0 to 18446744073709551615");
     return Seed;
 }
@@ -41,12 +41,12 @@ std::vector<uint64_t> ParseSeedList(std::string_view Text)
         const uint64_t First = ParseSeed(Part.substr(0, Dash), Text);
         const uint64_t Last = Dash == std::string_view::npos ? First : ParseSeed(Part.substr(Dash + 1), Text);
         if (Last < First)
-            throw TMinebotsError("seed list " + std::string(Text) + ": the range " + std::string(Part) + " runs backwards");
+            throw minebots::Error("seed list " + std::string(Text) + ": the range " + std::string(Part) + " runs backwards");
         if (Last - First >= MostRuns || Seeds.size() + (Last - First) >= MostRuns)
-            throw TMinebotsError("seed list " + std::string(Text) + ": more than a million seeds");
+            throw minebots::Error("seed list " + std::string(Text) + ": more than a million seeds");
         for (uint64_t Seed = First;; ++Seed) {
             if (!Seen.insert(Seed).second)
-                throw TMinebotsError("seed list " + std::string(Text) + ": seed " + std::to_string(Seed) + " comes twice");
+                throw minebots::Error("seed list " + std::string(Text) + ": seed " + std::to_string(Seed) + " comes twice");
             Seeds.push_back(Seed);
             if (Seed == Last)
                 break;
@@ -55,33 +55,33 @@ std::vector<uint64_t> ParseSeedList(std::string_view Text)
     return Seeds;
 }
 
-TGridAxis ParseGridAxis(std::string_view Text)
+minebots::GridAxis ParseGridAxis(std::string_view Text)
 {
     const size_t Equals = Text.find('=');
     if (Equals == std::string_view::npos || Equals == 0)
-        throw TMinebotsError("grid " + std::string(Text) + ": expected KEY=V1,V2,...");
-    TGridAxis Axis{std::string(Text.substr(0, Equals)), {}};
+        throw minebots::Error("grid " + std::string(Text) + ": expected KEY=V1,V2,...");
+    minebots::GridAxis Axis{std::string(Text.substr(0, Equals)), {}};
     for (std::string_view Value : SplitAt(Text.substr(Equals + 1), ',')) {
         if (Value.empty())
-            throw TMinebotsError("grid " + std::string(Text) + ": an empty value");
+            throw minebots::Error("grid " + std::string(Text) + ": an empty value");
         if (std::find(Axis.Values.begin(), Axis.Values.end(), Value) != Axis.Values.end())
-            throw TMinebotsError("grid " + std::string(Text) + ": the value " + std::string(Value) + " comes twice");
+            throw minebots::Error("grid " + std::string(Text) + ": the value " + std::string(Value) + " comes twice");
         Axis.Values.emplace_back(Value);
     }
     return Axis;
 }
 
-void CheckRunCount(const std::vector<TGridAxis>& Grid, size_t Seeds)
+void CheckRunCount(const std::vector<minebots::GridAxis>& Grid, size_t Seeds)
 {
     double Planned = static_cast<double>(Seeds);
-    for (const TGridAxis& Axis : Grid)
+    for (const minebots::GridAxis& Axis : Grid)
         Planned *= static_cast<double>(Axis.Values.size());
     if (Planned > static_cast<double>(MostRuns))
-        throw TMinebotsError(
+        throw minebots::Error(
             "the batch would have " + std::to_string(static_cast<uint64_t>(Planned)) + " runs, more than a million");
 }
 
-TBatchPlan::TBatchPlan(std::vector<TGridAxis> GridAxes, std::vector<uint64_t> SeedList)
+TBatchPlan::TBatchPlan(std::vector<minebots::GridAxis> GridAxes, std::vector<uint64_t> SeedList)
     : Grid(std::move(GridAxes)), Seeds(std::move(SeedList))
 {
     CheckRunCount(Grid, Seeds.size());
@@ -123,7 +123,7 @@ TBatchPlan TBatchPlan::Only(const std::vector<size_t>& Kept) const
     Part.Runs.clear();
     std::vector<size_t> Renumbered(ConfigurationValues.size(), ConfigurationValues.size());
     for (const size_t r : Kept) {
-        TBatchRun Run = Runs.at(r);
+        minebots::BatchRun Run = Runs.at(r);
         if (Renumbered[Run.Configuration] == ConfigurationValues.size()) {
             Renumbered[Run.Configuration] = Part.ConfigurationValues.size();
             Part.ConfigurationValues.push_back(ConfigurationValues[Run.Configuration]);
@@ -134,12 +134,12 @@ TBatchPlan TBatchPlan::Only(const std::vector<size_t>& Kept) const
     return Part;
 }
 
-std::string RunFileName(const TBatchRun& Run)
+std::string RunFileName(const minebots::BatchRun& Run)
 {
     return "runs/" + Run.Name + ".csv";
 }
 
-std::string CheckpointFileName(const TBatchRun& Run)
+std::string CheckpointFileName(const minebots::BatchRun& Run)
 {
     return "checkpoints/" + Run.Name + ".json";
 }

@@ -5,28 +5,17 @@
 #include <string_view>
 #include <vector>
 
-// One key of --grid KEY=V1,V2,...: its values as the user wrote them.
-struct TGridAxis {
-    std::string Key;
-    std::vector<std::string> Values;
-};
-
-// One run of a batch: a configuration (one value of every grid key) and a seed.
-struct TBatchRun {
-    std::string Name; // such as "dMutationRate=0.05,seed=3"
-    size_t Configuration = 0;
-    uint64_t Seed = 0;
-};
+#include "minebots/batch_run.h"
 
 // Every combination of grid values and seeds: grid keys as given, their values as given,
 // seeds innermost. Configuration c holds ConfigurationValues[c][a] for axis a.
 struct TBatchPlan {
-    std::vector<TGridAxis> Grid;
+    std::vector<minebots::GridAxis> Grid;
     std::vector<uint64_t> Seeds;
     std::vector<std::vector<std::string>> ConfigurationValues;
-    std::vector<TBatchRun> Runs;
+    std::vector<minebots::BatchRun> Runs;
 
-    TBatchPlan(std::vector<TGridAxis> Grid, std::vector<uint64_t> Seeds);
+    TBatchPlan(std::vector<minebots::GridAxis> Grid, std::vector<uint64_t> Seeds);
 
     // "KEY=VALUE,KEY=VALUE"; empty without a grid.
     std::string ConfigurationName(size_t Configuration) const;
@@ -37,17 +26,17 @@ struct TBatchPlan {
 // A batch is planned in whole before it starts: more runs than this is a typing error, not a batch.
 inline constexpr uint64_t MostRuns = 1'000'000;
 
-// Raises TMinebotsError when the grid and the seeds make more than MostRuns runs.
-void CheckRunCount(const std::vector<TGridAxis>& Grid, size_t Seeds);
+// Raises minebots::Error when the grid and the seeds make more than MostRuns runs.
+void CheckRunCount(const std::vector<minebots::GridAxis>& Grid, size_t Seeds);
 
-// "1-10,20": decimal seeds and inclusive ranges, each seed once. Raises TMinebotsError.
+// "1-10,20": decimal seeds and inclusive ranges, each seed once. Raises minebots::Error.
 std::vector<uint64_t> ParseSeedList(std::string_view Text);
 
-// "KEY=V1,V2,...", each value once. Raises TMinebotsError.
-TGridAxis ParseGridAxis(std::string_view Text);
+// "KEY=V1,V2,...", each value once. Raises minebots::Error.
+minebots::GridAxis ParseGridAxis(std::string_view Text);
 
 // Where a run's statistics go, relative to the batch's folder.
-std::string RunFileName(const TBatchRun& Run);
+std::string RunFileName(const minebots::BatchRun& Run);
 
 // Where a run's checkpoint goes, relative to the batch's folder.
-std::string CheckpointFileName(const TBatchRun& Run);
+std::string CheckpointFileName(const minebots::BatchRun& Run);

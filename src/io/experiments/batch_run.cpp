@@ -22,7 +22,8 @@ namespace {
 // The run's checkpoint, when it is of this run and its file begins with the rows of its histories;
 // otherwise none, and the run starts anew: rows that are not what the checkpoint says are damaged.
 std::unique_ptr<TWorld> WorldToGoOn(
-    const fs::path& Path, const TBatchRun& Run, const TParams& Settings, const std::string& Rows, const TFrameOptions& Options)
+    const fs::path& Path, const minebots::BatchRun& Run, const TParams& Settings, const std::string& Rows,
+    const TFrameOptions& Options)
 {
     if (!fs::exists(Path))
         return nullptr;
@@ -31,7 +32,7 @@ std::unique_ptr<TWorld> WorldToGoOn(
         if (World->Seed == Run.Seed && SettingsJson(World->Settings) == SettingsJson(Settings)
             && Rows.starts_with(StatisticsText(World->Controller)))
             return World;
-    } catch (const TMinebotsError&) {
+    } catch (const minebots::Error&) {
         // A checkpoint that cannot be read costs the run its progress, never its result.
     }
     return nullptr;
@@ -44,8 +45,8 @@ int32_t RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& 
 {
     // An optimiser's run needs the optimiser, which only the arena that made it holds.
     if (!Manifest.Contenders.empty())
-        throw TMinebotsError("run " + Manifest.Plan.Runs[Run].Name + " is an arena's: python -m minebots.arena runs it");
-    const TBatchRun& One = Manifest.Plan.Runs[Run];
+        throw minebots::Error("run " + Manifest.Plan.Runs[Run].Name + " is an arena's: python -m minebots.arena runs it");
+    const minebots::BatchRun& One = Manifest.Plan.Runs[Run];
     const TParams& Settings = Manifest.Settings[One.Configuration];
     const fs::path CheckpointPath = Folder / CheckpointFileName(One);
     TCheckpointWriter Writer(CheckpointPath);
@@ -82,7 +83,7 @@ int32_t RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& 
         if (Pace.Due(Spent + Writer.SecondsWriting()))
             Save();
     };
-    RunGenerations(World->Controller, Manifest.Generations - From, Report);
+    RunWithReport(World->Controller, Manifest.Generations - From, Report);
     Statistics.Close();
     // Where the run ended or stopped, to go on from; the record after it, so that it never vouches
     // for rows that a run going on from the checkpoint would cut.

@@ -92,7 +92,7 @@ size_t UsableCores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-TBatchOutcome RunBatch(size_t Runs, size_t Jobs, const std::function<void(size_t Run)>& RunOne,
+TBatchOutcome RunOnThreads(size_t Runs, size_t Jobs, const std::function<void(size_t Run)>& RunOne,
     const std::function<bool()>& StopRequested, TBatchObserver& Observer)
 {
     TBatch Batch(Runs, RunOne, StopRequested, Observer);

@@ -25,5 +25,5 @@ size_t UsableCores();
 // Runs RunOne(0) ... RunOne(Runs - 1) on Jobs threads, starting them in that order. RunOne raises
 // to fail its run. After a failure, or once StopRequested is true, no further run starts and the
 // batch ends when the running runs end.
-TBatchOutcome RunBatch(size_t Runs, size_t Jobs, const std::function<void(size_t Run)>& RunOne,
+TBatchOutcome RunOnThreads(size_t Runs, size_t Jobs, const std::function<void(size_t Run)>& RunOne,
     const std::function<bool()>& StopRequested, TBatchObserver& Observer);

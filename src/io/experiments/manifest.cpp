@@ -18,19 +18,19 @@ namespace {
 
 // Each seed once, and each grid key a setting, spelt as the file spells it (an arena's contenders
 // first), with values, each once.
-void CheckPlan(const std::vector<TGridAxis>& Grid, const std::vector<uint64_t>& Seeds, bool Arena)
+void CheckPlan(const std::vector<minebots::GridAxis>& Grid, const std::vector<uint64_t>& Seeds, bool Arena)
 {
     if (std::set<uint64_t>(Seeds.begin(), Seeds.end()).size() != Seeds.size())
-        throw TMinebotsError("a seed comes twice in its seeds");
+        throw minebots::Error("a seed comes twice in its seeds");
     for (size_t a = 0; a < Grid.size(); ++a) {
-        const TGridAxis& Axis = Grid[a];
+        const minebots::GridAxis& Axis = Grid[a];
         const TSettingKey* Key = FindSettingKey(Axis.Key);
         if ((!Key || Key->Name != Axis.Key) && !(Arena && a == 0))
-            throw TMinebotsError("its grid key \"" + Printable(Axis.Key) + "\" is not a setting");
+            throw minebots::Error("its grid key \"" + Printable(Axis.Key) + "\" is not a setting");
         if (Axis.Values.empty())
-            throw TMinebotsError("its grid key " + Axis.Key + " has no values");
+            throw minebots::Error("its grid key " + Axis.Key + " has no values");
         if (std::set<std::string>(Axis.Values.begin(), Axis.Values.end()).size() != Axis.Values.size())
-            throw TMinebotsError("a value of its grid key " + Axis.Key + " comes twice");
+            throw minebots::Error("a value of its grid key " + Axis.Key + " comes twice");
     }
 }
 
@@ -45,7 +45,7 @@ void CheckConfigurations(const TBatchManifest& Manifest)
             const bool Same = ReadSetting(Named, Key, Plan.ConfigurationValues[c][a])
                 && std::visit([&](auto Field) { return Named.*Field == Manifest.Settings[c].*Field; }, Key.Field);
             if (!Same)
-                throw TMinebotsError("configuration " + Printable(Plan.ConfigurationName(c)) + " does not hold its own "
+                throw minebots::Error("configuration " + Printable(Plan.ConfigurationName(c)) + " does not hold its own "
                     + Key.Name + " in its settings");
         }
 }
@@ -89,15 +89,15 @@ std::vector<TContender> ReadContenders(const TJson& List, const TJsonField& Fiel
             One["options"].Fail("is not an object");
         if (Contender.Name.empty() || Contender.Name.find_first_of(",=/\\") != std::string::npos
             || !Names.insert(Contender.Name).second)
-            throw TMinebotsError(
+            throw minebots::Error(
                 "its contender \"" + Printable(Contender.Name) + "\" is nameless, comes twice or holds , = / or \\");
         if (!Contenders.empty() && Contender.EvaluationsPerGeneration != Contenders.front().EvaluationsPerGeneration)
-            throw TMinebotsError(
+            throw minebots::Error(
                 "its contender " + Contender.Name + " has a budget of its own: every contender evaluates as many");
         Contenders.push_back(std::move(Contender));
     }
     if (Contenders.empty())
-        throw TMinebotsError("it names no contender");
+        throw minebots::Error("it names no contender");
     return Contenders;
 }
 
@@ -138,7 +138,7 @@ std::string ManifestJson(const TBatchManifest& Manifest)
         Json["configurations"].push_back(std::move(Configuration));
     }
     Json["runs"] = TJson::array();
-    for (const TBatchRun& Run : Plan.Runs)
+    for (const minebots::BatchRun& Run : Plan.Runs)
         Json["runs"].push_back({{"name", Run.Name}, {"configuration", Run.Configuration}, {"seed", Run.Seed},
             {"file", RunFileName(Run)}, {"checkpoint", CheckpointFileName(Run)}});
     return Json.dump(2) + "\n";
@@ -148,16 +148,16 @@ TBatchManifest ReadManifestJson(const std::string& Text)
 {
     try {
         const TJson Json = ParseJsonText(Text, ManifestBudget);
-        std::vector<TGridAxis> Grid;
+        std::vector<minebots::GridAxis> Grid;
         for (const TJson& Axis : Json.at("grid"))
             Grid.push_back({Axis.at("key").get<std::string>(), Axis.at("values").get<std::vector<std::string>>()});
         const TJsonField Root(Json, "");
         std::vector<TContender> Contenders
             = Json.contains("contenders") ? ReadContenders(Json.at("contenders"), Root["contenders"]) : std::vector<TContender>{};
         if (Json.contains("program") && (Json.at("program") == "minebots.arena") != !Contenders.empty())
-            throw TMinebotsError("an arena's manifest, and only one, names contenders");
+            throw minebots::Error("an arena's manifest, and only one, names contenders");
         if (!Contenders.empty()) {
-            TGridAxis Axis{ContenderKey, {}};
+            minebots::GridAxis Axis{ContenderKey, {}};
             for (const TContender& Contender : Contenders)
                 Axis.Values.push_back(Contender.Name);
             Grid.insert(Grid.begin(), std::move(Axis));
@@ -177,30 +177,31 @@ TBatchManifest ReadManifestJson(const std::string& Text)
             Manifest.SameFields = Root["same_fields"].Flag();
         // No command mixes the runs of two computations: none goes on with them, and none summarizes them.
         if (Manifest.Computation != ComputationVersion)
-            throw TMinebotsError("it was made by minebots " + Manifest.Version + ", which computes differently (computation version "
-                + std::to_string(Manifest.Computation) + ", this program's is " + std::to_string(ComputationVersion)
+            throw minebots::Error("it was made by minebots " + Manifest.Version
+                + ", which computes differently (computation version " + std::to_string(Manifest.Computation)
+                + ", this program's is " + std::to_string(ComputationVersion)
                 + "): this program neither goes on with its runs nor summarizes them");
         const TJsonField Configurations = Root["configurations"];
         for (size_t c = 0; c < Configurations.Size(); ++c) {
             Manifest.Settings.push_back(ReadSettingsJson(Configurations.At(c)["settings"]));
             if (!Manifest.Contenders.empty() && c < Manifest.Plan.ConfigurationValues.size()
                 && Configurations.At(c)["contender"].Text() != Manifest.Plan.ConfigurationValues[c].front())
-                throw TMinebotsError("configuration " + std::to_string(c + 1) + " does not name its contender");
+                throw minebots::Error("configuration " + std::to_string(c + 1) + " does not name its contender");
         }
         // The runs follow from the grid and the seeds; a manifest that lists others was not written by us.
         const TJsonField Runs = Root["runs"];
         if (Manifest.Settings.size() != Manifest.Plan.ConfigurationValues.size() || Runs.Size() != Manifest.Plan.Runs.size())
-            throw TMinebotsError("its configurations or runs do not match its grid and seeds");
+            throw minebots::Error("its configurations or runs do not match its grid and seeds");
         for (size_t r = 0; r < Runs.Size(); ++r) {
-            const TBatchRun& Planned = Manifest.Plan.Runs[r];
+            const minebots::BatchRun& Planned = Manifest.Plan.Runs[r];
             const TJsonField Run = Runs.At(r);
             if (Run["name"].Text() != Planned.Name || Run["file"].Text() != RunFileName(Planned) || Run["seed"].Word() != Planned.Seed
                 || Run["configuration"].Integer(0, std::numeric_limits<int64_t>::max()) != static_cast<int64_t>(Planned.Configuration))
-                throw TMinebotsError("run " + std::to_string(r + 1) + " does not match its grid and seeds");
+                throw minebots::Error("run " + std::to_string(r + 1) + " does not match its grid and seeds");
         }
         CheckConfigurations(Manifest);
         return Manifest;
     } catch (const nlohmann::json::exception& Error) {
-        throw TMinebotsError(std::string("not a batch manifest: ") + Error.what());
+        throw minebots::Error(std::string("not a batch manifest: ") + Error.what());
     }
 }

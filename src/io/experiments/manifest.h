@@ -39,5 +39,5 @@ struct TBatchManifest {
 // The manifest as JSON text, ending in a newline.
 std::string ManifestJson(const TBatchManifest& Manifest);
 
-// Raises TMinebotsError for text that is not such a manifest, and for one of another computation version.
+// Raises minebots::Error for text that is not such a manifest, and for one of another computation version.
 TBatchManifest ReadManifestJson(const std::string& Text);

@@ -26,7 +26,7 @@ std::string Digest(std::string_view Bytes)
 
 }
 
-std::string RunRecordName(const TBatchRun& Run)
+std::string RunRecordName(const minebots::BatchRun& Run)
 {
     return "runs/" + Run.Name + ".json";
 }
@@ -45,8 +45,8 @@ std::optional<size_t> RowsEnd(std::string_view Statistics, int32_t Generations)
     return End;
 }
 
-std::string RunRecordText(const TBatchManifest& Manifest, const TBatchRun& Run, int32_t Generations, std::string_view Statistics,
-    const std::optional<std::string>& StateDigest)
+std::string RunRecordText(const TBatchManifest& Manifest, const minebots::BatchRun& Run, int32_t Generations,
+    std::string_view Statistics, const std::optional<std::string>& StateDigest)
 {
     const bool Arena = !Manifest.Contenders.empty();
     nlohmann::ordered_json Record = {
@@ -67,12 +67,12 @@ std::string RunRecordText(const TBatchManifest& Manifest, const TBatchRun& Run, 
 }
 
 std::optional<size_t> VouchedRowsEnd(
-    const TBatchManifest& Manifest, const TBatchRun& Run, std::string_view Record, std::string_view Statistics)
+    const TBatchManifest& Manifest, const minebots::BatchRun& Run, std::string_view Record, std::string_view Statistics)
 {
     nlohmann::ordered_json Parsed;
     try {
         Parsed = ParseJsonText(Record);
-    } catch (const TMinebotsError&) {
+    } catch (const minebots::Error&) {
         return std::nullopt;
     }
     if (!Parsed.is_object() || !Parsed.contains("generations") || !Parsed["generations"].is_number_unsigned())

@@ -47,7 +47,7 @@ std::string ShellCommand(const std::vector<std::string>& Words)
     std::string Line;
     for (const std::string& Word : Words) {
         if (HasControlCharacter(Word))
-            throw TMinebotsError(
+            throw minebots::Error(
                 Printable(Word) + " holds a control character (shown as ?), which cannot go into one command line");
         if (!Line.empty())
             Line += ' ';

@@ -14,5 +14,5 @@ bool HasControlCharacter(std::string_view Word);
 // The word with each control character shown as ?, for a message of one line.
 std::string Printable(std::string_view Word);
 
-// The words as one command line. Raises TMinebotsError for a word with a control character.
+// The words as one command line. Raises minebots::Error for a word with a control character.
 std::string ShellCommand(const std::vector<std::string>& Words);

@@ -17,32 +17,32 @@ double ReadNumber(std::string_view Field, size_t Row)
 {
     const std::optional<double> Value = ReadIniReal(Field);
     if (!Value)
-        throw TMinebotsError("row " + std::to_string(Row) + ": \"" + std::string(Field) + "\" is not a number");
+        throw minebots::Error("row " + std::to_string(Row) + ": \"" + std::string(Field) + "\" is not a number");
     return *Value;
 }
 
 }
 
-TRunStatistics ReadRunStatistics(std::istream& Csv, int32_t Generations, TRowsWanted Wanted)
+minebots::RunHistory ReadRunStatistics(std::istream& Csv, int32_t Generations, TRowsWanted Wanted)
 {
     std::string Line;
     if (!std::getline(Csv, Line) || Line != RunHeader)
-        throw TMinebotsError(std::string("the first line is not ") + RunHeader);
-    TRunStatistics Statistics;
+        throw minebots::Error(std::string("the first line is not ") + RunHeader);
+    minebots::RunHistory Statistics;
     for (size_t Row = 1; std::getline(Csv, Line); ++Row) {
         const size_t First = Line.find(',');
         const size_t Second = First == std::string::npos ? First : Line.find(',', First + 1);
         if (Second == std::string::npos || Line.find(',', Second + 1) != std::string::npos)
-            throw TMinebotsError("row " + std::to_string(Row) + " does not have three fields");
+            throw minebots::Error("row " + std::to_string(Row) + " does not have three fields");
         const std::string_view Text(Line);
         if (ReadNumber(Text.substr(0, First), Row) != static_cast<double>(Row))
-            throw TMinebotsError("row " + std::to_string(Row) + " is not generation " + std::to_string(Row));
+            throw minebots::Error("row " + std::to_string(Row) + " is not generation " + std::to_string(Row));
         Statistics.Best.push_back(ReadNumber(Text.substr(First + 1, Second - First - 1), Row));
         Statistics.Average.push_back(ReadNumber(Text.substr(Second + 1), Row));
     }
     const size_t Rows = Statistics.Best.size();
     if (Rows > static_cast<size_t>(Generations) || (Wanted == TRowsWanted::All && Rows < static_cast<size_t>(Generations)))
-        throw TMinebotsError(
+        throw minebots::Error(
             "it holds " + std::to_string(Statistics.Best.size()) + " of " + std::to_string(Generations) + " generations");
     return Statistics;
 }
@@ -65,11 +65,11 @@ TSpread SpreadOf(const std::vector<double>& Values)
     return Spread;
 }
 
-std::vector<TConfigurationSummary> Summarize(const TBatchPlan& Plan, const std::vector<TRunStatistics>& Runs)
+std::vector<TConfigurationSummary> Summarize(const TBatchPlan& Plan, const std::vector<minebots::RunHistory>& Runs)
 {
     std::vector<TConfigurationSummary> Summary(Plan.ConfigurationValues.size());
     for (size_t c = 0; c < Summary.size(); ++c) {
-        std::vector<const TRunStatistics*> Members;
+        std::vector<const minebots::RunHistory*> Members;
         for (size_t r = 0; r < Plan.Runs.size(); ++r)
             if (Plan.Runs[r].Configuration == c)
                 Members.push_back(&Runs[r]);
@@ -77,7 +77,7 @@ std::vector<TConfigurationSummary> Summarize(const TBatchPlan& Plan, const std::
         const size_t Generations = Members.empty() ? 0 : Members.front()->Best.size();
         for (size_t k = 0; k < Generations; ++k) {
             std::vector<double> Best, Average;
-            for (const TRunStatistics* Run : Members) {
+            for (const minebots::RunHistory* Run : Members) {
                 Best.push_back(Run->Best.at(k));
                 Average.push_back(Run->Average.at(k));
             }
@@ -90,7 +90,7 @@ std::vector<TConfigurationSummary> Summarize(const TBatchPlan& Plan, const std::
 
 void WriteSummaryCsv(std::ostream& Csv, const TBatchPlan& Plan, const std::vector<TConfigurationSummary>& Summary)
 {
-    for (const TGridAxis& Axis : Plan.Grid)
+    for (const minebots::GridAxis& Axis : Plan.Grid)
         Csv << Axis.Key << ',';
     Csv << "generation,runs,best_mean,best_sd,best_min,best_max,average_mean,average_sd,average_min,average_max\n";
     for (size_t c = 0; c < Summary.size(); ++c)

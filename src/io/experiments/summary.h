@@ -7,19 +7,13 @@
 
 #include "io/experiments/batch_plan.h"
 
-// The statistics of one run: entry k belongs to generation k + 1.
-struct TRunStatistics {
-    std::vector<double> Best;
-    std::vector<double> Average;
-};
-
 // How many rows a run's file must hold: all the batch's generations, or at most those, for a run that
 // has not finished.
 enum class TRowsWanted { All, AtMost };
 
-// Reads a run's statistics CSV (generation,best_fitness,average_fitness). Raises TMinebotsError
+// Reads a run's statistics CSV (generation,best_fitness,average_fitness). Raises minebots::Error
 // for anything else, and when it does not hold the rows wanted of Generations.
-TRunStatistics ReadRunStatistics(std::istream& Csv, int32_t Generations, TRowsWanted Wanted = TRowsWanted::All);
+minebots::RunHistory ReadRunStatistics(std::istream& Csv, int32_t Generations, TRowsWanted Wanted = TRowsWanted::All);
 
 // One value across the runs of a configuration; Sd is the sample standard deviation, 0 for one run.
 struct TSpread {
@@ -39,7 +33,7 @@ struct TConfigurationSummary {
 };
 
 // One summary per configuration of the plan; Runs[r] holds the statistics of Plan.Runs[r].
-std::vector<TConfigurationSummary> Summarize(const TBatchPlan& Plan, const std::vector<TRunStatistics>& Runs);
+std::vector<TConfigurationSummary> Summarize(const TBatchPlan& Plan, const std::vector<minebots::RunHistory>& Runs);
 
 // <grid keys...>,generation,runs,best_mean,best_sd,best_min,best_max,average_mean,average_sd,average_min,average_max
 void WriteSummaryCsv(std::ostream& Csv, const TBatchPlan& Plan, const std::vector<TConfigurationSummary>& Summary);

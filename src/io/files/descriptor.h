@@ -34,7 +34,7 @@ private:
 };
 
 // Opens an existing or new file for writing (Flags adds O_CREAT, O_EXCL...) without truncating it. A named
-// pipe that no one reads is refused instead of waiting for a reader. Throws TFileError naming Name.
+// pipe that no one reads is refused instead of waiting for a reader. Throws minebots::FileError naming Name.
 TUniqueFd OpenForWriting(const std::filesystem::path& Path, int Flags, std::string_view Name);
 
 // Writes all of Bytes, in one write(2) unless the system takes less; the count written before a failure,

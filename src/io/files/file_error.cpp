@@ -7,12 +7,12 @@
 
 void RaiseReadError(const std::filesystem::path& Path, const std::string& Reason)
 {
-    throw TFileError("cannot read " + Path.string() + ": " + Reason, Path.string(), Reason);
+    throw minebots::FileError("cannot read " + Path.string() + ": " + Reason, Path.string(), Reason);
 }
 
 void RaiseWriteError(const std::filesystem::path& Path, const std::string& Reason)
 {
-    throw TFileError("cannot write " + Path.string() + ": " + Reason, Path.string(), Reason);
+    throw minebots::FileError("cannot write " + Path.string() + ": " + Reason, Path.string(), Reason);
 }
 
 std::string SystemReason()

@@ -21,7 +21,7 @@ inline constexpr uint64_t ManifestFileLimit = uint64_t{1} << 30;   // a million 
 inline constexpr uint64_t RunFileLimit = uint64_t{1} << 30;        // a batch's run file or its record
 
 // The whole content of the file at Path, or nothing when no file is there (a dangling link counts as
-// none). Throws TFileError "cannot read PATH: REASON" for anything else that stops the read, such as a
+// none). Throws minebots::FileError "cannot read PATH: REASON" for anything else that stops the read, such as a
 // file of more than Limit bytes.
 std::optional<std::string> ReadInputFileIfPresent(const std::filesystem::path& Path, uint64_t Limit);
 

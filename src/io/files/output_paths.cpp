@@ -45,7 +45,7 @@ void CheckWritable(const TOutputPath& Output)
 {
     const std::string Name = DisplayName(Output.Path);
     if (Output.Path.empty())
-        throw TFileError(Output.Option + " names no file");
+        throw minebots::FileError(Output.Option + " names no file", {}, {});
     if (Output.Path == "-") {
         const int Flags = fcntl(STDOUT_FILENO, F_GETFL);
         if (Flags < 0 || StandardOutputWasClosed())
@@ -89,7 +89,7 @@ void RefuseSameFile(const TNamedPath& First, const TNamedPath& Second)
     const std::optional<TIdentity> A = IdentityOf(First.Path);
     const std::optional<TIdentity> B = IdentityOf(Second.Path);
     if (A && B && *A == *B && !A->Shareable)
-        throw TFileError(Describe(First) + " and " + Describe(Second) + " are the same file");
+        throw minebots::FileError(Describe(First) + " and " + Describe(Second) + " are the same file", {}, {});
 }
 
 }

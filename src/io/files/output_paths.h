@@ -35,5 +35,5 @@ struct TOutputPath : TNamedPath {
     std::string MayReplace = {}; // the option of an input this output may be, such as "--resume"
 };
 
-// Throws TFileError with one line for the first output that breaks a rule.
+// Throws minebots::FileError with one line for the first output that breaks a rule.
 void CheckOutputPaths(const std::vector<TOutputPath>& Outputs, const std::vector<TNamedPath>& Inputs = {});

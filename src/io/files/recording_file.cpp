@@ -14,10 +14,10 @@ TEncoderMaker EncoderForFile(const std::filesystem::path& Path)
 #ifdef MINEBOTS_WEBM
         return [](int Width, int Height) { return std::make_unique<TWebmEncoder>(Width, Height, FramesPerSecond); };
 #else
-        throw TMinebotsError("this build records GIF only, not " + Path.string()
+        throw minebots::Error("this build records GIF only, not " + Path.string()
             + ": WebM needs a build with -DMINEBOTS_WEBM=ON (pip install . -C cmake.define.MINEBOTS_WEBM=ON) and "
               "libavcodec-dev, libavformat-dev and libavutil-dev");
 #endif
     }
-    throw TMinebotsError("a recording is written as FILE.gif or FILE.webm, not " + Path.string());
+    throw minebots::Error("a recording is written as FILE.gif or FILE.webm, not " + Path.string());
 }

@@ -6,7 +6,7 @@
 // - It is opened, and checked for writing, before any output is emptied; its old content is replaced
 //   (Replace) only once every output of the run has opened.
 // - Each Write reaches the file in one write(2): a run killed at any moment, even by SIGKILL, leaves
-//   whole rows only. A failed write throws TFileError at once, at the first row that fails, after taking
+//   whole rows only. A failed write throws minebots::FileError at once, at the first row that fails, after taking
 //   back whatever part of the row reached the file.
 // - A regular file is locked (flock) while it is written, so a second run writing the same file at the
 //   same time is refused instead of interleaving its rows.

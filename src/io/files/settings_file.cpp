@@ -11,7 +11,8 @@ TParams ParamsFromFile(const std::filesystem::path& Path, TSettingsWarnings* War
 {
     const std::optional<std::string> Text = ReadInputFileIfPresent(Path, SettingsFileLimit);
     if (!Text)
-        throw TFileError(std::string(MissingIniMessage) + "\n(looked for " + Path.string() + ")", Path.string(), "no such file");
+        throw minebots::FileError(
+            std::string(MissingIniMessage) + "\n(looked for " + Path.string() + ")", Path.string(), "no such file");
     return TParams::FromText(*Text, Warnings);
 }
 
@@ -20,6 +21,6 @@ std::filesystem::path DefaultParamsPath()
     std::error_code Error;
     const std::filesystem::path Program = std::filesystem::read_symlink("/proc/self/exe", Error);
     if (Error)
-        throw TMinebotsError("cannot find the folder of this program, where Params.ini is: /proc/self/exe: " + Error.message());
+        throw minebots::Error("cannot find the folder of this program, where Params.ini is: /proc/self/exe: " + Error.message());
     return Program.parent_path() / "Params.ini";
 }

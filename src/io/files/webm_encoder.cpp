@@ -27,14 +27,14 @@ void Check(int Status, const char* Doing)
     if (Status < 0) {
         char Reason[AV_ERROR_MAX_STRING_SIZE] = {};
         av_strerror(Status, Reason, sizeof Reason);
-        throw TMinebotsError(std::string("the recording cannot be encoded as WebM: ") + Doing + ": " + Reason);
+        throw minebots::Error(std::string("the recording cannot be encoded as WebM: ") + Doing + ": " + Reason);
     }
 }
 
 template <typename T> T* Made(T* Made, const char* What)
 {
     if (Made == nullptr)
-        throw TMinebotsError(std::string("the recording cannot be encoded as WebM: no ") + What);
+        throw minebots::Error(std::string("the recording cannot be encoded as WebM: no ") + What);
     return Made;
 }
 
@@ -162,7 +162,7 @@ TWebmEncoder::TWebmEncoder(int Width, int Height, int FramesPerSecond) : F(std::
     F->Format->pb = avio_alloc_context(Buffer, BufferSize, 1, F.get(), nullptr, &TState::Write, &TState::Seek);
     if (F->Format->pb == nullptr) {
         av_free(Buffer);
-        throw TMinebotsError("the recording cannot be encoded as WebM: no output");
+        throw minebots::Error("the recording cannot be encoded as WebM: no output");
     }
     Check(avformat_write_header(F->Format, nullptr), "writing the header");
     F->Frame = Made(av_frame_alloc(), "frame");

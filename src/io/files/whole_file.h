@@ -11,7 +11,7 @@
 //   replaced keeps its permissions.
 // - A target that exists and is not a regular file (/dev/null, a named pipe) cannot be replaced and is
 //   written in place; a named pipe that no one reads is refused, not waited for. "-" is standard output.
-// - Every write, the flush and the rename are checked: a failure throws TFileError
+// - Every write, the flush and the rename are checked: a failure throws minebots::FileError
 //   "cannot write PATH: REASON" and removes the temporary file.
 // Check the paths of all a run's outputs with CheckOutputPaths before writing the first of them.
 

@@ -7,30 +7,30 @@
 
 namespace {
 
-const TRecordChoices& Checked(const TRecordChoices& Choices, const TController& Controller)
+const minebots::RecordOptions& Checked(const minebots::RecordOptions& Choices, const TController& Controller)
 {
     const std::vector<int32_t>& Generations = Choices.Generations;
     if (Generations.empty())
-        throw TMinebotsError("a recording needs at least one generation to record");
+        throw minebots::Error("a recording needs at least one generation to record");
     for (size_t i = 0; i < Generations.size(); ++i) {
         if (Generations[i] < 0 || (i > 0 && Generations[i] <= Generations[i - 1]))
-            throw TMinebotsError("the generations to record must be counts of 0 or more, each larger than the one before");
+            throw minebots::Error("the generations to record must be counts of 0 or more, each larger than the one before");
     }
     const int32_t Started = Controller.GetGenerations() + (Controller.GetTicks() > 0 ? 1 : 0);
     if (Generations.front() < Started)
-        throw TMinebotsError("generation " + std::to_string(Generations.front()) + " cannot be recorded: the world has run "
+        throw minebots::Error("generation " + std::to_string(Generations.front()) + " cannot be recorded: the world has run "
             + std::to_string(Controller.GetGenerations()) + " generations and " + std::to_string(Controller.GetTicks())
             + " frames");
     if (Choices.Every < 1)
-        throw TMinebotsError("a recording shows every Nth frame, N 1 or more, not " + std::to_string(Choices.Every));
+        throw minebots::Error("a recording shows every Nth frame, N 1 or more, not " + std::to_string(Choices.Every));
     return Choices;
 }
 
 }
 
-TRunRecording::TRunRecording(const TWorld& World, const TRecordChoices& Choices, const TEncoderMaker& MakeEncoder)
+TRunRecording::TRunRecording(const TWorld& World, const minebots::RecordOptions& Choices, const TEncoderMaker& MakeEncoder)
     : FChoices(Checked(Choices, World.Controller)),
-      FFilm(Choices, Choices.Layout == TLayout::Side ? static_cast<int>(Choices.Generations.size()) : 1,
+      FFilm(Choices, Choices.Layout == minebots::Layout::Side ? static_cast<int>(Choices.Generations.size()) : 1,
           World.Controller.GetFieldWidth(), World.Controller.GetFieldHeight(), MakeEncoder)
 {
 }
@@ -44,7 +44,7 @@ void TRunRecording::Frame(const TWorld& World)
     if (Listed == FChoices.Generations.end())
         return;
     const bool Shown = Controller.GetTicks() % FChoices.Every == 0;
-    if (FChoices.Layout == TLayout::Sequence) {
+    if (FChoices.Layout == minebots::Layout::Sequence) {
         const TController* Columns[] = {&Controller};
         FFilm.Frame(Columns, Shown);
         return;
@@ -66,7 +66,8 @@ void TRunRecording::Frame(const TWorld& World)
 }
 
 std::string RecordRun(
-    TWorld& World, const TRecordChoices& Choices, const std::function<bool()>& ShouldStop, const TEncoderMaker& MakeEncoder)
+    TWorld& World, const minebots::RecordOptions& Choices, const std::function<bool()>& ShouldStop,
+    const TEncoderMaker& MakeEncoder)
 {
     TRunRecording Recording(World, Choices, MakeEncoder);
     Recording.Frame(World);

@@ -14,7 +14,7 @@
 class TRunRecording {
 public:
     // Raises an error when the choices make no recording or a listed generation has begun already.
-    TRunRecording(const TWorld& World, const TRecordChoices& Choices, const TEncoderMaker& MakeEncoder = MakeGifEncoder);
+    TRunRecording(const TWorld& World, const minebots::RecordOptions& Choices, const TEncoderMaker& MakeEncoder = MakeGifEncoder);
     ~TRunRecording();
 
     // Called with the world as it stands now and after every frame it steps.
@@ -24,12 +24,12 @@ public:
     std::string Finish() { return FFilm.Finish(); }
 
 private:
-    TRecordChoices FChoices;
+    minebots::RecordOptions FChoices;
     std::vector<std::unique_ptr<TWorld>> FCopies; // side by side: the earlier generations, run again
     TFilm FFilm;
 };
 
 // Runs World from its state through the last listed generation and returns the recording's file;
 // ShouldStop, asked between frames, may end it early, with nothing recorded.
-std::string RecordRun(TWorld& World, const TRecordChoices& Choices, const std::function<bool()>& ShouldStop = {},
+std::string RecordRun(TWorld& World, const minebots::RecordOptions& Choices, const std::function<bool()>& ShouldStop = {},
     const TEncoderMaker& MakeEncoder = MakeGifEncoder);

@@ -56,7 +56,7 @@ std::string StatisticsText(const TController& Controller)
         + StatisticsRows(Controller.GetBestHistory().Values(), Controller.GetAverageHistory().Values());
 }
 
-int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunReport& Report)
+int32_t RunWithReport(TController& Controller, int32_t Generations, const TRunReport& Report)
 {
     if (Report.Headers) {
         Report.Statistics.Write(StatisticsFileHeader);

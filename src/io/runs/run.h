@@ -29,11 +29,11 @@ std::string StatisticsRows(std::span<const double> Best, std::span<const double>
 // One sweeper's row of the agents file.
 void AppendAgentRow(std::string& Rows, int32_t Generation, int32_t Sweeper, double X, double Y, double Rotation, double Fitness);
 
-// The header and the row of every generation the controller has completed, as RunGenerations writes them.
+// The header and the row of every generation the controller has completed, as RunWithReport writes them.
 std::string StatisticsText(const TController& Controller);
 
 // Runs Generations further whole generations and writes their CSV rows, numbered on from the generations
 // the controller has already run. A stop request ends the run between two
 // frames, dropping the unfinished generation from the files, so both files end with the same whole
 // generation. Returns the number of generations completed.
-int32_t RunGenerations(TController& Controller, int32_t Generations, const TRunReport& Report);
+int32_t RunWithReport(TController& Controller, int32_t Generations, const TRunReport& Report);
