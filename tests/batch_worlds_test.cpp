@@ -21,7 +21,7 @@ namespace {
 
 std::string StatisticsOf(const TParams& Settings, uint64_t Seed)
 {
-    TWorld World(Settings, Seed);
+    minebots::detail::World World(Settings, Seed);
     TRowText Statistics;
     RunWithReport(World.Controller, 3, {Statistics});
     return Statistics.Text;
@@ -80,7 +80,7 @@ TEST(BatchRunTest, GoesOnFromWhereItStoppedCuttingTheRowsBeyondItsCheckpoint)
     const fs::path Stopped = Prepared("stopped");
     int Asked = 0;
     EXPECT_EQ(RunBatchRun(Manifest, 0, Stopped, {}, [&] { return ++Asked > 2 * 60 + 10; }), 2);
-    const std::unique_ptr<TWorld> Kept = LoadCheckpoint(Stopped / CheckpointFileName(Run));
+    const std::unique_ptr<minebots::detail::World> Kept = LoadCheckpoint(Stopped / CheckpointFileName(Run));
     EXPECT_EQ(Kept->Controller.GetGenerations(), 2);
     EXPECT_EQ(Kept->Controller.GetTicks(), 10);
 

@@ -131,7 +131,7 @@ protected:
             World.Controller.Sweepers[i++].Fitness = Value;
     }
 
-    TWorld World;
+    minebots::detail::World World;
 };
 
 TEST_F(SelectionTest, TheLeaderIsTheFittestAndTheFirstAmongEquals)
@@ -173,7 +173,7 @@ TEST_F(SelectionTest, TheActivationsAreTheSameWhicheverKernelStepsTheFrames)
             Choices.push_back(Kernel);
     std::vector<std::vector<std::vector<double>>> Seen;
     for (TKernelChoice Kernel : Choices) {
-        TWorld Run(Settings, 7);
+        minebots::detail::World Run(Settings, 7);
         Run.Controller.Kernel = Kernel;
         for (int Frame = 0; Frame < 300; ++Frame)
             Run.Controller.Update();

@@ -2,7 +2,7 @@
 
 #include <span>
 
-TCheckpointSnapshot SnapshotOf(const TWorld& World, THistory History)
+TCheckpointSnapshot SnapshotOf(const minebots::detail::World& World, THistory History)
 {
     const TController& Controller = World.Controller;
     TCheckpointSnapshot Snapshot{World.Seed, World.Settings, World.Random.Engine, {}};

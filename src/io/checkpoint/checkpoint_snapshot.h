@@ -19,4 +19,4 @@ struct TCheckpointSnapshot {
 // copy and is handed only what the generations since add.
 enum class THistory { Whole, Left };
 
-TCheckpointSnapshot SnapshotOf(const TWorld& World, THistory History);
+TCheckpointSnapshot SnapshotOf(const minebots::detail::World& World, THistory History);

@@ -7,7 +7,7 @@
 #include "io/files/input_file.h"
 #include "io/files/whole_file.h"
 
-TRunKeeper::TRunKeeper(const TWorld& World, TKeepOptions Options) : FWorld(World), FOptions(std::move(Options))
+TRunKeeper::TRunKeeper(const minebots::detail::World& World, TKeepOptions Options) : FWorld(World), FOptions(std::move(Options))
 {
     if (!FOptions.CheckpointPath.empty())
         FWriter.emplace(FOptions.CheckpointPath);

@@ -24,7 +24,7 @@ struct TKeepOptions {
 // adds no generation exports the best network of its checkpoint.
 class TRunKeeper {
 public:
-    TRunKeeper(const TWorld& World, TKeepOptions Options);
+    TRunKeeper(const minebots::detail::World& World, TKeepOptions Options);
 
     void AfterBreeding(int32_t Generation);
     // Returns once every checkpoint saved is on the disk.
@@ -37,7 +37,7 @@ private:
     std::pair<int32_t, int32_t> Position() const;
     void SaveCheckpoint();
 
-    const TWorld& FWorld;
+    const minebots::detail::World& FWorld;
     TKeepOptions FOptions;
     std::optional<TCheckpointWriter> FWriter;
     // The generation and frame of the last checkpoint written.

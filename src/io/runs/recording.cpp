@@ -27,7 +27,8 @@ const minebots::RecordOptions& Checked(const minebots::RecordOptions& Choices, c
 
 }
 
-TRunRecording::TRunRecording(const TWorld& World, const minebots::RecordOptions& Choices, const TEncoderMaker& MakeEncoder)
+TRunRecording::TRunRecording(
+    const minebots::detail::World& World, const minebots::RecordOptions& Choices, const TEncoderMaker& MakeEncoder)
     : FChoices(Checked(Choices, World.Controller)),
       FFilm(Choices, Choices.Layout == minebots::Layout::Side ? static_cast<int>(Choices.Generations.size()) : 1,
           World.Controller.FieldWidth, World.Controller.FieldHeight, MakeEncoder)
@@ -36,7 +37,7 @@ TRunRecording::TRunRecording(const TWorld& World, const minebots::RecordOptions&
 
 TRunRecording::~TRunRecording() = default;
 
-void TRunRecording::Frame(const TWorld& World)
+void TRunRecording::Frame(const minebots::detail::World& World)
 {
     const TController& Controller = World.Controller;
     const auto Listed = std::find(FChoices.Generations.begin(), FChoices.Generations.end(), Controller.Generations);
@@ -55,7 +56,7 @@ void TRunRecording::Frame(const TWorld& World)
     }
     // The last generation: the copies step along with it, frame for frame.
     std::vector<const TController*> Columns;
-    for (const std::unique_ptr<TWorld>& Copy : FCopies) {
+    for (const std::unique_ptr<minebots::detail::World>& Copy : FCopies) {
         if (Copy->Controller.Ticks < Controller.Ticks)
             Copy->Controller.Update();
         Columns.push_back(&Copy->Controller);
@@ -65,7 +66,7 @@ void TRunRecording::Frame(const TWorld& World)
 }
 
 std::string RecordRun(
-    TWorld& World, const minebots::RecordOptions& Choices, const std::function<bool()>& ShouldStop,
+    minebots::detail::World& World, const minebots::RecordOptions& Choices, const std::function<bool()>& ShouldStop,
     const TEncoderMaker& MakeEncoder)
 {
     TRunRecording Recording(World, Choices, MakeEncoder);

@@ -14,22 +14,23 @@
 class TRunRecording {
 public:
     // Raises an error when the choices make no recording or a listed generation has begun already.
-    TRunRecording(const TWorld& World, const minebots::RecordOptions& Choices, const TEncoderMaker& MakeEncoder = MakeGifEncoder);
+    TRunRecording(const minebots::detail::World& World, const minebots::RecordOptions& Choices,
+        const TEncoderMaker& MakeEncoder = MakeGifEncoder);
     ~TRunRecording();
 
     // Called with the world as it stands now and after every frame it steps.
-    void Frame(const TWorld& World);
+    void Frame(const minebots::detail::World& World);
     // Whether the world has run through the last listed generation.
-    bool Done(const TWorld& World) const { return World.Controller.Generations > FChoices.Generations.back(); }
+    bool Done(const minebots::detail::World& World) const { return World.Controller.Generations > FChoices.Generations.back(); }
     std::string Finish() { return FFilm.Finish(); }
 
 private:
     minebots::RecordOptions FChoices;
-    std::vector<std::unique_ptr<TWorld>> FCopies; // side by side: the earlier generations, run again
+    std::vector<std::unique_ptr<minebots::detail::World>> FCopies; // side by side: the earlier generations, run again
     TFilm FFilm;
 };
 
 // Runs World from its state through the last listed generation and returns the recording's file;
 // ShouldStop, asked between frames, may end it early, with nothing recorded.
-std::string RecordRun(TWorld& World, const minebots::RecordOptions& Choices, const std::function<bool()>& ShouldStop = {},
-    const TEncoderMaker& MakeEncoder = MakeGifEncoder);
+std::string RecordRun(minebots::detail::World& World, const minebots::RecordOptions& Choices,
+    const std::function<bool()>& ShouldStop = {}, const TEncoderMaker& MakeEncoder = MakeGifEncoder);
