@@ -76,7 +76,7 @@ void CheckpointShareOfARun(benchmark::State& State)
         TKeepOptions Keep;
         Keep.CheckpointPath = Path.string();
         Keep.CheckpointEvery = Every;
-        TRunKeeper Keeper(World, Keep);
+        minebots::detail::RunKeeper Keeper(World, Keep);
         TNoRows Statistics;
         std::chrono::steady_clock::duration Keeping{};
         std::chrono::steady_clock::duration Last{};

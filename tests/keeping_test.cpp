@@ -320,7 +320,7 @@ TEST_F(KeepingTest, CheckpointsAtGenerationsDivisibleByTheirIntervalAndAtTheEnd)
     TKeepOptions Keep;
     Keep.CheckpointPath = Path("run.json");
     Keep.CheckpointEvery = 3;
-    TRunKeeper Keeper(World, Keep);
+    minebots::detail::RunKeeper Keeper(World, Keep);
     for (int32_t Generation = 1; Generation <= 4; ++Generation) {
         do
             World.Controller.Update();
@@ -347,7 +347,7 @@ TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
     const std::vector<double> BeforeBreeding(Weights.begin(), Weights.end());
     TKeepOptions Keep;
     Keep.BestNetworkPath = Path("best.json");
-    TRunKeeper Keeper(World, Keep);
+    minebots::detail::RunKeeper Keeper(World, Keep);
     World.Controller.Update();
     Keeper.Finish();
     const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json", CheckpointFileLimit);
@@ -366,7 +366,7 @@ TEST_F(KeepingTest, AStopInsideAGenerationKeepsThatFrame)
     minebots::detail::World World(Settings, 6);
     TKeepOptions Keep;
     Keep.CheckpointPath = Path("run.json");
-    TRunKeeper Keeper(World, Keep);
+    minebots::detail::RunKeeper Keeper(World, Keep);
     TRowText Statistics;
     TRunReport Report{Statistics};
     Report.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); };

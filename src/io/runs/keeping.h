@@ -20,11 +20,13 @@ struct TKeepOptions {
     std::string_view Page; // the single-file page that PagePath fills in
 };
 
+namespace minebots::detail {
+
 // Writes the checkpoints and the best network of one run as its generations end. A resumed run that
 // adds no generation exports the best network of its checkpoint.
-class TRunKeeper {
+class RunKeeper {
 public:
-    TRunKeeper(const minebots::detail::World& World, TKeepOptions Options);
+    RunKeeper(const minebots::detail::World& World, TKeepOptions Options);
 
     void AfterBreeding(int32_t Generation);
     // Returns once every checkpoint saved is on the disk.
@@ -43,3 +45,5 @@ private:
     // The generation and frame of the last checkpoint written.
     std::optional<std::pair<int32_t, int32_t>> FCheckpointAt;
 };
+
+}

@@ -27,7 +27,7 @@ const minebots::RecordOptions& Checked(const minebots::RecordOptions& Choices, c
 
 }
 
-TRunRecording::TRunRecording(
+minebots::detail::RunRecording::RunRecording(
     const minebots::detail::World& World, const minebots::RecordOptions& Choices, const TEncoderMaker& MakeEncoder)
     : FChoices(Checked(Choices, World.Controller)),
       FFilm(Choices, Choices.Layout == minebots::Layout::Side ? static_cast<int>(Choices.Generations.size()) : 1,
@@ -35,9 +35,9 @@ TRunRecording::TRunRecording(
 {
 }
 
-TRunRecording::~TRunRecording() = default;
+minebots::detail::RunRecording::~RunRecording() = default;
 
-void TRunRecording::Frame(const minebots::detail::World& World)
+void minebots::detail::RunRecording::Frame(const minebots::detail::World& World)
 {
     const TController& Controller = World.Controller;
     const auto Listed = std::find(FChoices.Generations.begin(), FChoices.Generations.end(), Controller.Generations);
@@ -69,7 +69,7 @@ std::string RecordRun(
     minebots::detail::World& World, const minebots::RecordOptions& Choices, const std::function<bool()>& ShouldStop,
     const TEncoderMaker& MakeEncoder)
 {
-    TRunRecording Recording(World, Choices, MakeEncoder);
+    minebots::detail::RunRecording Recording(World, Choices, MakeEncoder);
     Recording.Frame(World);
     while (!Recording.Done(World)) {
         if (ShouldStop && ShouldStop())
