@@ -31,7 +31,7 @@ TEST(BatchRunnerTest, WorldsOnThreadsWriteWhatEachWritesAlone)
 {
     TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 120;
-    const TBatchPlan Plan({ParseGridAxis("dMutationRate=0.05,0.3")}, {1, 2, 3, 4});
+    const minebots::detail::BatchPlan Plan({ParseGridAxis("dMutationRate=0.05,0.3")}, {1, 2, 3, 4});
     std::vector<TParams> Configurations(2, Settings);
     Configurations[1].dMutationRate = 0.3;
     std::vector<std::string> Together(Plan.Runs.size());
@@ -63,7 +63,7 @@ TEST(BatchRunTest, GoesOnFromWhereItStoppedCuttingTheRowsBeyondItsCheckpoint)
     namespace fs = std::filesystem;
     TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 60;
-    const TBatchManifest Manifest{"test", {}, 5, TBatchPlan({}, {7}), {Settings}};
+    const TBatchManifest Manifest{"test", {}, 5, minebots::detail::BatchPlan({}, {7}), {Settings}};
     const minebots::BatchRun& Run = Manifest.Plan.Runs[0];
     const TTemporaryDirectory Folder;
     const auto Prepared = [&](const char* Name) {
