@@ -29,7 +29,7 @@ void BatchRuns(benchmark::State& State)
         RunOnThreads(
             Runs, Jobs,
             [&](size_t Run) {
-                TWorld World(Settings, Run + 1);
+                minebots::detail::World World(Settings, Run + 1);
                 TRowText Statistics;
                 RunWithReport(World.Controller, 5, {Statistics});
                 benchmark::DoNotOptimize(Statistics.Text);

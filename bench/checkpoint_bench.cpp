@@ -17,9 +17,9 @@ std::filesystem::path CheckpointPath()
 }
 
 // A world of the shipped settings after one generation, as most checkpoints find it.
-std::unique_ptr<TWorld> OneGenerationWorld()
+std::unique_ptr<minebots::detail::World> OneGenerationWorld()
 {
-    auto World = std::make_unique<TWorld>(ShippedSettings(), 1);
+    auto World = std::make_unique<minebots::detail::World>(ShippedSettings(), 1);
     do
         World->Controller.Update();
     while (World->Controller.GetTicks() != 0);
@@ -29,7 +29,7 @@ std::unique_ptr<TWorld> OneGenerationWorld()
 // The part of a write that the run waits for: the text of the world.
 void CheckpointTextOfAWorld(benchmark::State& State)
 {
-    const std::unique_ptr<TWorld> World = OneGenerationWorld();
+    const std::unique_ptr<minebots::detail::World> World = OneGenerationWorld();
     for (auto _ : State)
         benchmark::DoNotOptimize(CheckpointText(*World));
 }
@@ -38,7 +38,7 @@ BENCHMARK(CheckpointTextOfAWorld)->Unit(benchmark::kMillisecond);
 // Text, temporary file, flush to the disk and rename.
 void WriteCheckpoint(benchmark::State& State)
 {
-    const std::unique_ptr<TWorld> World = OneGenerationWorld();
+    const std::unique_ptr<minebots::detail::World> World = OneGenerationWorld();
     const std::filesystem::path Path = CheckpointPath();
     for (auto _ : State)
         SaveCheckpoint(*World, Path);
@@ -72,11 +72,11 @@ void CheckpointShareOfARun(benchmark::State& State)
     const auto Every = static_cast<int32_t>(State.range(1));
     const std::filesystem::path Path = CheckpointPath();
     for (auto _ : State) {
-        TWorld World(ShippedSettings(), 1);
+        minebots::detail::World World(ShippedSettings(), 1);
         TKeepOptions Keep;
         Keep.CheckpointPath = Path.string();
         Keep.CheckpointEvery = Every;
-        TRunKeeper Keeper(World, Keep);
+        minebots::detail::RunKeeper Keeper(World, Keep);
         TNoRows Statistics;
         std::chrono::steady_clock::duration Keeping{};
         std::chrono::steady_clock::duration Last{};

@@ -15,7 +15,7 @@ void Record600Frames(benchmark::State& State)
     minebots::RecordOptions Choices;
     Choices.Generations = {0};
     for (auto _ : State) {
-        TWorld World(Settings, 1);
+        minebots::detail::World World(Settings, 1);
         benchmark::DoNotOptimize(RecordRun(World, Choices).size());
     }
 }

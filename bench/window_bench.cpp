@@ -74,7 +74,7 @@ constexpr int32_t LongRunGenerations = 20000;
 // that no run of a benchmark's time could make, put together and handed over as a checkpoint.
 minebots::World LongRunWorld()
 {
-    TWorld World(ShippedSettings(), 1);
+    minebots::detail::World World(ShippedSettings(), 1);
     TControllerState State = StateOf(World.Controller, THistory::Whole);
     for (int32_t Generation = 0; Generation < LongRunGenerations; ++Generation) {
         const double Best = std::min(30.0, 5.0 + Generation / 200.0) + Generation % 7;

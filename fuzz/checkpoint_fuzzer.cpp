@@ -11,13 +11,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    std::unique_ptr<TWorld> World;
+    std::unique_ptr<minebots::detail::World> World;
     try {
         World = WorldOfCheckpoint(ParseJsonText(std::string_view(reinterpret_cast<const char*>(Data), Size), CheckpointBudget));
     } catch (const minebots::Error&) {
         return 0;
     }
-    const std::unique_ptr<TWorld> Again = WorldOfCheckpoint(ParseJsonText(CheckpointOf(*World).dump(), CheckpointBudget));
+    const std::unique_ptr<minebots::detail::World> Again
+        = WorldOfCheckpoint(ParseJsonText(CheckpointOf(*World).dump(), CheckpointBudget));
     if (StateHash(*Again) != StateHash(*World)) {
         std::fprintf(stderr, "broken: a checkpoint read back differs from the world it was written from\n");
         std::abort();

@@ -53,7 +53,7 @@ TEST(GridAxisTest, ReadsAKeyAndItsValuesAsWritten)
 
 TEST(BatchPlanTest, RunsEveryCombinationWithGridKeysAsGivenAndSeedsInnermost)
 {
-    const TBatchPlan Plan({ParseGridAxis("b=1,2"), ParseGridAxis("a=x,y,z")}, {7, 3});
+    const minebots::detail::BatchPlan Plan({ParseGridAxis("b=1,2"), ParseGridAxis("a=x,y,z")}, {7, 3});
     std::vector<std::string> Names;
     for (const minebots::BatchRun& Run : Plan.Runs)
         Names.push_back(Run.Name + "@" + std::to_string(Run.Configuration));
@@ -70,17 +70,17 @@ TEST(BatchPlanTest, RefusesMoreThanAMillionRuns)
     std::vector<std::string> Thousand;
     for (int i = 0; i < 1000; ++i)
         Thousand.push_back(std::to_string(i));
-    EXPECT_NO_THROW(TBatchPlan({{"a", Thousand}}, {1}));
+    EXPECT_NO_THROW(minebots::detail::BatchPlan({{"a", Thousand}}, {1}));
     EXPECT_THAT(
         [&] {
-            TBatchPlan({{"a", Thousand}, {"b", Thousand}}, {1, 2});
+            minebots::detail::BatchPlan({{"a", Thousand}, {"b", Thousand}}, {1, 2});
         },
         ThrowsMessage<minebots::Error>("the batch would have 2000000 runs, more than a million"));
 }
 
 TEST(BatchPlanTest, WithoutAGridHasOneConfigurationNamedBySeedsAlone)
 {
-    const TBatchPlan Plan({}, {2, 1});
+    const minebots::detail::BatchPlan Plan({}, {2, 1});
     ASSERT_EQ(Plan.ConfigurationValues.size(), 1u);
     EXPECT_EQ(Plan.ConfigurationName(0), "");
     ASSERT_EQ(Plan.Runs.size(), 2u);

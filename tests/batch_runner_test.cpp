@@ -175,7 +175,7 @@ private:
 // work left among them: the rest of each running run and a whole run for each waiting one.
 TEST(BatchProgressTest, OnItsClockCountsTheRunsSideBySideAndSharesTheWorkLeft)
 {
-    const TBatchPlan Plan({}, {1, 2, 3, 4, 5, 6});
+    const minebots::detail::BatchPlan Plan({}, {1, 2, 3, 4, 5, 6});
     std::chrono::steady_clock::time_point Now{};
     TProgressText Errors;
     {
@@ -205,7 +205,7 @@ TEST(BatchProgressTest, OnItsClockCountsTheRunsSideBySideAndSharesTheWorkLeft)
 
 TEST(BatchProgressTest, NamesTheFailedRunOnOneLineOverTheProgressLine)
 {
-    const TBatchPlan Plan({ParseGridAxis("iNumSweepers=0,30")}, {1});
+    const minebots::detail::BatchPlan Plan({ParseGridAxis("iNumSweepers=0,30")}, {1});
     TProgressText Errors;
     {
         TBatchProgress Progress(Plan, 1, "minebots-headless", Errors.File(), true);

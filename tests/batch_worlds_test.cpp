@@ -21,7 +21,7 @@ namespace {
 
 std::string StatisticsOf(const TParams& Settings, uint64_t Seed)
 {
-    TWorld World(Settings, Seed);
+    minebots::detail::World World(Settings, Seed);
     TRowText Statistics;
     RunWithReport(World.Controller, 3, {Statistics});
     return Statistics.Text;
@@ -31,7 +31,7 @@ TEST(BatchRunnerTest, WorldsOnThreadsWriteWhatEachWritesAlone)
 {
     TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 120;
-    const TBatchPlan Plan({ParseGridAxis("dMutationRate=0.05,0.3")}, {1, 2, 3, 4});
+    const minebots::detail::BatchPlan Plan({ParseGridAxis("dMutationRate=0.05,0.3")}, {1, 2, 3, 4});
     std::vector<TParams> Configurations(2, Settings);
     Configurations[1].dMutationRate = 0.3;
     std::vector<std::string> Together(Plan.Runs.size());
@@ -63,7 +63,7 @@ TEST(BatchRunTest, GoesOnFromWhereItStoppedCuttingTheRowsBeyondItsCheckpoint)
     namespace fs = std::filesystem;
     TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 60;
-    const TBatchManifest Manifest{"test", {}, 5, TBatchPlan({}, {7}), {Settings}};
+    const TBatchManifest Manifest{"test", {}, 5, minebots::detail::BatchPlan({}, {7}), {Settings}};
     const minebots::BatchRun& Run = Manifest.Plan.Runs[0];
     const TTemporaryDirectory Folder;
     const auto Prepared = [&](const char* Name) {
@@ -80,7 +80,7 @@ TEST(BatchRunTest, GoesOnFromWhereItStoppedCuttingTheRowsBeyondItsCheckpoint)
     const fs::path Stopped = Prepared("stopped");
     int Asked = 0;
     EXPECT_EQ(RunBatchRun(Manifest, 0, Stopped, {}, [&] { return ++Asked > 2 * 60 + 10; }), 2);
-    const std::unique_ptr<TWorld> Kept = LoadCheckpoint(Stopped / CheckpointFileName(Run));
+    const std::unique_ptr<minebots::detail::World> Kept = LoadCheckpoint(Stopped / CheckpointFileName(Run));
     EXPECT_EQ(Kept->Controller.GetGenerations(), 2);
     EXPECT_EQ(Kept->Controller.GetTicks(), 10);
 

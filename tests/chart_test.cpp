@@ -80,7 +80,7 @@ TEST(FitnessChartTest, ShowingNewLinesReplacesTheOldOnesInPlace)
 
 TEST(SummaryChartTest, OneColourPerConfigurationWithItsBands)
 {
-    const TBatchPlan Plan({ParseGridAxis("dMutationRate=0.05,0.2")}, {1, 2});
+    const minebots::detail::BatchPlan Plan({ParseGridAxis("dMutationRate=0.05,0.2")}, {1, 2});
     std::vector<TConfigurationSummary> Summary(2);
     for (size_t c = 0; c < 2; ++c) {
         Summary[c].Runs = 2;
@@ -110,7 +110,8 @@ namespace {
 
 TEST(SummaryChartTest, NineConfigurationsGetAPanelEachInTheirColour)
 {
-    const TBatchPlan Plan({ParseGridAxis("dMutationRate=0.02,0.1,0.3"), ParseGridAxis("dCrossoverRate=0.5,0.7,0.9")}, {1, 2});
+    const minebots::detail::BatchPlan Plan(
+        {ParseGridAxis("dMutationRate=0.02,0.1,0.3"), ParseGridAxis("dCrossoverRate=0.5,0.7,0.9")}, {1, 2});
     std::vector<TConfigurationSummary> Summary(9);
     for (size_t c = 0; c < 9; ++c) {
         Summary[c].Runs = 2;

@@ -19,7 +19,7 @@ namespace {
 
 using TJson = nlohmann::ordered_json;
 
-void RunFrames(TWorld& World, int Frames)
+void RunFrames(minebots::detail::World& World, int Frames)
 {
     for (int i = 0; i < Frames; ++i)
         World.Controller.Update();
@@ -60,10 +60,10 @@ TEST_F(CheckpointTest, ARunRestoredFromItsTextGoesOnAsTheRunItself)
         SCOPED_TRACE(Split.Name);
         TParams Edited = Settings;
         Split.Edit(Edited);
-        TWorld Straight(Edited, 11);
+        minebots::detail::World Straight(Edited, 11);
         RunFrames(Straight, Split.FramesBefore);
         const std::string Text = CheckpointOf(Straight).dump(1);
-        const std::unique_ptr<TWorld> Resumed = WorldOfCheckpoint(TJson::parse(Text));
+        const std::unique_ptr<minebots::detail::World> Resumed = WorldOfCheckpoint(TJson::parse(Text));
         EXPECT_EQ(StateHash(*Resumed), StateHash(Straight));
         EXPECT_EQ(Resumed->Seed, 11u);
         EXPECT_EQ(Resumed->Controller.EliteSweepers(), Straight.Controller.EliteSweepers()) << "the red sweepers";
@@ -73,7 +73,7 @@ TEST_F(CheckpointTest, ARunRestoredFromItsTextGoesOnAsTheRunItself)
             << "the average fitness shown";
 
         // The state value alone, restored in one call into a world of the same settings, goes on alike.
-        TWorld Restored(Edited, 11);
+        minebots::detail::World Restored(Edited, 11);
         Restored.Random.Engine = Straight.Random.Engine;
         Restored.Controller.Restore(SnapshotOf(Straight, THistory::Whole).State);
         EXPECT_EQ(StateHash(Restored), StateHash(Straight));
@@ -88,7 +88,7 @@ TEST_F(CheckpointTest, ARunRestoredFromItsTextGoesOnAsTheRunItself)
 
 TEST_F(CheckpointTest, NumbersReadBackBitForBit)
 {
-    TWorld World(Settings, 1);
+    minebots::detail::World World(Settings, 1);
     TController& Controller = World.Controller;
     std::mt19937_64 Bits(3);
     TVector Weights;
@@ -101,7 +101,7 @@ TEST_F(CheckpointTest, NumbersReadBackBitForBit)
             Weights.Add(Value);
     }
     Controller.SetWeights(Weights.Values());
-    const std::unique_ptr<TWorld> Restored = WorldOfCheckpoint(TJson::parse(CheckpointOf(World).dump()));
+    const std::unique_ptr<minebots::detail::World> Restored = WorldOfCheckpoint(TJson::parse(CheckpointOf(World).dump()));
     for (int32_t i = 0; i < Controller.GetSweeperCount(); ++i)
         for (int32_t k = 0; k < Controller.GetWeightsPerSweeper(); ++k) {
             const double Written = Controller.GetGA().Population.GetGenome(i).Weights.GetValue(k);
@@ -113,7 +113,7 @@ TEST_F(CheckpointTest, NumbersReadBackBitForBit)
 TEST_F(CheckpointTest, ADocumentThatCannotBeTakenWholeIsRefusedSayingWhy)
 {
     Settings.iNumTicks = 2000;
-    TWorld World(Settings, 1);
+    minebots::detail::World World(Settings, 1);
     RunFrames(World, 2003);
     const TJson Good = CheckpointOf(World);
     const std::string ComputationMessage = "written by minebots 1.0, which computes differently (computation version 0, this "
@@ -199,7 +199,7 @@ TEST_F(CheckpointTest, ACheckpointOfTheSleefMathIsRefusedNamingTheVersionThatMad
 // A value too large for a double is not a number that a run could go on from.
 TEST_F(CheckpointTest, NonFiniteNumbersAreRefused)
 {
-    std::string Text = CheckpointOf(TWorld(Settings, 1)).dump();
+    std::string Text = CheckpointOf(minebots::detail::World(Settings, 1)).dump();
     const std::string Rotation = "\"rotation\":";
     const size_t At = Text.find(Rotation) + Rotation.size();
     Text.replace(At, Text.find(',', At) - At, "-1e999");
@@ -219,19 +219,19 @@ TEST_F(CheckpointTest, ADocumentTakesTheMemoryThatItsSettingsImplyAndNoMore)
     for (const auto& Bulk : Bulks) {
         TParams Large = Settings;
         Large.*Bulk.Count = Bulk.Value;
-        TWorld World(Large, 1);
+        minebots::detail::World World(Large, 1);
         RunFrames(World, 3);
         EXPECT_EQ(StateHash(*WorldOfCheckpoint(ParseJsonText(CheckpointText(World), CheckpointBudget))), StateHash(World))
             << Bulk.Key;
     }
-    TJson Long = CheckpointOf(TWorld(Settings, 1));
+    TJson Long = CheckpointOf(minebots::detail::World(Settings, 1));
     Long["generations"] = 500000;
     Long["best_history"] = Long["average_history"] = std::vector<double>(500000, 1.5);
     EXPECT_NO_THROW(ParseJsonText(JsonText(Long), CheckpointBudget));
 
     const std::string LargerThanItsSettings
         = "too large: it would take more than 16 MiB in memory, more than its own settings make room for";
-    TJson Padded = CheckpointOf(TWorld(Settings, 1));
+    TJson Padded = CheckpointOf(minebots::detail::World(Settings, 1));
     Padded["mines"] = std::vector<std::vector<double>>(300000);
     EXPECT_ERROR(ParseJsonText(Padded.dump(), CheckpointBudget), LargerThanItsSettings);
     std::string Empties = "[";
@@ -250,7 +250,7 @@ TEST_F(CheckpointTest, ADocumentTakesTheMemoryThatItsSettingsImplyAndNoMore)
 TEST_F(CheckpointTest, AFileKeepsTheWorldAndNamesItselfInEveryError)
 {
     const TTemporaryDirectory Folder;
-    TWorld World(Settings, 5);
+    minebots::detail::World World(Settings, 5);
     RunFrames(World, 50);
     SaveCheckpoint(World, Folder / "run.json");
     EXPECT_EQ(StateHash(*LoadCheckpoint(Folder / "run.json")), StateHash(World));
@@ -286,7 +286,7 @@ TEST_F(CheckpointTest, TheFuzzSeedsAreCheckpointsOfThisProgram)
         Small.iNumTicks = 10;
         Small.iNumElite = 1;
         Small.iNumCopiesElite = 2;
-        TWorld World(Small, Seed.Seed);
+        minebots::detail::World World(Small, Seed.Seed);
         RunFrames(World, Seed.Frames);
         if (std::getenv("MINEBOTS_RECORD_FUZZ_SEEDS"))
             WriteFile(Folder / Seed.Name, CheckpointOf(World).dump());

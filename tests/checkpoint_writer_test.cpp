@@ -15,7 +15,7 @@ TEST(CheckpointWriterTest, TheNewestCheckpointIsOnTheDiskAfterAFlush)
     const TTemporaryDirectory Folder;
     TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 3;
-    TWorld World(Settings, 2);
+    minebots::detail::World World(Settings, 2);
     TCheckpointWriter Writer(Folder / "run.json");
     for (int Frame = 0; Frame < 40; ++Frame) {
         World.Controller.Update();
@@ -34,8 +34,8 @@ TEST(CheckpointWriterTest, AnotherRunsHistoriesGoOverWhole)
     Settings.iNumTicks = 3;
     for (const auto& [OtherFrames, Said] : {std::pair{6, false}, std::pair{20, true}}) {
         const TTemporaryDirectory Folder;
-        TWorld First(Settings, 2);
-        TWorld Other(Settings, 3);
+        minebots::detail::World First(Settings, 2);
+        minebots::detail::World Other(Settings, 3);
         TCheckpointWriter Writer(Folder / "run.json");
         for (int Frame = 0; Frame < 20; ++Frame) {
             First.Controller.Update();
@@ -55,7 +55,7 @@ TEST(CheckpointWriterTest, AnotherRunsHistoriesGoOverWhole)
 TEST(CheckpointWriterTest, AFailedWriteIsThrownByTheNextCall)
 {
     const TTemporaryDirectory Folder;
-    const TWorld World(ParamsFromFile(DefaultParamsPath()), 2);
+    const minebots::detail::World World(ParamsFromFile(DefaultParamsPath()), 2);
     TCheckpointWriter Writer(Folder / "run.json");
     std::filesystem::create_directory(Folder / "run.json");
     Writer.Save(World);

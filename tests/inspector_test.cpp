@@ -134,7 +134,7 @@ protected:
         });
     }
 
-    TWorld World;
+    minebots::detail::World World;
 };
 
 TEST_F(SelectionTest, TheLeaderIsTheFittestAndTheFirstAmongEquals)
@@ -178,7 +178,7 @@ TEST_F(SelectionTest, TheActivationsAreTheSameWhicheverKernelStepsTheFrames)
             Choices.push_back(Kernel);
     std::vector<std::vector<std::vector<double>>> Seen;
     for (TKernelChoice Kernel : Choices) {
-        TWorld Run(Settings, 7, {.Kernel = Kernel});
+        minebots::detail::World Run(Settings, 7, {.Kernel = Kernel});
         for (int Frame = 0; Frame < 300; ++Frame)
             Run.Controller.Update();
         const TMinesweeper& Leader = Run.Controller.GetSweepers()[static_cast<size_t>(LeaderOf(Run.Controller))];

@@ -163,7 +163,7 @@ TEST(InterfaceSettingsTest, AChangeIsReadAsTheCommandLineGivesIt)
 TEST(InterfaceWorldTest, IsTheSimulationBeneathIt)
 {
     minebots::World World(Small(), 7);
-    TWorld Inner(TParams::FromText(Small().Text()), 7);
+    minebots::detail::World Inner(TParams::FromText(Small().Text()), 7);
     for (int Generation = 0; Generation < 2; ++Generation) {
         World.RunGeneration();
         while (!Inner.Controller.AtGenerationEnd())
@@ -181,7 +181,7 @@ TEST(InterfaceWorldTest, RendersTheCoresPictureInEitherFormat)
 {
     minebots::World World(Small(), 7);
     World.RunGeneration();
-    TWorld Inner(TParams::FromText(Small().Text()), 7);
+    minebots::detail::World Inner(TParams::FromText(Small().Text()), 7);
     do
         Inner.Controller.Update();
     while (Inner.Controller.GetTicks() != 0);
@@ -218,7 +218,7 @@ TEST(InterfaceWorldTest, ALiveRecordingOfAWholeGenerationIsItsRecording)
 
 TEST(InterfaceWorldTest, RunWritesTheRowsOfTheHeadlessRunAndStopsBetweenFrames)
 {
-    TWorld Inner(TParams::FromText(Small().Text()), 4);
+    minebots::detail::World Inner(TParams::FromText(Small().Text()), 4);
     TRowText Statistics;
     TRowText Agents;
     RunWithReport(Inner.Controller, 3, {Statistics, &Agents});
@@ -285,7 +285,7 @@ TEST(InterfaceWorldTest, StartsFromANetworkAsTheCoreDoes)
     const minebots::Network Champion = minebots::Network::FromText(Bred.BestNetworkText());
     minebots::World Started(Small(), 9);
     Started.StartFrom(Champion);
-    TWorld Inner(TParams::FromText(Small().Text()), 9);
+    minebots::detail::World Inner(TParams::FromText(Small().Text()), 9);
     StartFromNetwork(Inner.Controller, NetworkOfText(Bred.BestNetworkText()).Weights);
     EXPECT_EQ(Started.StateHash(), StateHash(Inner));
     const TVector Weights = NetworkOfText(Bred.BestNetworkText()).Weights;
@@ -316,7 +316,7 @@ TEST(InterfaceWorldTest, SavesThePictureThatItRenders)
 {
     minebots::World World(Small(), 6);
     World.RunGenerations(1);
-    TWorld Inner(TParams::FromText(Small().Text()), 6);
+    minebots::detail::World Inner(TParams::FromText(Small().Text()), 6);
     RunWithReport(Inner.Controller, 1, {*std::make_unique<TRowText>()});
     const TTemporaryDirectory Folder;
     for (const minebots::View Shown : {minebots::View::Field, minebots::View::Graph}) {

@@ -148,7 +148,7 @@ TEST_F(KeepingTest, ACheckpointSurvivesKillsAtRandomMoments)
             ASSERT_EQ(Child.Wait().Status, 128 + SIGKILL);
         }
         SCOPED_TRACE("kill " + std::to_string(Kill + 1));
-        std::unique_ptr<TWorld> Survivor;
+        std::unique_ptr<minebots::detail::World> Survivor;
         ASSERT_NO_THROW(Survivor = LoadCheckpoint(Checkpoint));
         const TProgramResult Resumed = Run({"--resume", Checkpoint, "--generations", "2"});
         ASSERT_EQ(Resumed.Status, 0) << Resumed.Errors;
@@ -317,11 +317,11 @@ TEST_F(KeepingTest, CheckpointsAtGenerationsDivisibleByTheirIntervalAndAtTheEnd)
 {
     TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 5;
-    TWorld World(Settings, 1);
+    minebots::detail::World World(Settings, 1);
     TKeepOptions Keep;
     Keep.CheckpointPath = Path("run.json");
     Keep.CheckpointEvery = 3;
-    TRunKeeper Keeper(World, Keep);
+    minebots::detail::RunKeeper Keeper(World, Keep);
     for (int32_t Generation = 1; Generation <= 4; ++Generation) {
         do
             World.Controller.Update();
@@ -339,7 +339,7 @@ TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
 {
     TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 5;
-    TWorld World(Settings, 1);
+    minebots::detail::World World(Settings, 1);
     while (!World.Controller.AtGenerationEnd())
         World.Controller.Update();
     EditState(World.Controller, [](TControllerState& State) {
@@ -350,7 +350,7 @@ TEST_F(KeepingTest, AmongEqualFitnessTheFirstSweeperIsTheBest)
     const std::vector<double> BeforeBreeding(Weights.begin(), Weights.end());
     TKeepOptions Keep;
     Keep.BestNetworkPath = Path("best.json");
-    TRunKeeper Keeper(World, Keep);
+    minebots::detail::RunKeeper Keeper(World, Keep);
     World.Controller.Update();
     Keeper.Finish();
     const nlohmann::ordered_json Best = ReadJsonFile(Folder / "best.json", CheckpointFileLimit);
@@ -366,17 +366,17 @@ TEST_F(KeepingTest, AStopInsideAGenerationKeepsThatFrame)
 {
     TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 20;
-    TWorld World(Settings, 6);
+    minebots::detail::World World(Settings, 6);
     TKeepOptions Keep;
     Keep.CheckpointPath = Path("run.json");
-    TRunKeeper Keeper(World, Keep);
+    minebots::detail::RunKeeper Keeper(World, Keep);
     TRowText Statistics;
     TRunReport Report{Statistics};
     Report.AfterBreeding = [&](int32_t Generation) { Keeper.AfterBreeding(Generation); };
     Report.StopRequested = [&] { return World.Controller.GetGenerations() == 2 && World.Controller.GetTicks() == 7; };
     EXPECT_EQ(RunWithReport(World.Controller, 5, Report), 2);
     Keeper.Finish();
-    const std::unique_ptr<TWorld> Kept = LoadCheckpoint(Folder / "run.json");
+    const std::unique_ptr<minebots::detail::World> Kept = LoadCheckpoint(Folder / "run.json");
     EXPECT_EQ(Kept->Controller.GetGenerations(), 2);
     EXPECT_EQ(Kept->Controller.GetTicks(), 7);
     EXPECT_EQ(StateHash(*Kept), StateHash(World));
@@ -388,7 +388,7 @@ TEST_F(KeepingTest, TheProgressShowsTheBestOfTheWholeRunSoFar)
 {
     TParams Settings = ParamsFromFile(DefaultParamsPath());
     Settings.iNumTicks = 200;
-    TWorld Straight(Settings, 3);
+    minebots::detail::World Straight(Settings, 3);
     TRowText Rows;
     TRunReport Report{Rows};
     RunWithReport(Straight.Controller, 8, Report);
@@ -402,7 +402,7 @@ TEST_F(KeepingTest, TheProgressShowsTheBestOfTheWholeRunSoFar)
         ++Split;
     ASSERT_LT(Split, Bests.size());
 
-    TWorld World(Settings, 3);
+    minebots::detail::World World(Settings, 3);
     std::vector<double> Shown;
     Report.Progress = [&](int32_t, double BestSoFar) { Shown.push_back(BestSoFar); };
     RunWithReport(World.Controller, static_cast<int32_t>(Split), Report);
@@ -424,7 +424,7 @@ TEST_F(KeepingTest, ARunStoppedByASignalGoesOnFromWhereItStood)
     const TProgramResult Stopped = Child.Wait();
     ASSERT_EQ(Stopped.Status, 128 + SIGTERM) << Stopped.Errors;
 
-    const std::unique_ptr<TWorld> Kept = LoadCheckpoint(Folder / "run.json");
+    const std::unique_ptr<minebots::detail::World> Kept = LoadCheckpoint(Folder / "run.json");
     const int32_t Generations = Kept->Controller.GetGenerations();
     const TProgramResult Straight
         = Run({"--params", Path("Params.ini"), "--seed", "6", "--generations", std::to_string(Generations + 2)});
@@ -450,7 +450,7 @@ TEST_F(KeepingTest, TheWindowGoesOnFromTheRunnersCheckpointAndBack)
         Window.Signal(SIGKILL);
         Window.Wait();
     }
-    const std::unique_ptr<TWorld> Saved = LoadCheckpoint(Folder / "window.json");
+    const std::unique_ptr<minebots::detail::World> Saved = LoadCheckpoint(Folder / "window.json");
     const int32_t Generations = Saved->Controller.GetGenerations();
     EXPECT_GT(Generations, 2);
     const TProgramResult Resumed = Run({"--resume", Path("window.json"), "--generations", "1"});
@@ -571,7 +571,7 @@ TEST_F(KeepingTest, BothProgramsWatchAChampionWithoutBreeding)
     ASSERT_EQ(Rounds.Status, 0) << Rounds.Errors;
     ExpectChampionEverywhere(LoadCheckpoint(Folder / "headless.json")->Controller);
 
-    std::unique_ptr<TWorld> Watched;
+    std::unique_ptr<minebots::detail::World> Watched;
     {
         std::vector<std::string> Window = {MINEBOTS_WINDOW};
         Window.insert(Window.end(), Watch.begin(), Watch.end());

@@ -16,7 +16,7 @@ class PictureTest : public TSeededTest {};
 
 TEST_F(PictureTest, TheGraphsBaselineAndItsValuesOfZeroAreOnThePicture)
 {
-    TWorld World(Settings, 1);
+    minebots::detail::World World(Settings, 1);
     TController& Controller = World.Controller;
     EditState(Controller, [](TControllerState& State) {
         State.Generations = 2;
@@ -33,7 +33,7 @@ TEST_F(PictureTest, TheGraphsBaselineAndItsValuesOfZeroAreOnThePicture)
 
 TEST_F(PictureTest, ALongGraphHasThePixelsOfEveryVertex)
 {
-    TWorld World(Settings, 1);
+    minebots::detail::World World(Settings, 1);
     TController& Controller = World.Controller;
     // More generations than columns, values that jump about within a column and between columns.
     for (const int32_t Generations : {399, 401, 1234, 20000}) {
@@ -74,7 +74,7 @@ TEST_F(PictureTest, ALongGraphHasThePixelsOfEveryVertex)
 TEST_F(PictureTest, AWorldOfTheInterfacePaintsAsItsController)
 {
     Settings.iNumTicks = 20;
-    TWorld Inner(Settings, 1);
+    minebots::detail::World Inner(Settings, 1);
     minebots::World Outer(minebots::Settings().With("iNumTicks", 20), 1);
     for (int Frame = 0; Frame < 3 * 21 + 5; ++Frame)
         Inner.Controller.Update();

@@ -84,7 +84,7 @@ TEST(SpreadTest, SumsInTheOrderGiven)
 
 TEST(SummaryTest, OneRowPerConfigurationAndGenerationWithGridValuesFirst)
 {
-    const TBatchPlan Plan({ParseGridAxis("dMutationRate=0.05,0.2")}, {1, 2});
+    const minebots::detail::BatchPlan Plan({ParseGridAxis("dMutationRate=0.05,0.2")}, {1, 2});
     const std::vector<minebots::RunHistory> Runs
         = {{{1, 3}, {0.5, 1}}, {{3, 5}, {1.5, 2}}, {{10, 10}, {4, 4}}, {{20, 30}, {8, 8}}};
     std::ostringstream Csv;
@@ -99,7 +99,7 @@ TEST(SummaryTest, OneRowPerConfigurationAndGenerationWithGridValuesFirst)
 
 TEST(SummaryTest, WithoutAGridStartsAtGeneration)
 {
-    const TBatchPlan Plan({}, {1});
+    const minebots::detail::BatchPlan Plan({}, {1});
     std::ostringstream Csv;
     WriteSummaryCsv(Csv, Plan, Summarize(Plan, {{{4}, {2}}}));
     EXPECT_EQ(Csv.str(),
@@ -113,7 +113,7 @@ TBatchManifest SomeManifest()
     TParams High = Low;
     High.dMutationRate = 0.2;
     return {"1.0", {"minebots-headless", "--seeds", "1-2", "--grid", "dMutationRate=0.05,0.2"}, 3,
-        TBatchPlan({ParseGridAxis("dMutationRate=0.05,0.2")}, {1, 18446744073709551615u}), {Low, High}};
+        minebots::detail::BatchPlan({ParseGridAxis("dMutationRate=0.05,0.2")}, {1, 18446744073709551615u}), {Low, High}};
 }
 
 TEST(ManifestTest, ReadsBackWhatItWrote)
@@ -158,7 +158,7 @@ TEST(ManifestTest, RefusesTextThatIsNotAManifestOfThisPlan)
 TEST(ManifestTest, RefusesAManifestThatContradictsItself)
 {
     TBatchManifest SeedTwice = SomeManifest();
-    SeedTwice.Plan = TBatchPlan(SeedTwice.Plan.Grid, {1, 1});
+    SeedTwice.Plan = minebots::detail::BatchPlan(SeedTwice.Plan.Grid, {1, 1});
     TBatchManifest Swapped = SomeManifest();
     std::swap(Swapped.Settings[0], Swapped.Settings[1]);
     const auto Replaced = [](std::string From, const std::string& Text) {
@@ -183,8 +183,8 @@ TEST(ManifestTest, RefusesAManifestThatContradictsItself)
 TBatchManifest SomeArena()
 {
     const TParams Settings = TParams::FromText("[Settings]\niNumTicks=100\n");
-    TBatchManifest Arena{"1.0", {"python", "-m", "minebots.arena"}, 2, TBatchPlan({{ContenderKey, {"ga", "cma"}}}, {4}),
-        {Settings, Settings}};
+    TBatchManifest Arena{"1.0", {"python", "-m", "minebots.arena"}, 2,
+        minebots::detail::BatchPlan({{ContenderKey, {"ga", "cma"}}}, {4}), {Settings, Settings}};
     Arena.Contenders = {{"ga", "minebots", "", "{}", 7, 30}, {"cma", "cma", "4.6.0", "{\"sigma\":0.5}", 8, 30}};
     return Arena;
 }
@@ -269,7 +269,7 @@ std::string RankingCsv(const std::vector<std::vector<double>>& Configurations)
         Grid += (c ? ",c" : "c") + std::to_string(c);
         Summary.push_back(LastBestOf(Configurations[c]));
     }
-    const TBatchPlan Plan({ParseGridAxis(Grid)}, {1});
+    const minebots::detail::BatchPlan Plan({ParseGridAxis(Grid)}, {1});
     std::ostringstream Csv;
     WriteRankingCsv(Csv, Plan, RankConfigurations(Summary), 7);
     return Csv.str();
@@ -330,7 +330,7 @@ TEST(RankingTest, RunsThatMetTheSameFieldsArePairedBySeedBesideWelch)
     for (size_t i = FirstDrug.size(); i-- > 0;)
         BySeed[0].emplace_back(i + 1, FirstDrug[i]);
     BySeed[0].emplace_back(99, 100.0);
-    const TBatchPlan Plan({ParseGridAxis("drug=first,second")}, Seeds);
+    const minebots::detail::BatchPlan Plan({ParseGridAxis("drug=first,second")}, Seeds);
     const std::vector<TConfigurationSummary> Summary = {LastBestOf(FirstDrug), LastBestOf(SecondDrug)};
     std::ostringstream Paired;
     WriteRankingCsv(Paired, Plan, RankConfigurations(Summary, BySeed), 5, true);

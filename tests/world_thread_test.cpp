@@ -10,7 +10,7 @@ namespace {
 
 uint64_t HashAfterGenerations(const TParams& Settings, uint64_t Seed, int32_t Generations)
 {
-    TWorld World(Settings, Seed);
+    minebots::detail::World World(Settings, Seed);
     while (World.Controller.GetGenerations() < Generations)
         World.Controller.Update();
     return StateHash(World);

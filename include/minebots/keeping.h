@@ -8,9 +8,13 @@
 #include "minebots/world.h"
 
 class TCheckpointWriter;
-class TRunKeeper;
 
 namespace minebots {
+
+// The library's own keeper of a run, which a RunKeeper holds.
+namespace detail {
+class RunKeeper;
+}
 
 // What is kept of a run as its generations end; an empty path keeps nothing there.
 struct KeepOptions {
@@ -40,7 +44,7 @@ public:
     void Finish();
 
 private:
-    std::unique_ptr<TRunKeeper> FKeeper;
+    std::unique_ptr<detail::RunKeeper> FKeeper;
 };
 
 // Writes the checkpoints of a run to one file in the background, as the window's autosave does: a

@@ -8,9 +8,13 @@
 #include "minebots/world.h"
 
 class TFilm;
-class TRunRecording;
 
 namespace minebots {
+
+// The library's own recording of a run, which a RunRecording holds.
+namespace detail {
+class RunRecording;
+}
 
 // A world's frames as it steps them, from the frame it stands at when the recording starts to the
 // last before Finish, as a GIF with trails, the legend and the caption: what the window's V key and
@@ -54,7 +58,7 @@ public:
     std::string Finish();
 
 private:
-    std::unique_ptr<TRunRecording> FRecording;
+    std::unique_ptr<detail::RunRecording> FRecording;
 };
 
 }

@@ -17,9 +17,12 @@
 #include "minebots/picture.h"
 #include "minebots/settings.h"
 
-class TWorld;
-
 namespace minebots {
+
+// The library's own world, which a World holds.
+namespace detail {
+class World;
+}
 
 // Values spaced Stride bytes apart: a field of every sweeper or mine, read in place, by index or
 // in a range-for.
@@ -297,9 +300,9 @@ private:
     friend class RunRecording;
     friend class RunKeeper;
     friend class CheckpointWriter;
-    explicit World(std::unique_ptr<TWorld> Inner);
+    explicit World(std::unique_ptr<detail::World> Inner);
     void RefuseWithinSteeredFrame(const char* Then) const;
-    std::unique_ptr<TWorld> FWorld;
+    std::unique_ptr<detail::World> FWorld;
     Settings FSettings;
     size_t FNextSteered = 0;
     std::optional<minebots::Network> FWatched; // of a world that watches one

@@ -64,7 +64,7 @@ BatchPlan::BatchPlan(const Settings& Base, std::vector<uint64_t> Seeds, std::vec
     : FGrid(std::move(Grid)), FSeeds(std::move(Seeds)), FSameFields(SameFields)
 {
     CheckPlanned(FGrid, FSeeds);
-    const TBatchPlan Plan(FGrid, FSeeds);
+    const detail::BatchPlan Plan(FGrid, FSeeds);
     for (const std::vector<std::string>& Values : Plan.ConfigurationValues) {
         Settings Configuration = Base;
         for (size_t Axis = 0; Axis < FGrid.size(); ++Axis)
@@ -110,7 +110,7 @@ std::string SummaryCsv(const BatchPlan& Plan, const std::vector<RunHistory>& His
     if (Histories.size() != Plan.Runs().size())
         throw Error("the summary needs one history for each of the " + std::to_string(Plan.Runs().size()) + " runs, not "
             + std::to_string(Histories.size()));
-    const TBatchPlan Internal(Plan.Grid(), Plan.Seeds());
+    const detail::BatchPlan Internal(Plan.Grid(), Plan.Seeds());
     std::ostringstream Csv;
     WriteSummaryCsv(Csv, Internal, Summarize(Internal, Histories));
     return Csv.str();

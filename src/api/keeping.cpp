@@ -15,7 +15,7 @@ RunKeeper::RunKeeper(const World& Kept, const KeepOptions& Options)
     Keep.OnnxPath = Options.Onnx.string();
     Keep.PagePath = Options.Page.string();
     Keep.Page = Options.PageTemplate;
-    FKeeper = std::make_unique<TRunKeeper>(*Kept.FWorld, std::move(Keep));
+    FKeeper = std::make_unique<detail::RunKeeper>(*Kept.FWorld, std::move(Keep));
 }
 
 RunKeeper::~RunKeeper() = default;

@@ -42,7 +42,7 @@ std::string LiveRecording::Finish()
 RunRecording::RunRecording(const World& Shown, const RecordOptions& Options, const std::filesystem::path& File)
 {
     const TEncoderMaker MakeEncoder = EncoderForFile(File);
-    FRecording = std::make_unique<TRunRecording>(*Shown.FWorld, Options, MakeEncoder);
+    FRecording = std::make_unique<detail::RunRecording>(*Shown.FWorld, Options, MakeEncoder);
     Frame(Shown);
 }
 

@@ -108,10 +108,10 @@ double Network::Bias() const
 World::World(const Settings& Values, uint64_t Seed, const WorldOptions& Options) : FSettings(Values)
 {
     const TFrameOptions Frame = FrameOptionsOf(Options);
-    FWorld = std::make_unique<TWorld>(SettingsAccess::Values(Values), Seed, Frame);
+    FWorld = std::make_unique<detail::World>(SettingsAccess::Values(Values), Seed, Frame);
 }
 
-World::World(std::unique_ptr<TWorld> Inner) : FWorld(std::move(Inner))
+World::World(std::unique_ptr<detail::World> Inner) : FWorld(std::move(Inner))
 {
     SettingsAccess::Values(FSettings) = FWorld->Settings;
 }
@@ -133,7 +133,8 @@ World World::Watching(std::string_view Network, const Settings& Values, uint64_t
 World World::Watching(const minebots::Network& Watched, const Settings& Values, uint64_t Seed, const WorldOptions& Options)
 {
     const TNetworkFile& File = Watched.FInner->File;
-    auto Inner = std::make_unique<TWorld>(WithNetworkShape(SettingsAccess::Values(Values), File), Seed, FrameOptionsOf(Options));
+    auto Inner
+        = std::make_unique<detail::World>(WithNetworkShape(SettingsAccess::Values(Values), File), Seed, FrameOptionsOf(Options));
     WatchNetwork(Inner->Controller, File.Weights);
     World Watching(std::move(Inner));
     Watching.FWatched = Watched;

@@ -40,7 +40,7 @@ QString TitleOf(const std::vector<TConfigurationSummary>& Summary)
         .arg(Runs == 1 ? "" : "s");
 }
 
-QImage OneChart(const TBatchPlan& Plan, const std::vector<TConfigurationSummary>& Summary)
+QImage OneChart(const minebots::detail::BatchPlan& Plan, const std::vector<TConfigurationSummary>& Summary)
 {
     // With a grid, one legend entry names each configuration's colour; the title says which line is which.
     std::vector<TFitnessLine> Lines;
@@ -95,7 +95,7 @@ void DrawHeader(QPainter& Painter, const QString& Title)
 }
 
 // One panel a configuration, on shared axes, in rows of Columns.
-QImage SmallMultiples(const TBatchPlan& Plan, const std::vector<TConfigurationSummary>& Summary)
+QImage SmallMultiples(const minebots::detail::BatchPlan& Plan, const std::vector<TConfigurationSummary>& Summary)
 {
     const auto Columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(Summary.size()))));
     const auto Rows = static_cast<int>((Summary.size() + static_cast<size_t>(Columns) - 1) / static_cast<size_t>(Columns));
@@ -144,7 +144,7 @@ QImage SmallMultiples(const TBatchPlan& Plan, const std::vector<TConfigurationSu
 
 }
 
-QImage RenderSummaryChart(const TBatchPlan& Plan, const std::vector<TConfigurationSummary>& Summary)
+QImage RenderSummaryChart(const minebots::detail::BatchPlan& Plan, const std::vector<TConfigurationSummary>& Summary)
 {
     return Summary.size() < PanelsFrom ? OneChart(Plan, Summary) : SmallMultiples(Plan, Summary);
 }

@@ -55,8 +55,8 @@ fs::path ProgramPath()
 // The plan's configurations, each with its settings, as the manifest records them.
 TBatchManifest ManifestOf(const TBatchRequest& Request, const minebots::BatchPlan& Plan)
 {
-    TBatchManifest Manifest{
-        MINEBOTS_PROGRAM_VERSION, Request.CommandLine, Request.Generations, TBatchPlan(Request.Grid, Request.Seeds), {}};
+    TBatchManifest Manifest{MINEBOTS_PROGRAM_VERSION, Request.CommandLine, Request.Generations,
+        minebots::detail::BatchPlan(Request.Grid, Request.Seeds), {}};
     Manifest.SameFields = Request.SameFields;
     for (size_t c = 0; c < Plan.ConfigurationCount(); ++c)
         Manifest.Settings.push_back(minebots::SettingsAccess::Values(Plan.SettingsOf(c)));

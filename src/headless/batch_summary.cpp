@@ -56,7 +56,7 @@ std::optional<minebots::RunHistory> ReadRun(
 
 // The runs that summarize takes: every run, or with Partial those that have a generation to give.
 struct TSummarizedRuns {
-    TBatchPlan Plan; // of those runs, and of the configurations that they belong to
+    minebots::detail::BatchPlan Plan; // of those runs, and of the configurations that they belong to
     std::vector<minebots::RunHistory> Statistics;
     std::vector<std::string> LeftOut; // the runs that have no generation to give yet
 };
@@ -106,7 +106,7 @@ size_t CutToCommonGenerations(std::vector<minebots::RunHistory>& Runs)
 }
 
 // Each configuration's runs by seed, with the best fitness of the last generation that all reached.
-std::vector<TSeedValues> LastBestBySeed(const TBatchPlan& Plan, const std::vector<minebots::RunHistory>& Runs)
+std::vector<TSeedValues> LastBestBySeed(const minebots::detail::BatchPlan& Plan, const std::vector<minebots::RunHistory>& Runs)
 {
     std::vector<TSeedValues> BySeed(Plan.ConfigurationValues.size());
     for (size_t r = 0; r < Runs.size(); ++r)
@@ -137,7 +137,7 @@ int WriteBatchSummary(const TBatchManifest& Manifest, const fs::path& Folder, bo
         std::cout << '\n';
     }
 
-    const TBatchPlan& Plan = Runs->Plan;
+    const minebots::detail::BatchPlan& Plan = Runs->Plan;
     const std::vector<TConfigurationSummary> Summary = Summarize(Plan, Runs->Statistics);
     WriteWholeFile(Folder / "summary.csv", [&](std::ostream& Csv) { WriteSummaryCsv(Csv, Plan, Summary); });
     const bool Paired = Manifest.SameFields;

@@ -57,7 +57,8 @@ std::vector<TRank> RankConfigurations(const std::vector<TConfigurationSummary>& 
     return Ranking;
 }
 
-void WriteRankingCsv(std::ostream& Csv, const TBatchPlan& Plan, const std::vector<TRank>& Ranking, size_t Generation, bool Paired)
+void WriteRankingCsv(
+    std::ostream& Csv, const minebots::detail::BatchPlan& Plan, const std::vector<TRank>& Ranking, size_t Generation, bool Paired)
 {
     Csv << "rank,";
     for (const minebots::GridAxis& Axis : Plan.Grid)
@@ -76,7 +77,8 @@ void WriteRankingCsv(std::ostream& Csv, const TBatchPlan& Plan, const std::vecto
     }
 }
 
-std::string RankingTable(const TBatchPlan& Plan, const std::vector<TRank>& Ranking, size_t Generation, bool Paired)
+std::string RankingTable(
+    const minebots::detail::BatchPlan& Plan, const std::vector<TRank>& Ranking, size_t Generation, bool Paired)
 {
     std::vector<std::vector<std::string>> Rows;
     std::vector<std::string> Header = {"rank"};

@@ -30,8 +30,9 @@ std::vector<TRank> RankConfigurations(const std::vector<TConfigurationSummary>& 
 
 // rank,<grid keys...>,generation,runs,best_mean,best_sd,ci95_low,ci95_high,p_value, and with Paired
 // a last column paired_p_value.
-void WriteRankingCsv(
-    std::ostream& Csv, const TBatchPlan& Plan, const std::vector<TRank>& Ranking, size_t Generation, bool Paired = false);
+void WriteRankingCsv(std::ostream& Csv, const minebots::detail::BatchPlan& Plan, const std::vector<TRank>& Ranking,
+    size_t Generation, bool Paired = false);
 
 // The ranking as a table for the terminal, with a line that says what it ranks by.
-std::string RankingTable(const TBatchPlan& Plan, const std::vector<TRank>& Ranking, size_t Generation, bool Paired = false);
+std::string RankingTable(
+    const minebots::detail::BatchPlan& Plan, const std::vector<TRank>& Ranking, size_t Generation, bool Paired = false);

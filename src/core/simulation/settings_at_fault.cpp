@@ -53,7 +53,7 @@ std::optional<minebots::SettingsError> SettingsAtFault(const minebots::Error& Fa
 
 void CheckFirstGeneration(const TParams& Settings)
 {
-    TWorld Probe(Settings, 0);
+    minebots::detail::World Probe(Settings, 0);
     TController& Controller = Probe.Controller;
     try {
         Controller.Update();

@@ -84,7 +84,7 @@ uint64_t StateHash(const TController& Controller, const TRandom& Random)
     return Hasher.Hash();
 }
 
-uint64_t StateHash(const TWorld& World)
+uint64_t StateHash(const minebots::detail::World& World)
 {
     return StateHash(World.Controller, World.Random);
 }

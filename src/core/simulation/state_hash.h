@@ -4,10 +4,12 @@
 
 class TController;
 class TRandom;
-class TWorld;
+namespace minebots::detail {
+class World;
+}
 
 // One number for everything that decides the rest of a run: every genome,
 // sweeper and mine, the counters, both histories and the engine's position.
 // Two runs that agree on it agree on every later frame.
 uint64_t StateHash(const TController& Controller, const TRandom& Random);
-uint64_t StateHash(const TWorld& World);
+uint64_t StateHash(const minebots::detail::World& World);

@@ -11,19 +11,23 @@
 // share nothing, so several can run side by side in threads. The controller
 // keeps references to the settings and the generator, so a world stays where
 // it was built.
-class TWorld {
+namespace minebots::detail {
+
+class World {
 public:
-    TWorld(const TParams& Loaded, uint64_t RunSeed, const TFrameOptions& Options = {})
+    World(const TParams& Loaded, uint64_t RunSeed, const TFrameOptions& Options = {})
         : Settings(Loaded), Seed(RunSeed), Random(RunSeed), Controller(Settings, Random, Options)
     {
         if (Options.SameFields)
             Controller.UseSameFields(RunSeed);
     }
-    TWorld(const TWorld&) = delete;
-    TWorld& operator=(const TWorld&) = delete;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
     const TParams Settings;
     const uint64_t Seed;
     TRandom Random;
     TController Controller;
 };
+
+}

@@ -2,7 +2,7 @@
 
 #include "core/foundation/errors.h"
 
-const TGenerationBest& GenerationBestOf(const TWorld& World)
+const TGenerationBest& GenerationBestOf(const minebots::detail::World& World)
 {
     const TController& Controller = World.Controller;
     if (Controller.GetLastBest())
@@ -13,7 +13,7 @@ const TGenerationBest& GenerationBestOf(const TWorld& World)
                          "has no best network until a generation ends");
 }
 
-nlohmann::ordered_json BestNetworkOf(const TWorld& World)
+nlohmann::ordered_json BestNetworkOf(const minebots::detail::World& World)
 {
     const TGenerationBest& Best = GenerationBestOf(World);
     const TParams& Settings = World.Settings;

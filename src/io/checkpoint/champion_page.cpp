@@ -7,7 +7,7 @@
 #include "io/checkpoint/json_file.h"
 #include "io/checkpoint/settings_json.h"
 
-std::string ChampionPage(const TWorld& World, std::string_view Page)
+std::string ChampionPage(const minebots::detail::World& World, std::string_view Page)
 {
     const size_t Slot = Page.find(ChampionPageSlot);
     if (Slot == std::string_view::npos)

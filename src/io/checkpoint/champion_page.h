@@ -11,4 +11,4 @@ inline constexpr std::string_view ChampionPageSlot = R"(<script type="applicatio
 // Page, the single-file page, with the best network of World (GenerationBestOf) in its slot, as the
 // text of its --save-best file, beside the run's settings and seed: a page that watches that champion.
 // Raises minebots::Error where GenerationBestOf does, and for a page without the slot.
-std::string ChampionPage(const TWorld& World, std::string_view Page);
+std::string ChampionPage(const minebots::detail::World& World, std::string_view Page);

@@ -255,35 +255,35 @@ TJson CheckpointJson(const TCheckpointSnapshot& Snapshot)
     return Document;
 }
 
-TJson CheckpointOf(const TWorld& World)
+TJson CheckpointOf(const minebots::detail::World& World)
 {
     return CheckpointJson(SnapshotOf(World, THistory::Whole));
 }
 
-std::unique_ptr<TWorld> WorldOfCheckpoint(const TJson& Document, const TFrameOptions& Options)
+std::unique_ptr<minebots::detail::World> WorldOfCheckpoint(const TJson& Document, const TFrameOptions& Options)
 {
     const TJsonField Root(Document, "");
     CheckKind(Root);
     const TParams Settings = ReadSettingsJson(Root["settings"]);
     CheckShape(Root, Settings);
     CheckRunnable(Root["settings"], Settings);
-    auto World = std::make_unique<TWorld>(Settings, Root["seed"].Word(), Options);
+    auto World = std::make_unique<minebots::detail::World>(Settings, Root["seed"].Word(), Options);
     RestoreEngine(Root["random"], World->Random.Engine);
     World->Controller.Restore(ReadState(Root, Settings));
     return World;
 }
 
-std::string CheckpointText(const TWorld& World)
+std::string CheckpointText(const minebots::detail::World& World)
 {
     return JsonText(CheckpointOf(World));
 }
 
-void SaveCheckpoint(const TWorld& World, const std::filesystem::path& Path)
+void SaveCheckpoint(const minebots::detail::World& World, const std::filesystem::path& Path)
 {
     WriteJsonFile(Path, CheckpointOf(World), CheckpointFileLimit);
 }
 
-std::unique_ptr<TWorld> LoadCheckpoint(const std::filesystem::path& Path, const TFrameOptions& Options)
+std::unique_ptr<minebots::detail::World> LoadCheckpoint(const std::filesystem::path& Path, const TFrameOptions& Options)
 {
     const TJson Document = ReadJsonFile(Path, CheckpointFileLimit, CheckpointBudget);
     try {

@@ -17,12 +17,12 @@ inline constexpr const char* CheckpointFormat = "minebots-checkpoint";
 inline constexpr int64_t CheckpointVersion = 4;
 
 // Everything that decides the rest of the world's run, and its seed for the record.
-nlohmann::ordered_json CheckpointOf(const TWorld& World);
+nlohmann::ordered_json CheckpointOf(const minebots::detail::World& World);
 // The same of a snapshot of the world, with its whole histories.
 nlohmann::ordered_json CheckpointJson(const TCheckpointSnapshot& Snapshot);
 
 // The text of a checkpoint file.
-std::string CheckpointText(const TWorld& World);
+std::string CheckpointText(const minebots::detail::World& World);
 
 // The memory (in the units of json_file.h) that a checkpoint of the settings and generations that Root
 // holds may take beyond the allowance; none before they are read, or for settings whose world would
@@ -31,9 +31,10 @@ uint64_t CheckpointBudget(const nlohmann::ordered_json& Root);
 
 // A world in the state of the document. Only a checkpoint of this program's
 // computation is taken, and only whole: every error says what is wrong and where.
-std::unique_ptr<TWorld> WorldOfCheckpoint(const nlohmann::ordered_json& Document, const TFrameOptions& Options = {});
+std::unique_ptr<minebots::detail::World> WorldOfCheckpoint(
+    const nlohmann::ordered_json& Document, const TFrameOptions& Options = {});
 
 // A checkpoint file, replaced whole or not at all.
-void SaveCheckpoint(const TWorld& World, const std::filesystem::path& Path);
+void SaveCheckpoint(const minebots::detail::World& World, const std::filesystem::path& Path);
 // Every error is one line that begins with the file's name.
-std::unique_ptr<TWorld> LoadCheckpoint(const std::filesystem::path& Path, const TFrameOptions& Options = {});
+std::unique_ptr<minebots::detail::World> LoadCheckpoint(const std::filesystem::path& Path, const TFrameOptions& Options = {});

@@ -31,7 +31,7 @@ TControllerState StateOf(const TController& Controller, THistory History)
     return State;
 }
 
-TCheckpointSnapshot SnapshotOf(const TWorld& World, THistory History)
+TCheckpointSnapshot SnapshotOf(const minebots::detail::World& World, THistory History)
 {
     return {World.Seed, World.Settings, World.Random.Engine, StateOf(World.Controller, History)};
 }

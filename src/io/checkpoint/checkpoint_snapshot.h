@@ -20,4 +20,4 @@ struct TCheckpointSnapshot {
 enum class THistory { Whole, Left };
 
 TControllerState StateOf(const TController& Controller, THistory History);
-TCheckpointSnapshot SnapshotOf(const TWorld& World, THistory History);
+TCheckpointSnapshot SnapshotOf(const minebots::detail::World& World, THistory History);

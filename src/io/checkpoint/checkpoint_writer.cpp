@@ -21,7 +21,7 @@ TCheckpointWriter::~TCheckpointWriter()
     FThread.join();
 }
 
-void TCheckpointWriter::Save(const TWorld& World)
+void TCheckpointWriter::Save(const minebots::detail::World& World)
 {
     TCheckpointSnapshot Snapshot = SnapshotOf(World, THistory::Left);
     const std::span<const double> Best = World.Controller.GetBestHistory().Values();

@@ -26,7 +26,7 @@ public:
     TCheckpointWriter& operator=(const TCheckpointWriter&) = delete;
 
     // Throws the error of an earlier write, if one failed.
-    void Save(const TWorld& World);
+    void Save(const minebots::detail::World& World);
     // The next Save is of another run, such as a world started again: its histories go over whole.
     void ForgetRun();
     // Waits until every checkpoint saved is on the disk; throws the error of a write that failed.

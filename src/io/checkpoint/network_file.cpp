@@ -73,7 +73,7 @@ uint64_t NetworkFileBudget(const nlohmann::ordered_json& Root)
 
 TNetworkFile NetworkOfCheckpoint(const nlohmann::ordered_json& Document)
 {
-    const std::unique_ptr<TWorld> World = WorldOfCheckpoint(Document);
+    const std::unique_ptr<minebots::detail::World> World = WorldOfCheckpoint(Document);
     const TController& Controller = World->Controller;
     if (Controller.GetGenerations() == 0)
         throw minebots::Error("the checkpoint has not completed a generation, so it has no best network");

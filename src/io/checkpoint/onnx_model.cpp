@@ -149,7 +149,7 @@ std::string OnnxModelOf(const TParams& Settings, const TVector& Weights,
     return Model.Bytes();
 }
 
-std::string ChampionOnnx(const TWorld& World)
+std::string ChampionOnnx(const minebots::detail::World& World)
 {
     const TGenerationBest& Best = GenerationBestOf(World);
     char Hash[17];

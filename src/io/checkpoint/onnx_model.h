@@ -17,4 +17,4 @@ std::string OnnxModelOf(const TParams& Settings, const TVector& Weights,
 
 // The best network of World (GenerationBestOf) as an ONNX model, with the run's settings, seed, state
 // hash, and the network's generation and fitness in its metadata.
-std::string ChampionOnnx(const TWorld& World);
+std::string ChampionOnnx(const minebots::detail::World& World);

@@ -81,7 +81,7 @@ void CheckRunCount(const std::vector<minebots::GridAxis>& Grid, size_t Seeds)
             "the batch would have " + std::to_string(static_cast<uint64_t>(Planned)) + " runs, more than a million");
 }
 
-TBatchPlan::TBatchPlan(std::vector<minebots::GridAxis> GridAxes, std::vector<uint64_t> SeedList)
+minebots::detail::BatchPlan::BatchPlan(std::vector<minebots::GridAxis> GridAxes, std::vector<uint64_t> SeedList)
     : Grid(std::move(GridAxes)), Seeds(std::move(SeedList))
 {
     CheckRunCount(Grid, Seeds.size());
@@ -108,7 +108,7 @@ TBatchPlan::TBatchPlan(std::vector<minebots::GridAxis> GridAxes, std::vector<uin
     }
 }
 
-std::string TBatchPlan::ConfigurationName(size_t Configuration) const
+std::string minebots::detail::BatchPlan::ConfigurationName(size_t Configuration) const
 {
     std::string Name;
     for (size_t a = 0; a < Grid.size(); ++a)
@@ -116,9 +116,9 @@ std::string TBatchPlan::ConfigurationName(size_t Configuration) const
     return Name;
 }
 
-TBatchPlan TBatchPlan::Only(const std::vector<size_t>& Kept) const
+minebots::detail::BatchPlan minebots::detail::BatchPlan::Only(const std::vector<size_t>& Kept) const
 {
-    TBatchPlan Part = *this;
+    minebots::detail::BatchPlan Part = *this;
     Part.ConfigurationValues.clear();
     Part.Runs.clear();
     std::vector<size_t> Renumbered(ConfigurationValues.size(), ConfigurationValues.size());

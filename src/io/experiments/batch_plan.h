@@ -7,21 +7,25 @@
 
 #include "minebots/batch_run.h"
 
+namespace minebots::detail {
+
 // Every combination of grid values and seeds: grid keys as given, their values as given,
 // seeds innermost. Configuration c holds ConfigurationValues[c][a] for axis a.
-struct TBatchPlan {
+struct BatchPlan {
     std::vector<minebots::GridAxis> Grid;
     std::vector<uint64_t> Seeds;
     std::vector<std::vector<std::string>> ConfigurationValues;
     std::vector<minebots::BatchRun> Runs;
 
-    TBatchPlan(std::vector<minebots::GridAxis> Grid, std::vector<uint64_t> Seeds);
+    BatchPlan(std::vector<minebots::GridAxis> Grid, std::vector<uint64_t> Seeds);
 
     // "KEY=VALUE,KEY=VALUE"; empty without a grid.
     std::string ConfigurationName(size_t Configuration) const;
     // The plan of some of its runs (indices in order) and of the configurations that they belong to.
-    TBatchPlan Only(const std::vector<size_t>& Kept) const;
+    BatchPlan Only(const std::vector<size_t>& Kept) const;
 };
+
+}
 
 // A batch is planned in whole before it starts: more runs than this is a typing error, not a batch.
 inline constexpr uint64_t MostRuns = 1'000'000;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 TBatchProgress::TBatchProgress(
-    const TBatchPlan& Plan, size_t Jobs, std::string ProgramName, std::FILE* Errors, bool Terminal, TClock Clock)
+    const minebots::detail::BatchPlan& Plan, size_t Jobs, std::string ProgramName, std::FILE* Errors, bool Terminal, TClock Clock)
     : FPlan(Plan), FJobs(std::max<size_t>(Jobs, 1)), FProgramName(std::move(ProgramName)), FErrors(Errors), FTerminal(Terminal),
       FClock(std::move(Clock))
 {

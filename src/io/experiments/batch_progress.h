@@ -18,8 +18,8 @@ public:
     using TClock = TSteadyClock;
 
     // Jobs: the runs that run side by side.
-    TBatchProgress(const TBatchPlan& Plan, size_t Jobs, std::string ProgramName, std::FILE* Errors, bool Terminal,
-        TClock Clock = std::chrono::steady_clock::now);
+    TBatchProgress(const minebots::detail::BatchPlan& Plan, size_t Jobs, std::string ProgramName, std::FILE* Errors,
+        bool Terminal, TClock Clock = std::chrono::steady_clock::now);
     ~TBatchProgress() override;
 
     void Started(size_t Run) override;
@@ -38,7 +38,7 @@ private:
     // The work left, shared among the runs side by side: none known before a run has finished.
     std::string Estimate(std::chrono::steady_clock::time_point Now) const;
 
-    const TBatchPlan& FPlan;
+    const minebots::detail::BatchPlan& FPlan;
     const size_t FJobs;
     const std::string FProgramName;
     std::FILE* const FErrors;

@@ -21,14 +21,14 @@ namespace {
 
 // The run's checkpoint, when it is of this run and its file begins with the rows of its histories;
 // otherwise none, and the run starts anew: rows that are not what the checkpoint says are damaged.
-std::unique_ptr<TWorld> WorldToGoOn(
+std::unique_ptr<minebots::detail::World> WorldToGoOn(
     const fs::path& Path, const minebots::BatchRun& Run, const TParams& Settings, const std::string& Rows,
     const TFrameOptions& Options)
 {
     if (!fs::exists(Path))
         return nullptr;
     try {
-        std::unique_ptr<TWorld> World = LoadCheckpoint(Path, Options);
+        std::unique_ptr<minebots::detail::World> World = LoadCheckpoint(Path, Options);
         if (World->Seed == Run.Seed && SettingsJson(World->Settings) == SettingsJson(Settings)
             && Rows.starts_with(StatisticsText(World->Controller)))
             return World;
@@ -58,11 +58,11 @@ int32_t RunBatchRun(const TBatchManifest& Manifest, size_t Run, const fs::path& 
         return Manifest.Generations;
     TFrameOptions Fields = Options;
     Fields.SameFields = Manifest.SameFields;
-    std::unique_ptr<TWorld> World = WorldToGoOn(CheckpointPath, One, Settings, Rows, Fields);
+    std::unique_ptr<minebots::detail::World> World = WorldToGoOn(CheckpointPath, One, Settings, Rows, Fields);
     const int32_t From = World ? World->Controller.GetGenerations() : 0;
     // Settings that cannot make a world leave no file behind.
     if (!World)
-        World = std::make_unique<TWorld>(Settings, One.Seed, Fields);
+        World = std::make_unique<minebots::detail::World>(Settings, One.Seed, Fields);
 
     TRowFile Statistics(RowsPath);
     Statistics.KeepFirst(From > 0 ? *RowsEnd(Rows, From) : 0);

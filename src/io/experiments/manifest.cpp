@@ -37,7 +37,7 @@ void CheckPlan(const std::vector<minebots::GridAxis>& Grid, const std::vector<ui
 // Each configuration's settings hold the values that its name gives them.
 void CheckConfigurations(const TBatchManifest& Manifest)
 {
-    const TBatchPlan& Plan = Manifest.Plan;
+    const minebots::detail::BatchPlan& Plan = Manifest.Plan;
     for (size_t c = 0; c < Plan.ConfigurationValues.size(); ++c)
         for (size_t a = Manifest.Contenders.empty() ? 0 : 1; a < Plan.Grid.size(); ++a) {
             const TSettingKey& Key = *FindSettingKey(Plan.Grid[a].Key);
@@ -105,7 +105,7 @@ std::vector<TContender> ReadContenders(const TJson& List, const TJsonField& Fiel
 
 std::string ManifestJson(const TBatchManifest& Manifest)
 {
-    const TBatchPlan& Plan = Manifest.Plan;
+    const minebots::detail::BatchPlan& Plan = Manifest.Plan;
     TJson Json;
     const bool Arena = !Manifest.Contenders.empty();
     Json["program"] = Arena ? "minebots.arena" : "minebots-headless";
@@ -168,7 +168,7 @@ TBatchManifest ReadManifestJson(const std::string& Text)
         CheckPlan(Grid, Seeds, !Contenders.empty());
         TBatchManifest Manifest{Json.at("version").get<std::string>(), Json.at("command_line").get<std::vector<std::string>>(),
             static_cast<int32_t>(Root["generations"].Integer(0, std::numeric_limits<int32_t>::max())),
-            TBatchPlan(std::move(Grid), std::move(Seeds)), {}};
+            minebots::detail::BatchPlan(std::move(Grid), std::move(Seeds)), {}};
         if (Json.contains("earlier_command_lines"))
             Json.at("earlier_command_lines").get_to(Manifest.EarlierCommandLines);
         Manifest.Contenders = std::move(Contenders);

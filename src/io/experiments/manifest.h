@@ -26,7 +26,7 @@ struct TBatchManifest {
     std::string Version;
     std::vector<std::string> CommandLine;
     int32_t Generations = 0;
-    TBatchPlan Plan;
+    minebots::detail::BatchPlan Plan;
     std::vector<TParams> Settings; // of each configuration, grid values applied
     // The commands before the one that last extended the batch, oldest first.
     std::vector<std::vector<std::string>> EarlierCommandLines = {};

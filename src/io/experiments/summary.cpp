@@ -65,7 +65,8 @@ TSpread SpreadOf(const std::vector<double>& Values)
     return Spread;
 }
 
-std::vector<TConfigurationSummary> Summarize(const TBatchPlan& Plan, const std::vector<minebots::RunHistory>& Runs)
+std::vector<TConfigurationSummary> Summarize(
+    const minebots::detail::BatchPlan& Plan, const std::vector<minebots::RunHistory>& Runs)
 {
     std::vector<TConfigurationSummary> Summary(Plan.ConfigurationValues.size());
     for (size_t c = 0; c < Summary.size(); ++c) {
@@ -88,7 +89,8 @@ std::vector<TConfigurationSummary> Summarize(const TBatchPlan& Plan, const std::
     return Summary;
 }
 
-void WriteSummaryCsv(std::ostream& Csv, const TBatchPlan& Plan, const std::vector<TConfigurationSummary>& Summary)
+void WriteSummaryCsv(
+    std::ostream& Csv, const minebots::detail::BatchPlan& Plan, const std::vector<TConfigurationSummary>& Summary)
 {
     for (const minebots::GridAxis& Axis : Plan.Grid)
         Csv << Axis.Key << ',';

@@ -33,7 +33,9 @@ struct TConfigurationSummary {
 };
 
 // One summary per configuration of the plan; Runs[r] holds the statistics of Plan.Runs[r].
-std::vector<TConfigurationSummary> Summarize(const TBatchPlan& Plan, const std::vector<minebots::RunHistory>& Runs);
+std::vector<TConfigurationSummary> Summarize(
+    const minebots::detail::BatchPlan& Plan, const std::vector<minebots::RunHistory>& Runs);
 
 // <grid keys...>,generation,runs,best_mean,best_sd,best_min,best_max,average_mean,average_sd,average_min,average_max
-void WriteSummaryCsv(std::ostream& Csv, const TBatchPlan& Plan, const std::vector<TConfigurationSummary>& Summary);
+void WriteSummaryCsv(
+    std::ostream& Csv, const minebots::detail::BatchPlan& Plan, const std::vector<TConfigurationSummary>& Summary);

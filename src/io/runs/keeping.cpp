@@ -7,25 +7,26 @@
 #include "io/files/input_file.h"
 #include "io/files/whole_file.h"
 
-TRunKeeper::TRunKeeper(const TWorld& World, TKeepOptions Options) : FWorld(World), FOptions(std::move(Options))
+minebots::detail::RunKeeper::RunKeeper(const minebots::detail::World& World, TKeepOptions Options)
+    : FWorld(World), FOptions(std::move(Options))
 {
     if (!FOptions.CheckpointPath.empty())
         FWriter.emplace(FOptions.CheckpointPath);
 }
 
-void TRunKeeper::AfterBreeding(int32_t Generation)
+void minebots::detail::RunKeeper::AfterBreeding(int32_t Generation)
 {
     if (Generation % FOptions.CheckpointEvery == 0)
         SaveCheckpoint();
 }
 
-void TRunKeeper::Flush()
+void minebots::detail::RunKeeper::Flush()
 {
     if (FWriter)
         FWriter->Flush();
 }
 
-void TRunKeeper::Finish()
+void minebots::detail::RunKeeper::Finish()
 {
     if (FCheckpointAt != Position())
         SaveCheckpoint();
@@ -38,12 +39,12 @@ void TRunKeeper::Finish()
         WriteWholeFile(FOptions.PagePath, ChampionPage(FWorld, FOptions.Page));
 }
 
-std::pair<int32_t, int32_t> TRunKeeper::Position() const
+std::pair<int32_t, int32_t> minebots::detail::RunKeeper::Position() const
 {
     return {FWorld.Controller.GetGenerations(), FWorld.Controller.GetTicks()};
 }
 
-void TRunKeeper::SaveCheckpoint()
+void minebots::detail::RunKeeper::SaveCheckpoint()
 {
     if (!FWriter)
         return;

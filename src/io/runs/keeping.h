@@ -20,11 +20,13 @@ struct TKeepOptions {
     std::string_view Page; // the single-file page that PagePath fills in
 };
 
+namespace minebots::detail {
+
 // Writes the checkpoints and the best network of one run as its generations end. A resumed run that
 // adds no generation exports the best network of its checkpoint.
-class TRunKeeper {
+class RunKeeper {
 public:
-    TRunKeeper(const TWorld& World, TKeepOptions Options);
+    RunKeeper(const minebots::detail::World& World, TKeepOptions Options);
 
     void AfterBreeding(int32_t Generation);
     // Returns once every checkpoint saved is on the disk.
@@ -37,9 +39,11 @@ private:
     std::pair<int32_t, int32_t> Position() const;
     void SaveCheckpoint();
 
-    const TWorld& FWorld;
+    const minebots::detail::World& FWorld;
     TKeepOptions FOptions;
     std::optional<TCheckpointWriter> FWriter;
     // The generation and frame of the last checkpoint written.
     std::optional<std::pair<int32_t, int32_t>> FCheckpointAt;
 };
+
+}

@@ -28,16 +28,17 @@ const minebots::RecordOptions& Checked(const minebots::RecordOptions& Choices, c
 
 }
 
-TRunRecording::TRunRecording(const TWorld& World, const minebots::RecordOptions& Choices, const TEncoderMaker& MakeEncoder)
+minebots::detail::RunRecording::RunRecording(
+    const minebots::detail::World& World, const minebots::RecordOptions& Choices, const TEncoderMaker& MakeEncoder)
     : FChoices(Checked(Choices, World.Controller)),
       FFilm(Choices, Choices.Layout == minebots::Layout::Side ? static_cast<int>(Choices.Generations.size()) : 1,
           World.Controller.GetFieldWidth(), World.Controller.GetFieldHeight(), MakeEncoder)
 {
 }
 
-TRunRecording::~TRunRecording() = default;
+minebots::detail::RunRecording::~RunRecording() = default;
 
-void TRunRecording::Frame(const TWorld& World)
+void minebots::detail::RunRecording::Frame(const minebots::detail::World& World)
 {
     const TController& Controller = World.Controller;
     const auto Listed = std::find(FChoices.Generations.begin(), FChoices.Generations.end(), Controller.GetGenerations());
@@ -56,7 +57,7 @@ void TRunRecording::Frame(const TWorld& World)
     }
     // The last generation: the copies step along with it, frame for frame.
     std::vector<const TController*> Columns;
-    for (const std::unique_ptr<TWorld>& Copy : FCopies) {
+    for (const std::unique_ptr<minebots::detail::World>& Copy : FCopies) {
         if (Copy->Controller.GetTicks() < Controller.GetTicks())
             Copy->Controller.Update();
         Columns.push_back(&Copy->Controller);
@@ -66,10 +67,10 @@ void TRunRecording::Frame(const TWorld& World)
 }
 
 std::string RecordRun(
-    TWorld& World, const minebots::RecordOptions& Choices, const std::function<bool()>& ShouldStop,
+    minebots::detail::World& World, const minebots::RecordOptions& Choices, const std::function<bool()>& ShouldStop,
     const TEncoderMaker& MakeEncoder)
 {
-    TRunRecording Recording(World, Choices, MakeEncoder);
+    minebots::detail::RunRecording Recording(World, Choices, MakeEncoder);
     Recording.Frame(World);
     while (!Recording.Done(World)) {
         if (ShouldStop && ShouldStop())

@@ -8,28 +8,33 @@
 #include "core/raster/film.h"
 #include "core/simulation/world.h"
 
+namespace minebots::detail {
+
 // A recording of a world's run: the frames of the listed generations, one after the other or side
 // by side, as a GIF or in the encoder's format. Side by side, each listed generation but the last is copied at its start and
 // run again beside the last.
-class TRunRecording {
+class RunRecording {
 public:
     // Raises an error when the choices make no recording or a listed generation has begun already.
-    TRunRecording(const TWorld& World, const minebots::RecordOptions& Choices, const TEncoderMaker& MakeEncoder = MakeGifEncoder);
-    ~TRunRecording();
+    RunRecording(const minebots::detail::World& World, const minebots::RecordOptions& Choices,
+        const TEncoderMaker& MakeEncoder = MakeGifEncoder);
+    ~RunRecording();
 
     // Called with the world as it stands now and after every frame it steps.
-    void Frame(const TWorld& World);
+    void Frame(const minebots::detail::World& World);
     // Whether the world has run through the last listed generation.
-    bool Done(const TWorld& World) const { return World.Controller.GetGenerations() > FChoices.Generations.back(); }
+    bool Done(const minebots::detail::World& World) const { return World.Controller.GetGenerations() > FChoices.Generations.back(); }
     std::string Finish() { return FFilm.Finish(); }
 
 private:
     minebots::RecordOptions FChoices;
-    std::vector<std::unique_ptr<TWorld>> FCopies; // side by side: the earlier generations, run again
+    std::vector<std::unique_ptr<minebots::detail::World>> FCopies; // side by side: the earlier generations, run again
     TFilm FFilm;
 };
 
+}
+
 // Runs World from its state through the last listed generation and returns the recording's file;
 // ShouldStop, asked between frames, may end it early, with nothing recorded.
-std::string RecordRun(TWorld& World, const minebots::RecordOptions& Choices, const std::function<bool()>& ShouldStop = {},
-    const TEncoderMaker& MakeEncoder = MakeGifEncoder);
+std::string RecordRun(minebots::detail::World& World, const minebots::RecordOptions& Choices,
+    const std::function<bool()>& ShouldStop = {}, const TEncoderMaker& MakeEncoder = MakeGifEncoder);
