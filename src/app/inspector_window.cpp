@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/window_title.h"
+#include "app/main_window.h"
 #include "charts/fitness_chart.h"
 #include "inspector/world_selection.h"
 

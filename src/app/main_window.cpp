@@ -11,7 +11,6 @@
 #include <chrono>
 #include <utility>
 
-#include "app/window_title.h"
 #include "inspector/world_selection.h"
 #include "io/files/whole_file.h"
 #include "minebots/errors.h"
