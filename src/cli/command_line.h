@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The statuses that Parse and the programs return.
@@ -43,3 +44,7 @@ CLI::Validator NonEmptyPath();
 
 // The arguments after the program's name.
 std::vector<std::string> ArgumentsOf(int argc, char** argv);
+
+// A number as users write it on a command line: decimal digits only, no sign,
+// leading zeros allowed ("010" is ten), at most Largest.
+std::optional<uint64_t> ParseDecimal(std::string_view Text, uint64_t Largest);

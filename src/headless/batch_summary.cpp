@@ -6,7 +6,7 @@
 
 #include "charts/summary_chart.h"
 #include "cli/command_line.h"
-#include "headless/batch.h"
+#include "headless/batch_request.h"
 #include "io/experiments/run_record.h"
 #include "io/experiments/summary.h"
 #include "io/files/input_file.h"
