@@ -5,8 +5,6 @@
 #include <iostream>
 #include <limits>
 
-#include "core/foundation/exit_status.h"
-
 namespace {
 
 // Reads a decimal number, or refuses the option with what it expects.

@@ -8,8 +8,14 @@
 #include <string_view>
 #include <vector>
 
-// The statuses that Parse and the programs return.
-#include "core/foundation/exit_status.h"
+// How both programs end, and what Parse returns; the table of exit statuses in docs/headless.md says the same.
+namespace ExitStatus {
+inline constexpr int Success = 0;
+inline constexpr int Failure = 1;       // a file, a setting or a write failed
+inline constexpr int Usage = 2;         // an unknown option, a missing or malformed value, options that conflict
+inline constexpr int Interrupted = 130; // SIGINT
+inline constexpr int Terminated = 143;  // SIGTERM
+}
 
 // The options every program of the project shares.
 struct TRunOptions {
