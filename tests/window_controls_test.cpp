@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "pictures/picture.h"
+#include "pictures/qt_picture.h"
 #include "process.h"
 #include "run_control/run_control.h"
 #include "window_support.h"

@@ -14,7 +14,7 @@
 #include "inspector/world_selection.h"
 #include "io/files/whole_file.h"
 #include "minebots/errors.h"
-#include "pictures/picture.h"
+#include "pictures/qt_picture.h"
 
 namespace {
 

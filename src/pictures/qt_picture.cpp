@@ -1,4 +1,4 @@
-#include "pictures/picture.h"
+#include "pictures/qt_picture.h"
 
 #include <QPainter>
 
