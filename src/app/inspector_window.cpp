@@ -16,7 +16,7 @@
 
 #include "app/main_window.h"
 #include "charts/fitness_chart.h"
-#include "inspector/world_selection.h"
+#include "inspector/selection.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <utility>
 
-#include "inspector/world_selection.h"
+#include "inspector/selection.h"
 #include "io/files/whole_file.h"
 #include "minebots/errors.h"
 #include "pictures/qt_picture.h"
