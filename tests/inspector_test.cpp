@@ -121,6 +121,16 @@ TEST_F(NetworkPictureTest, WithoutActivationsTheNeuronsAreWhite)
         EXPECT_EQ(Circles[i].Color, White) << i;
 }
 
+namespace {
+
+// Every sweeper's fitness, as the selection reads it.
+auto FitnessOf(const TController& Controller)
+{
+    return [&Controller](size_t i) { return Controller.GetSweepers()[i].Fitness; };
+}
+
+}
+
 class SelectionTest : public TSeededTest {
 protected:
     SelectionTest() : World(Settings, 1) {}
@@ -134,26 +144,29 @@ protected:
         });
     }
 
+    size_t Count() const { return World.Controller.GetSweepers().size(); }
+
     minebots::detail::World World;
 };
 
 TEST_F(SelectionTest, TheLeaderIsTheFittestAndTheFirstAmongEquals)
 {
-    EXPECT_EQ(LeaderOf(World.Controller), 0) << "all at 0";
+    EXPECT_EQ(LeaderOf(Count(), FitnessOf(World.Controller)), 0) << "all at 0";
     Fitnesses({1, 3, 0, 3, 2});
-    EXPECT_EQ(LeaderOf(World.Controller), 1);
+    EXPECT_EQ(LeaderOf(Count(), FitnessOf(World.Controller)), 1);
     EditState(World.Controller, [](TControllerState& State) { State.Sweepers[29].Fitness = 4; });
-    EXPECT_EQ(LeaderOf(World.Controller), 29);
+    EXPECT_EQ(LeaderOf(Count(), FitnessOf(World.Controller)), 29);
 }
 
 TEST_F(SelectionTest, RanksShareTheBetterPlaceAmongEquals)
 {
     Fitnesses({1, 3, 0, 3, 2});
-    EXPECT_EQ(FitnessRank(World.Controller, 1), 1);
-    EXPECT_EQ(FitnessRank(World.Controller, 3), 1);
-    EXPECT_EQ(FitnessRank(World.Controller, 4), 3);
-    EXPECT_EQ(FitnessRank(World.Controller, 0), 4);
-    EXPECT_EQ(FitnessRank(World.Controller, 2), 5) << "the other 25 are at 0 too";
+    const auto Fitness = FitnessOf(World.Controller);
+    EXPECT_EQ(FitnessRank(Count(), Fitness, 1), 1);
+    EXPECT_EQ(FitnessRank(Count(), Fitness, 3), 1);
+    EXPECT_EQ(FitnessRank(Count(), Fitness, 4), 3);
+    EXPECT_EQ(FitnessRank(Count(), Fitness, 0), 4);
+    EXPECT_EQ(FitnessRank(Count(), Fitness, 2), 5) << "the other 25 are at 0 too";
 }
 
 TEST_F(SelectionTest, AClickPicksTheNearestSweeper)
@@ -164,10 +177,12 @@ TEST_F(SelectionTest, AClickPicksTheNearestSweeper)
         State.Sweepers[7].Position = TSVector2D(100, 100);
         State.Sweepers[12].Position = TSVector2D(110, 100);
     });
-    EXPECT_EQ(NearestSweeper(World.Controller, 104, 120), 7);
-    EXPECT_EQ(NearestSweeper(World.Controller, 106, 90), 12);
-    EXPECT_EQ(NearestSweeper(World.Controller, 0, 0), 7);
-    EXPECT_EQ(NearestSweeper(World.Controller, 399, 399), 0) << "the first of equals";
+    const auto XOf = [this](size_t i) { return World.Controller.GetSweepers()[i].Position.X; };
+    const auto YOf = [this](size_t i) { return World.Controller.GetSweepers()[i].Position.Y; };
+    EXPECT_EQ(NearestSweeper(Count(), XOf, YOf, 104, 120), 7);
+    EXPECT_EQ(NearestSweeper(Count(), XOf, YOf, 106, 90), 12);
+    EXPECT_EQ(NearestSweeper(Count(), XOf, YOf, 0, 0), 7);
+    EXPECT_EQ(NearestSweeper(Count(), XOf, YOf, 399, 399), 0) << "the first of equals";
 }
 
 TEST_F(SelectionTest, TheActivationsAreTheSameWhicheverKernelStepsTheFrames)
@@ -181,7 +196,8 @@ TEST_F(SelectionTest, TheActivationsAreTheSameWhicheverKernelStepsTheFrames)
         minebots::detail::World Run(Settings, 7, {.Kernel = Kernel});
         for (int Frame = 0; Frame < 300; ++Frame)
             Run.Controller.Update();
-        const TMinesweeper& Leader = Run.Controller.GetSweepers()[static_cast<size_t>(LeaderOf(Run.Controller))];
+        const std::vector<TMinesweeper>& Sweepers = Run.Controller.GetSweepers();
+        const TMinesweeper& Leader = Sweepers[static_cast<size_t>(LeaderOf(Sweepers.size(), FitnessOf(Run.Controller)))];
         Seen.push_back(NetworkActivations(Leader.Brain, Leader.SensedInputs(Run.Controller.GetMines())));
     }
     ASSERT_GE(Seen.size(), 2u);

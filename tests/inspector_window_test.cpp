@@ -11,7 +11,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "inspector/world_selection.h"
+#include "inspector/selection.h"
 #include "window_support.h"
 
 namespace {

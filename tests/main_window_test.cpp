@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "pictures/picture.h"
+#include "pictures/qt_picture.h"
 #include "window_support.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "core/simulation/world.h"
 #include "edited_state.h"
-#include "pictures/picture.h"
 #include "pictures/qt_canvas.h"
+#include "pictures/qt_picture.h"
 #include "support.h"
 
 class PictureTest : public TSeededTest {};

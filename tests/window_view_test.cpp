@@ -7,8 +7,8 @@
 
 #include "app/trails.h"
 #include "core/neural/neural_net.h"
-#include "inspector/world_selection.h"
-#include "pictures/picture.h"
+#include "inspector/selection.h"
+#include "pictures/qt_picture.h"
 #include "window_support.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include <variant>
 
 #include "api/settings_access.h"
-#include "api/shipped_settings.h"
 #include "core/foundation/number_text.h"
 #include "core/foundation/setting_keys.h"
 #include "core/foundation/setting_overrides.h"

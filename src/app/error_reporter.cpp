@@ -5,7 +5,7 @@
 
 #include <iostream>
 
-#include "app/window_title.h"
+#include "app/main_window.h"
 
 void TMessageBoxReporter::Report(const std::string& Message)
 {

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/window_title.h"
+#include "app/main_window.h"
 #include "charts/fitness_chart.h"
-#include "inspector/world_selection.h"
+#include "inspector/selection.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "app/key_help.h"
 #include "app/main_window.h"
 #include "app/platform_start.h"
-#include "app/window_title.h"
 #include "cli/command_line.h"
 #include "cli/frame_environment.h"
 #include "cli/keeping_options.h"

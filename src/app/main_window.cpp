@@ -11,11 +11,10 @@
 #include <chrono>
 #include <utility>
 
-#include "app/window_title.h"
-#include "inspector/world_selection.h"
+#include "inspector/selection.h"
 #include "io/files/whole_file.h"
 #include "minebots/errors.h"
-#include "pictures/picture.h"
+#include "pictures/qt_picture.h"
 
 namespace {
 

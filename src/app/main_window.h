@@ -20,6 +20,9 @@
 #include "minebots/world.h"
 #include "run_control/run_control.h"
 
+// The application's name, and the title of its window, inspector and message boxes.
+inline constexpr const char* WindowTitle = "Minebots v 1.0";
+
 // The one window: it paces the simulation with the frame timer, shows each frame as large as
 // the window allows, and takes the keys: F for fast mode, and those of the help.
 class TMainWindow : public QWidget {

@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// The statuses that Parse and the programs return.
-#include "core/foundation/exit_status.h"
+// How both programs end, and what Parse returns; the table of exit statuses in docs/headless.md says the same.
+namespace ExitStatus {
+inline constexpr int Success = 0;
+inline constexpr int Failure = 1;       // a file, a setting or a write failed
+inline constexpr int Usage = 2;         // an unknown option, a missing or malformed value, options that conflict
+inline constexpr int Interrupted = 130; // SIGINT
+inline constexpr int Terminated = 143;  // SIGTERM
+}
 
 // The options every program of the project shares.
 struct TRunOptions {
@@ -43,3 +50,7 @@ CLI::Validator NonEmptyPath();
 
 // The arguments after the program's name.
 std::vector<std::string> ArgumentsOf(int argc, char** argv);
+
+// A number as users write it on a command line: decimal digits only, no sign,
+// leading zeros allowed ("010" is ten), at most Largest.
+std::optional<uint64_t> ParseDecimal(std::string_view Text, uint64_t Largest);

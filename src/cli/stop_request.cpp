@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "core/foundation/exit_status.h"
+#include "cli/command_line.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "headless/batch_options.h"
 
 #include "cli/command_line.h"
-#include "cli/decimal.h"
 #include "io/experiments/batch_runner.h"
 #include "io/experiments/shell_quote.h"
 #include "minebots/errors.h"

@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_line.h"
-#include "headless/batch.h"
+#include "headless/batch_request.h"
 
 // The options of batches and of --set, and the subcommand "summarize DIR".
 struct TBatchOptions {

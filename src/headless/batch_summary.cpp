@@ -6,14 +6,14 @@
 
 #include "charts/summary_chart.h"
 #include "cli/command_line.h"
-#include "headless/batch.h"
+#include "headless/batch_request.h"
 #include "io/experiments/run_record.h"
 #include "io/experiments/summary.h"
 #include "io/files/input_file.h"
 #include "io/files/whole_file.h"
 #include "minebots/errors.h"
 #include "pictures/offscreen_application.h"
-#include "pictures/png_file.h"
+#include "pictures/qt_picture.h"
 #include "statistics/ranking.h"
 
 namespace fs = std::filesystem;
@@ -145,7 +145,7 @@ int WriteBatchSummary(const TBatchManifest& Manifest, const fs::path& Folder, bo
     WriteWholeFile(Folder / "ranking.csv", [&](std::ostream& Csv) { WriteRankingCsv(Csv, Plan, Ranking, Reached, Paired); });
     {
         const TOffscreenApplication Application;
-        WritePngFile(RenderSummaryChart(Plan, Summary), Folder / "summary.png");
+        WriteImagePng(RenderSummaryChart(Plan, Summary), Folder / "summary.png");
     }
     std::cout << RankingTable(Plan, Ranking, Reached, Paired);
     return std::cout.flush() ? ExitStatus::Success : ExitStatus::Failure;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <map>
 
-#include "cli/decimal.h"
+#include "cli/command_line.h"
 
 namespace {
 

@@ -2,27 +2,28 @@
 
 namespace {
 
-// Sweeper i's fitness.
-auto FitnessOf(const TController& Controller)
+// Value i of a view, as the selection's rules read every sweeper's values.
+auto Of(const minebots::StridedView& View)
 {
-    return [&Controller](size_t i) { return Controller.GetSweepers()[i].Fitness; };
+    return [View](size_t i) { return View[i]; };
 }
 
 }
 
-int32_t LeaderOf(const TController& Controller)
+int32_t LeaderOf(const minebots::World& World)
 {
-    return LeaderOf(Controller.GetSweepers().size(), FitnessOf(Controller));
+    const minebots::StridedView Fitness = World.Fitness();
+    return LeaderOf(Fitness.Count, Of(Fitness));
 }
 
-int32_t NearestSweeper(const TController& Controller, double X, double Y)
+int32_t NearestSweeper(const minebots::World& World, double X, double Y)
 {
-    const auto XOf = [&Controller](size_t i) { return Controller.GetSweepers()[i].Position.X; };
-    const auto YOf = [&Controller](size_t i) { return Controller.GetSweepers()[i].Position.Y; };
-    return NearestSweeper(Controller.GetSweepers().size(), XOf, YOf, X, Y);
+    const minebots::StridedView PositionsX = World.PositionsX();
+    return NearestSweeper(PositionsX.Count, Of(PositionsX), Of(World.PositionsY()), X, Y);
 }
 
-int32_t FitnessRank(const TController& Controller, int32_t Sweeper)
+int32_t FitnessRank(const minebots::World& World, int32_t Sweeper)
 {
-    return FitnessRank(Controller.GetSweepers().size(), FitnessOf(Controller), Sweeper);
+    const minebots::StridedView Fitness = World.Fitness();
+    return FitnessRank(Fitness.Count, Of(Fitness), Sweeper);
 }

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/simulation/controller.h"
+#include "minebots/world.h"
 
 // Which sweeper the inspector shows, from every sweeper's values: FitnessOf(i), XOf(i) and YOf(i) are
-// sweeper i's, for i below Count, read from the controller, the interface's views or the page's copies.
+// sweeper i's, for i below Count, read from the interface's views or the page's copies.
 
 // The sweeper with the highest fitness in the running generation; the first by index among equals.
 template <typename TFitness> int32_t LeaderOf(size_t Count, const TFitness& FitnessOf)
@@ -52,7 +52,7 @@ template <typename TFitness> int32_t FitnessRank(size_t Count, const TFitness& F
     return Rank;
 }
 
-// The same of the controller's sweepers.
-int32_t LeaderOf(const TController& Controller);
-int32_t NearestSweeper(const TController& Controller, double X, double Y);
-int32_t FitnessRank(const TController& Controller, int32_t Sweeper);
+// The same of a world of the interface, as the window's inspector chooses.
+int32_t LeaderOf(const minebots::World& World);
+int32_t NearestSweeper(const minebots::World& World, double X, double Y);
+int32_t FitnessRank(const minebots::World& World, int32_t Sweeper);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <filesystem>
 
 #include "core/simulation/drawing.h"
 #include "minebots/world.h"
@@ -11,3 +12,6 @@ QImage RenderPicture(const minebots::World& World, minebots::View View, int Widt
 // The same of a controller, whose state a test may set as no run would.
 void PaintPicture(const TController& Controller, minebots::View View, QImage& Picture);
 QImage RenderPicture(const TController& Controller, minebots::View View, int Width, int Height);
+
+// Writes Image as a PNG file, whole or not at all; raises a write error naming Path.
+void WriteImagePng(const QImage& Image, const std::filesystem::path& Path);

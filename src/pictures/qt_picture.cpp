@@ -1,7 +1,12 @@
-#include "pictures/picture.h"
+#include "pictures/qt_picture.h"
 
+#include <QBuffer>
 #include <QPainter>
 
+#include <string_view>
+
+#include "io/files/file_error.h"
+#include "io/files/whole_file.h"
 #include "pictures/qt_canvas.h"
 
 namespace {
@@ -46,4 +51,13 @@ void PaintPicture(const TController& Controller, minebots::View View, QImage& Pi
 QImage RenderPicture(const TController& Controller, minebots::View View, int Width, int Height)
 {
     return Rendered(Controller, View, Width, Height);
+}
+
+void WriteImagePng(const QImage& Image, const std::filesystem::path& Path)
+{
+    QBuffer Png;
+    Png.open(QIODevice::WriteOnly);
+    if (!Image.save(&Png, "PNG"))
+        RaiseWriteError(Path, "the picture cannot be encoded as PNG");
+    WriteWholeFile(Path, std::string_view(Png.data().constData(), static_cast<size_t>(Png.data().size())));
 }

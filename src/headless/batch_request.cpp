@@ -1,4 +1,4 @@
-#include "headless/batch.h"
+#include "headless/batch_request.h"
 
 #include <unistd.h>
 
