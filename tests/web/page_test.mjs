@@ -184,7 +184,8 @@ test('Record makes the GIF that minebots-headless --record makes of the same fra
   }
   await page.keyboard.press('v');
   const gif = await waitForFile(join(downloads, `minebots-${small.seed}-0.gif`), null);
-  assert.match(await statusOf(page), /frame 5 \/ 100$/);
+  // The file may come before the status that says the recording has ended.
+  await waitForStatus(page, /frame 5 \/ 100$/);
   // The first 6 frames of generation 0 are a whole generation of 5 frames.
   const expected = join(folder, 'headless.gif');
   runHeadless(['--seed', small.seed, '--set', 'iNumTicks=5', '--set', `iNumSweepers=${small.iNumSweepers}`,
