@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/agent/minesweeper.h"
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/foundation/setting_keys.h"
 #include "core/genetic/population.h"
 #include "core/geometry/vector2d.h"

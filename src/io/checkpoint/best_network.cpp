@@ -1,6 +1,6 @@
 #include "io/checkpoint/best_network.h"
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 
 const TGenerationBest& GenerationBestOf(const minebots::detail::World& World)
 {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "io/checkpoint/best_network.h"
 #include "io/checkpoint/json_file.h"
 #include "io/checkpoint/settings_json.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/neural/neural_net.h"
 #include "core/simulation/computation_version.h"
 #include "core/simulation/world_size.h"
