@@ -18,7 +18,7 @@
 #include "core/foundation/number_text.h"
 #include "core/kernels/kernel_choice.h"
 #include "core/math/deterministic_math.h"
-#include "core/raster/picture.h"
+#include "core/raster/world_picture.h"
 #include "core/simulation/state_hash.h"
 #include "core/simulation/champion_start.h"
 #include "core/simulation/world.h"

@@ -18,9 +18,9 @@
 #include "io/experiments/run_record.h"
 #include "io/files/input_file.h"
 #include "io/files/settings_file.h"
-#include "io/runs/keeping.h"
 #include "edited_state.h"
 #include "io/runs/run.h"
+#include "io/runs/run_keeper.h"
 #include "process.h"
 
 using ::testing::HasSubstr;

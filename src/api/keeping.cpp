@@ -2,7 +2,7 @@
 
 #include "core/simulation/world.h"
 #include "io/checkpoint/checkpoint_writer.h"
-#include "io/runs/keeping.h"
+#include "io/runs/run_keeper.h"
 
 namespace minebots {
 

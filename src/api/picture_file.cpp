@@ -1,4 +1,4 @@
-#include "core/raster/picture.h"
+#include "core/raster/world_picture.h"
 #include "core/simulation/world.h"
 #include "io/files/png_file.h"
 #include "minebots/world.h"

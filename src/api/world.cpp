@@ -9,7 +9,7 @@
 #include "api/settings_access.h"
 #include "core/foundation/number_text.h"
 #include "core/kernels/kernel_choice.h"
-#include "core/raster/picture.h"
+#include "core/raster/world_picture.h"
 #include "core/simulation/champion_start.h"
 #include "core/simulation/drawing.h"
 #include "core/simulation/settings_at_fault.h"

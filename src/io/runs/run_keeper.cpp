@@ -1,4 +1,4 @@
-#include "io/runs/keeping.h"
+#include "io/runs/run_keeper.h"
 
 #include "io/checkpoint/best_network.h"
 #include "io/checkpoint/champion_page.h"

@@ -1,4 +1,4 @@
-#include "core/raster/picture.h"
+#include "core/raster/world_picture.h"
 
 #include <algorithm>
 #include <span>
