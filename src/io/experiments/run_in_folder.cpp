@@ -1,4 +1,4 @@
-#include "io/experiments/batch_run.h"
+#include "io/experiments/run_in_folder.h"
 
 #include <chrono>
 #include <memory>
