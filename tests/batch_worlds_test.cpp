@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/experiments/batch_progress.h"
 #include "io/experiments/batch_runner.h"

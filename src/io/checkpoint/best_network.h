@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 
 inline constexpr const char* BestNetworkFormat = "minebots-network";
 inline constexpr int64_t BestNetworkVersion = 1;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 
 // Where the single-file page keeps the champion it watches.
 inline constexpr std::string_view ChampionPageSlot = R"(<script type="application/json" id="champion"></script>)";

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/checkpoint_writer.h"
 #include "io/checkpoint/settings_json.h"
