@@ -11,7 +11,7 @@
 
 #include "core/foundation/params.h"
 #include "core/simulation/state_hash.h"
-#include "io/checkpoint/champion_page.h"
+#include "io/checkpoint/best_network.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
 #include "io/checkpoint/network_file.h"
