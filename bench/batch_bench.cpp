@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "bench_support.h"
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 #include "io/experiments/batch_runner.h"
 #include "io/runs/run.h"
 

@@ -6,8 +6,8 @@
 
 #include "bench_support.h"
 #include "io/checkpoint/checkpoint.h"
-#include "io/runs/keeping.h"
 #include "io/runs/run.h"
+#include "io/runs/run_keeper.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 #include "io/runs/recording.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/simulation/state_hash.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"

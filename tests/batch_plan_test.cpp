@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "io/experiments/batch_plan.h"
 #include "io/experiments/shell_quote.h"
 #include "process.h"

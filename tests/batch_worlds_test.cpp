@@ -3,12 +3,12 @@
 
 #include <filesystem>
 
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/experiments/batch_progress.h"
-#include "io/experiments/batch_run.h"
 #include "io/experiments/batch_runner.h"
 #include "io/experiments/manifest.h"
+#include "io/experiments/run_in_folder.h"
 #include "io/experiments/run_record.h"
 #include "io/files/input_file.h"
 #include "io/files/settings_file.h"

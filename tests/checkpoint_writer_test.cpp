@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/simulation/state_hash.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/checkpoint_writer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/simulation/champion_start.h"
 #include "edited_state.h"
 #include "support.h"

@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "io/checkpoint/engine_state.h"
 
 namespace {

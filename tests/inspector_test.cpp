@@ -2,7 +2,7 @@
 #include <set>
 
 #include "core/kernels/kernel_choice.h"
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 #include "edited_state.h"
 #include "inspector/network_picture.h"
 #include "inspector/selection.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "io/checkpoint/json_file.h"
 #include "process.h"
 

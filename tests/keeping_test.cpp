@@ -11,16 +11,16 @@
 
 #include "core/foundation/params.h"
 #include "core/simulation/state_hash.h"
-#include "io/checkpoint/champion_page.h"
+#include "io/checkpoint/best_network.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/json_file.h"
 #include "io/checkpoint/network_file.h"
 #include "io/experiments/run_record.h"
 #include "io/files/input_file.h"
 #include "io/files/settings_file.h"
-#include "io/runs/keeping.h"
 #include "edited_state.h"
 #include "io/runs/run.h"
+#include "io/runs/run_keeper.h"
 #include "process.h"
 
 using ::testing::HasSubstr;

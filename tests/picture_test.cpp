@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 #include "edited_state.h"
 #include "pictures/qt_canvas.h"
 #include "pictures/qt_picture.h"

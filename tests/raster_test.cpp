@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/raster/bitmap_font.h"
-#include "core/raster/picture.h"
-#include "core/raster/raster_canvas.h"
+#include "core/raster/raster.h"
+#include "core/raster/world_picture.h"
 #include "core/simulation/controller.h"
 #include "io/files/png_file.h"
 #include "support.h"

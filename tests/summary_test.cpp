@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/foundation/setting_keys.h"
 #include "io/experiments/manifest.h"
 #include "io/experiments/run_record.h"

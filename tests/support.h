@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/foundation/params.h"
 #include "core/foundation/random.h"
 #include "core/foundation/vector.h"

@@ -6,22 +6,22 @@ class WorldSizeTest : public TSeededTest {};
 
 TEST_F(WorldSizeTest, TheShippedWorldIsSmallAndGrowsWithEverySizeSetting)
 {
-    const double Shipped = WorldBytes(Settings);
+    const double Shipped = PeakWorldBytes(Settings);
     EXPECT_GT(Shipped, 30 * 2 * 44 * 8) << "at least two genomes of 44 weights per sweeper";
     EXPECT_LT(Shipped, 1e6);
     for (int32_t TParams::*Field : {&TParams::iNumSweepers, &TParams::iNumMines, &TParams::iNumInputs, &TParams::iNumHidden,
              &TParams::iNeuronsPerHiddenLayer, &TParams::iNumOutputs}) {
         TParams Larger = Settings;
         Larger.*Field *= 10;
-        EXPECT_GT(WorldBytes(Larger), Shipped);
+        EXPECT_GT(PeakWorldBytes(Larger), Shipped);
     }
     // Negative counts are refused by the parts that use them; here they count as none.
     TParams Negative = Settings;
     Negative.iNumSweepers = -5;
     TParams None = Settings;
     None.iNumSweepers = 0;
-    EXPECT_EQ(WorldBytes(Negative), WorldBytes(None));
-    EXPECT_LT(WorldBytes(None), 4000) << "the mines and the kernels' scratch alone";
+    EXPECT_EQ(PeakWorldBytes(Negative), PeakWorldBytes(None));
+    EXPECT_LT(PeakWorldBytes(None), 4000) << "the mines and the kernels' scratch alone";
 }
 
 TEST_F(WorldSizeTest, TooLargeSettingsNameTheSettingToBlame)
@@ -52,11 +52,11 @@ TEST_F(WorldSizeTest, WorldsThatRunAtOnceCountTogether)
 {
     TParams Large = Settings;
     Large.iNumSweepers = 500000;
-    const auto Fitting = static_cast<size_t>(WorldMemoryLimit / WorldBytes(Large));
+    const auto Fitting = static_cast<size_t>(WorldMemoryLimit / PeakWorldBytes(Large));
     ASSERT_GE(Fitting, 2u);
-    EXPECT_NO_THROW(CheckWorldsFitInMemory(std::vector<TParams>(Fitting, Large), "--jobs 8"));
-    EXPECT_THAT([&] { CheckWorldsFitInMemory(std::vector<TParams>(Fitting + 1, Large), "--jobs 8"); },
+    EXPECT_NO_THROW(CheckWorldsFitTogether(std::vector<TParams>(Fitting, Large), "--jobs 8"));
+    EXPECT_THAT([&] { CheckWorldsFitTogether(std::vector<TParams>(Fitting + 1, Large), "--jobs 8"); },
         ::testing::ThrowsMessage<minebots::Error>(::testing::StartsWith(
             "--jobs 8: the " + std::to_string(Fitting + 1) + " worlds that run at once do not fit in memory (they need ")));
-    EXPECT_NO_THROW(CheckWorldsFitInMemory({}, "--jobs 1"));
+    EXPECT_NO_THROW(CheckWorldsFitTogether({}, "--jobs 1"));
 }

@@ -1,8 +1,8 @@
 // Worlds share nothing: run side by side in threads, each ends exactly as it does alone.
 #include <thread>
 
+#include "core/simulation/controller.h"
 #include "core/simulation/state_hash.h"
-#include "core/simulation/world.h"
 #include "io/files/settings_file.h"
 #include "support.h"
 

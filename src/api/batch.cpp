@@ -81,7 +81,7 @@ double WorldMemoryLimit()
 
 double WorldBytes(const Settings& Of)
 {
-    return ::WorldBytes(SettingsAccess::Values(Of));
+    return PeakWorldBytes(SettingsAccess::Values(Of));
 }
 
 void CheckWorldsFitInMemory(std::span<const Settings> AtOnce, const std::string& Why)
@@ -90,7 +90,7 @@ void CheckWorldsFitInMemory(std::span<const Settings> AtOnce, const std::string&
     Values.reserve(AtOnce.size());
     for (const Settings& Each : AtOnce)
         Values.push_back(SettingsAccess::Values(Each));
-    ::CheckWorldsFitInMemory(Values, Why);
+    CheckWorldsFitTogether(Values, Why);
 }
 
 RunHistory RunOne(const BatchPlan& Plan, size_t Run, int32_t Generations, const std::function<bool()>& ShouldStop)

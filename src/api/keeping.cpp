@@ -1,8 +1,8 @@
 #include "minebots/keeping.h"
 
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 #include "io/checkpoint/checkpoint_writer.h"
-#include "io/runs/keeping.h"
+#include "io/runs/run_keeper.h"
 
 namespace minebots {
 

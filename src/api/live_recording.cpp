@@ -1,7 +1,7 @@
 #include "minebots/live_recording.h"
 
 #include "core/raster/film.h"
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 #include "io/files/recording_file.h"
 #include "io/runs/recording.h"
 

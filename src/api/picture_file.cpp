@@ -1,5 +1,5 @@
-#include "core/raster/picture.h"
-#include "core/simulation/world.h"
+#include "core/raster/world_picture.h"
+#include "core/simulation/controller.h"
 #include "io/files/png_file.h"
 #include "minebots/world.h"
 

@@ -9,7 +9,7 @@ const std::string_view AgentsHeader = AgentsFileHeader;
 
 std::string StatisticsRows(const World& Shown, int32_t From)
 {
-    return ::StatisticsRows(Shown.BestHistory(), Shown.AverageHistory(), From);
+    return HistoryRows(Shown.BestHistory(), Shown.AverageHistory(), From);
 }
 
 std::string AgentRows(const World& Shown)

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 
 TFrameOptions FrameOptionsFromEnvironment()
 {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/command_line.h"
-#include "io/runs/keeping.h"
+#include "io/runs/run_keeper.h"
 
 // --resume and --checkpoint, for both programs. A checkpoint brings its own settings and seed, so
 // --resume refuses the options that would make the world otherwise (--params, --seed, --set) and a

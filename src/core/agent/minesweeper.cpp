@@ -1,6 +1,6 @@
 #include "core/agent/minesweeper.h"
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/math/root_order.h"
 
 TMinesweeper::TMinesweeper(const TParams& Settings, TRandom& Random)

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/foundation/setting_keys.h"
 
 namespace {

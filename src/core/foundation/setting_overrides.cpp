@@ -1,6 +1,6 @@
 #include "core/foundation/setting_overrides.h"
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 
 const TSettingKey& KnownKey(std::string_view Name)
 {

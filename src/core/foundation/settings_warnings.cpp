@@ -1,6 +1,6 @@
 #include "core/foundation/settings_warnings.h"
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 
 namespace {
 

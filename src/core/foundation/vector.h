@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 
 // An ordered, growable sequence of doubles, handled by value.
 class TVector {

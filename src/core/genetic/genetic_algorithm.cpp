@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 
 namespace {
 

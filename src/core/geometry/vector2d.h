@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 
 // A point or direction in the plane, changed in place; X is always computed
 // before Y. Defined here, since every frame runs these thousands of times.

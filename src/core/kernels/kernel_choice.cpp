@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 
 #if defined(__x86_64__)
 extern const TFrameKernel Sse2Kernel;

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/math/lane_math.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/raster/frame_encoder.h"
-#include "core/raster/picture.h"
 #include "core/raster/trail_history.h"
+#include "core/raster/world_picture.h"
 #include "core/simulation/controller.h"
 #include "minebots/picture.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/simulation/world_size.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/agent/minesweeper.h"
 #include "core/foundation/number_text.h"
 #include "core/neural/neural_net.h"
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 
 namespace {
 

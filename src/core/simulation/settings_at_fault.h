@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/simulation/controller.h"
 
 // Where settings that do not fit together caused Failure, the error that names them, of the first

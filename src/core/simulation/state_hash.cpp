@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 
 namespace {
 

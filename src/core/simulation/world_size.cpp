@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/agent/minesweeper.h"
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/foundation/setting_keys.h"
 #include "core/genetic/population.h"
 #include "core/geometry/vector2d.h"
@@ -38,7 +38,7 @@ std::string Gigabytes(double Bytes)
 
 }
 
-double WorldBytes(const TParams& Settings)
+double PeakWorldBytes(const TParams& Settings)
 {
     const double Inputs = Count(Settings.iNumInputs);
     const double Outputs = Count(Settings.iNumOutputs);
@@ -60,7 +60,7 @@ double WorldBytes(const TParams& Settings)
 
 void CheckWorldFitsInMemory(const TParams& Settings)
 {
-    const double Needed = WorldBytes(Settings);
+    const double Needed = PeakWorldBytes(Settings);
     if (Needed <= WorldMemoryLimit)
         return;
     // The setting to blame is the one whose reduction to 1 shrinks the world most.
@@ -69,7 +69,7 @@ void CheckWorldFitsInMemory(const TParams& Settings)
     for (size_t i = 0; i < SizeSettings.size(); ++i) {
         TParams Reduced = Settings;
         Reduced.*SizeSettings[i] = std::min(Reduced.*SizeSettings[i], 1);
-        if (const double Bytes = WorldBytes(Reduced); Bytes < Smallest) {
+        if (const double Bytes = PeakWorldBytes(Reduced); Bytes < Smallest) {
             Smallest = Bytes;
             Blamed = i;
         }
@@ -81,11 +81,11 @@ void CheckWorldFitsInMemory(const TParams& Settings)
         Key, Value);
 }
 
-void CheckWorldsFitInMemory(std::span<const TParams> AtOnce, const std::string& Why)
+void CheckWorldsFitTogether(std::span<const TParams> AtOnce, const std::string& Why)
 {
     double Needed = 0;
     for (const TParams& Settings : AtOnce)
-        Needed += WorldBytes(Settings);
+        Needed += PeakWorldBytes(Settings);
     if (Needed > WorldMemoryLimit)
         throw minebots::Error(Why + ": the " + std::to_string(AtOnce.size())
             + " worlds that run at once do not fit in memory (they need " + Gigabytes(Needed) + " together, more than the "

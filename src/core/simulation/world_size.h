@@ -14,7 +14,7 @@ inline constexpr double WorldMemoryLimit = 4.0 * 1024 * 1024 * 1024;
 // the sweepers with their networks, two populations of genomes, the frame
 // kernels' scratch and the mines.
 // Counts below 0 count as 0 (the parts that use them refuse them).
-double WorldBytes(const TParams& Settings);
+double PeakWorldBytes(const TParams& Settings);
 
 // Raises one line that names the setting most to blame when a world of these
 // settings would take more than WorldMemoryLimit.
@@ -22,4 +22,4 @@ void CheckWorldFitsInMemory(const TParams& Settings);
 
 // Raises one line when worlds that each fit, run at once, would take more than WorldMemoryLimit
 // together. Why names what runs them at once, such as "--jobs 8".
-void CheckWorldsFitInMemory(std::span<const TParams> AtOnce, const std::string& Why);
+void CheckWorldsFitTogether(std::span<const TParams> AtOnce, const std::string& Why);

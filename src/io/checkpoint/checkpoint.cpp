@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/neural/neural_net.h"
 #include "core/simulation/computation_version.h"
 #include "core/simulation/world_size.h"
@@ -200,7 +200,7 @@ uint64_t CheckpointBudget(const TJson& Root)
     try {
         const TJsonField Document(Root, "");
         const TParams Settings = ReadSettingsJson(Document["settings"]);
-        if (!(WorldBytes(Settings) <= WorldMemoryLimit))
+        if (!(PeakWorldBytes(Settings) <= WorldMemoryLimit))
             return 0;
         const auto Generations = static_cast<uint64_t>(Document["generations"].Integer(0, Int32Max));
         const auto Weights = static_cast<uint64_t>(NetworkWeightCount(Settings));

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 #include "io/checkpoint/checkpoint_snapshot.h"
 
 inline constexpr const char* CheckpointFormat = "minebots-checkpoint";

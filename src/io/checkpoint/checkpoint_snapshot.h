@@ -4,7 +4,7 @@
 #include <random>
 
 #include "core/foundation/params.h"
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 
 // The values of a checkpoint, copied out of a world so that another thread can format them while
 // the world runs on.

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 #include "io/checkpoint/checkpoint_snapshot.h"
 #include "io/files/writer_lock.h"
 

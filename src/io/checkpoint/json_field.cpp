@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 
 TJsonField TJsonField::operator[](const char* Key) const
 {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "io/files/file_error.h"
 #include "io/files/input_file.h"
 #include "io/files/whole_file.h"

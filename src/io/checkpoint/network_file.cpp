@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/foundation/number_text.h"
 #include "core/neural/neural_net.h"
 #include "io/checkpoint/best_network.h"

@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/foundation/number_text.h"
 #include "core/neural/neural_net.h"
 #include "core/simulation/state_hash.h"

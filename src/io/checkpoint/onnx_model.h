@@ -6,7 +6,7 @@
 
 #include "core/foundation/params.h"
 #include "core/foundation/vector.h"
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 
 // The network that Settings shape, with these weights in flat order, as an ONNX model (opset 13):
 // input "inputs", double [N, iNumInputs] with N free; output "tracks", double [N, iNumOutputs]. Each

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/foundation/number_text.h"
 #include "core/foundation/setting_keys.h"
 

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "io/files/file_error.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <set>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 
 namespace {
 

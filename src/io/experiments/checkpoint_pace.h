@@ -13,7 +13,13 @@ public:
     explicit TCheckpointPace(TSteadyClock Clock = std::chrono::steady_clock::now) : FClock(std::move(Clock)) {}
 
     // Whether one more checkpoint keeps within the share, when the checkpoints so far took Spent seconds.
-    bool Due(double Spent) const;
+    bool Due(double Spent) const
+    {
+        if (FSaved == 0)
+            return true;
+        const double Elapsed = std::chrono::duration<double>(FClock() - FStarted).count();
+        return Spent + Spent / FSaved <= Share * Elapsed;
+    }
     void Saved() { ++FSaved; }
 
 private:

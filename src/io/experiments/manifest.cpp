@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/foundation/setting_keys.h"
 #include "io/checkpoint/json_file.h"
 #include "io/checkpoint/json_field.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "io/checkpoint/json_file.h"
 #include "io/checkpoint/settings_json.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/foundation/ini_values.h"
 #include "core/foundation/number_text.h"
 

@@ -1,6 +1,6 @@
 #include "io/files/recording_file.h"
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/raster/film.h"
 #ifdef MINEBOTS_WEBM
 #include "io/files/webm_encoder.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "io/files/file_error.h"
 #include "io/files/input_file.h"
 

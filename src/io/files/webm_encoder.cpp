@@ -10,7 +10,7 @@ extern "C" {
 #include <array>
 #include <cstring>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "core/raster/palette.h"
 
 namespace {

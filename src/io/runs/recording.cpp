@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 #include "io/checkpoint/checkpoint.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/raster/film.h"
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 
 namespace minebots::detail {
 

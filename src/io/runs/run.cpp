@@ -37,7 +37,7 @@ void WriteAgents(TRowSink& Agents, const TController& Controller, int32_t Genera
 
 }
 
-std::string StatisticsRows(std::span<const double> Best, std::span<const double> Average, int32_t From)
+std::string HistoryRows(std::span<const double> Best, std::span<const double> Average, int32_t From)
 {
     std::string Rows;
     for (auto k = static_cast<size_t>(From); k < Best.size(); ++k)
@@ -53,7 +53,7 @@ void AppendAgentRow(std::string& Rows, int32_t Generation, int32_t Sweeper, doub
 std::string StatisticsText(const TController& Controller)
 {
     return std::string(StatisticsFileHeader)
-        + StatisticsRows(Controller.GetBestHistory().Values(), Controller.GetAverageHistory().Values());
+        + HistoryRows(Controller.GetBestHistory().Values(), Controller.GetAverageHistory().Values());
 }
 
 int32_t RunWithReport(TController& Controller, int32_t Generations, const TRunReport& Report)

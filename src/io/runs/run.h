@@ -25,7 +25,7 @@ inline constexpr std::string_view AgentsFileHeader = "generation,sweeper,x,y,rot
 
 // The statistics rows of the generations after the first From, from the histories' entries (entry
 // k belongs to generation k + 1).
-std::string StatisticsRows(std::span<const double> Best, std::span<const double> Average, int32_t From = 0);
+std::string HistoryRows(std::span<const double> Best, std::span<const double> Average, int32_t From = 0);
 // One sweeper's row of the agents file.
 void AppendAgentRow(std::string& Rows, int32_t Generation, int32_t Sweeper, double X, double Y, double Rotation, double Fitness);
 

@@ -1,7 +1,6 @@
-#include "io/runs/keeping.h"
+#include "io/runs/run_keeper.h"
 
 #include "io/checkpoint/best_network.h"
-#include "io/checkpoint/champion_page.h"
 #include "io/checkpoint/json_file.h"
 #include "io/checkpoint/onnx_model.h"
 #include "io/files/input_file.h"

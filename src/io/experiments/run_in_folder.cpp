@@ -1,10 +1,10 @@
-#include "io/experiments/batch_run.h"
+#include "io/experiments/run_in_folder.h"
 
 #include <chrono>
 #include <memory>
 #include <optional>
 
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 #include "io/checkpoint/checkpoint.h"
 #include "io/checkpoint/checkpoint_writer.h"
 #include "io/checkpoint/settings_json.h"

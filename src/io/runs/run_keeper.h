@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/simulation/world.h"
+#include "core/simulation/controller.h"
 #include "io/checkpoint/checkpoint_writer.h"
 
 // Where a run is kept: its checkpoints, the checkpoint it goes on from, and its best network.

@@ -1,4 +1,4 @@
-#include "core/foundation/errors.h"
+#include "core/foundation/faults.h"
 
 void RaiseIndexError(int Index)
 {

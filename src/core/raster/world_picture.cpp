@@ -1,4 +1,4 @@
-#include "core/raster/picture.h"
+#include "core/raster/world_picture.h"
 
 #include <algorithm>
 #include <span>
@@ -7,7 +7,7 @@
 
 #include "core/foundation/number_text.h"
 #include "core/raster/bitmap_font.h"
-#include "core/raster/raster_canvas.h"
+#include "core/raster/raster.h"
 #include "core/simulation/shapes.h"
 
 namespace {
