@@ -21,7 +21,7 @@ LoadedSettings Read(std::string_view Text, const std::string& File, bool Strict)
     TSettingsWarnings Found;
     LoadedSettings Result{Settings(), {}};
     SettingsAccess::Values(Result.Values) = TParams::FromText(Text, &Found, &Result.Given);
-    for (const TSettingsWarning& Each : Found.Found())
+    for (const detail::Warning& Each : Found.Found())
         Result.Warnings.push_back({File, static_cast<int>(Each.Line), Each.Text});
     if (Strict)
         Found.RefuseUnderStrict(File);
