@@ -21,7 +21,7 @@ LoadedSettings Read(std::string_view Text, const std::string& File, bool Strict)
     TSettingsWarnings Found;
     LoadedSettings Result{Settings(), {}};
     SettingsAccess::Values(Result.Values) = TParams::FromText(Text, &Found, &Result.Given);
-    for (const TSettingsWarning& Each : Found.Found())
+    for (const detail::Warning& Each : Found.Found())
         Result.Warnings.push_back({File, static_cast<int>(Each.Line), Each.Text});
     if (Strict)
         Found.RefuseUnderStrict(File);
@@ -145,8 +145,13 @@ void Settings::Validate() const
 
 SettingChange SettingChange::Parse(std::string_view Text)
 {
-    const TSettingOverride Change = ParseSettingOverride(Text);
-    return {Change.Key->Name, Change.Value};
+    const size_t Equals = Text.find('=');
+    if (Equals == std::string_view::npos)
+        throw Error("\"" + std::string(Text) + "\" is not KEY=VALUE");
+    const TSettingKey& Key = KnownKey(Text.substr(0, Equals));
+    const std::string_view Value = Text.substr(Equals + 1);
+    CheckSettingValue(Key, Value);
+    return {Key.Name, std::string(Value)};
 }
 
 }

@@ -27,25 +27,3 @@ void CheckSettingValue(const TSettingKey& Key, std::string_view Value)
     Message.append(" is not ").append(std::holds_alternative<int32_t TParams::*>(Key.Field) ? "an integer" : "a real number");
     throw minebots::SettingsError(Message + " by the settings file's rules", Key.Name, std::string(Value));
 }
-
-TSettingOverride ParseSettingOverride(std::string_view Text)
-{
-    const size_t Equals = Text.find('=');
-    if (Equals == std::string_view::npos)
-        throw minebots::Error("\"" + std::string(Text) + "\" is not KEY=VALUE");
-    const TSettingKey& Key = KnownKey(Text.substr(0, Equals));
-    const std::string_view Value = Text.substr(Equals + 1);
-    CheckSettingValue(Key, Value);
-    return {&Key, std::string(Value)};
-}
-
-void ApplySettingOverrides(TParams& Settings, const std::vector<TSettingOverride>& Overrides)
-{
-    for (const TSettingOverride& Override : Overrides)
-        ReadSetting(Settings, *Override.Key, Override.Value);
-}
-
-std::string OverrideText(const TSettingOverride& Override)
-{
-    return std::string(Override.Key->Name) + "=" + Override.Value;
-}

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string TextOf(const TSettingsWarning& Warning)
+std::string TextOf(const minebots::detail::Warning& Warning)
 {
     return Warning.Line == 0 ? Warning.Text : "line " + std::to_string(Warning.Line) + ": " + Warning.Text;
 }
@@ -23,9 +23,9 @@ void TSettingsWarnings::Add(int64_t Line, std::string Text)
     ++FCount;
 }
 
-std::vector<TSettingsWarning> TSettingsWarnings::Found() const
+std::vector<minebots::detail::Warning> TSettingsWarnings::Found() const
 {
-    std::vector<TSettingsWarning> Result = FFirst;
+    std::vector<minebots::detail::Warning> Result = FFirst;
     const int64_t Rest = FCount - static_cast<int64_t>(FFirst.size());
     if (Rest > 0)
         Result.push_back({0, "and " + std::to_string(Rest) + (Rest == 1 ? " more warning" : " more warnings")});
@@ -35,7 +35,7 @@ std::vector<TSettingsWarning> TSettingsWarnings::Found() const
 std::vector<std::string> TSettingsWarnings::Lines() const
 {
     std::vector<std::string> Result;
-    for (const TSettingsWarning& Warning : Found())
+    for (const minebots::detail::Warning& Warning : Found())
         Result.push_back(TextOf(Warning));
     return Result;
 }

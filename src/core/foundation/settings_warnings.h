@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+namespace minebots::detail {
+
 // One thing the loader could not use: the line it stands on (0 for the count of the rest) and why.
-struct TSettingsWarning {
+// The interface's warning adds the file it came from.
+struct Warning {
     int64_t Line = 0;
     std::string Text;
 };
+
+}
 
 // What the loader found in a settings file and could not use; the run goes on
 // without it. Only the first few are kept, so a file of garbage costs little.
@@ -23,7 +28,7 @@ public:
     int64_t Count() const { return FCount; }
     bool Empty() const { return FCount == 0; }
     // The first ten warnings, then one of line 0 that counts the rest.
-    std::vector<TSettingsWarning> Found() const;
+    std::vector<minebots::detail::Warning> Found() const;
     // The same as text: "line 3: ...", then "and 2 more warnings".
     std::vector<std::string> Lines() const;
     // Any warning is an error under --strict: raises minebots::SettingsError of no one setting, naming File
@@ -31,6 +36,6 @@ public:
     void RefuseUnderStrict(const std::string& File) const;
 
 private:
-    std::vector<TSettingsWarning> FFirst;
+    std::vector<minebots::detail::Warning> FFirst;
     int64_t FCount = 0;
 };
