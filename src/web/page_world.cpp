@@ -23,12 +23,6 @@ val Doubles(const minebots::StridedView& View)
     return DoublesOf(Values);
 }
 
-// Sweeper i's fitness.
-auto FitnessOf(const minebots::World& Shown)
-{
-    return [Fitness = Shown.Fitness()](size_t i) { return Fitness[i]; };
-}
-
 }
 
 TPageWorld::TPageWorld(const val& Changes, const std::string& Seed)
@@ -148,12 +142,12 @@ double TPageWorld::LatestBest() const
 
 int32_t TPageWorld::Leader() const
 {
-    return LeaderOf(FWorld->SweeperCount(), FitnessOf(*FWorld));
+    return LeaderOf(*FWorld);
 }
 
 int32_t TPageWorld::Rank(int32_t Sweeper) const
 {
-    return FitnessRank(FWorld->SweeperCount(), FitnessOf(*FWorld), Sweeper);
+    return FitnessRank(*FWorld, Sweeper);
 }
 
 val TPageWorld::Inspect(int32_t Sweeper) const
